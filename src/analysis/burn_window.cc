@@ -1,0 +1,3 @@
+#include "analysis/burn_window.h"
+
+void burn_window(Run&, Output&, Console&) {}

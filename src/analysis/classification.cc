@@ -1,0 +1,3 @@
+#include "analysis/classification.h"
+
+void classify_motor(Run&, Output&) {}

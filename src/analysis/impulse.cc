@@ -1,0 +1,3 @@
+#include "analysis/impulse.h"
+
+void integrate_impulse(Run&, Output&) {}

@@ -1,0 +1,63 @@
+#include "input/read_inputs.h"
+
+#include "text/layout.h"
+#include "text/list_input.h"
+
+namespace {
+
+constexpr std::size_t kTextLength = 90;          // case-file name, case name, title
+constexpr std::size_t kRecordNameLength = 50;    // load-cell record name
+
+void read_parameters(Inputs& in) {
+  ListReader f = ListReader::open(input_path("param.txt"));
+  in.tol = f.read_real();
+  in.relax = f.read_real();
+  in.itmax = f.read_real();
+  in.dP0 = f.read_real();
+}
+
+void read_general_data(Inputs& in) {
+  ListReader f = ListReader::open(input_path("korvel_dados_geral.txt"));
+  in.arquivo_caso = f.read_text(kTextLength);
+  in.automatico = f.read_integer();
+  in.tolIt = f.read_real();
+  in.tqmin = f.read_real();
+  in.Fzero = f.read_real();
+}
+
+void read_case(Inputs& in) {
+  ListReader f = ListReader::open(input_path(in.arquivo_caso));
+  in.original = f.read_text(kRecordNameLength);
+  in.ti = f.read_real();
+  in.tf = f.read_real();
+  in.Fcor = f.read_real();
+  in.M = f.read_real();
+  in.w = f.read_integer();
+  in.nmax = f.read_integer();
+  in.torig = f.read_integer();
+  in.graficos = f.read_integer();
+  in.reservado = f.read_integer();
+  in.Dg = f.read_real();
+  in.pa = f.read_real();
+  in.expansao = f.read_integer();
+  in.De = f.read_real();
+  in.propellant = f.read_integer();
+  in.caso = f.read_text(kTextLength);
+  in.titulo = f.read_text(kTextLength);
+}
+
+}  // namespace
+
+void read_inputs(Inputs& in) {
+  read_parameters(in);
+  read_general_data(in);
+  read_case(in);
+}
+
+std::string input_path(std::string_view name) {
+  return "./entrada/" + std::string(trimmed(name));
+}
+
+std::string result_path(const Inputs& in, std::string_view suffix) {
+  return "./resultados/" + std::string(trimmed(in.caso)) + std::string(suffix);
+}

@@ -1,0 +1,3 @@
+#include "model/reconstruction.h"
+
+void reconstruct_pressure(Run&, Output&, Console&) {}

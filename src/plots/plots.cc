@@ -1,0 +1,3 @@
+#include "plots/plots.h"
+
+void write_plots(const Run&, Output&) {}

@@ -1,0 +1,3 @@
+#include "reports/impulse_listing.h"
+
+void write_impulse_listing(const Run&) {}

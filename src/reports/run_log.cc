@@ -1,0 +1,25 @@
+#include "reports/run_log.h"
+
+#include "input/read_inputs.h"
+#include "text/layout.h"
+
+void write_file_header(Output& out, const Inputs& in) {
+  static const Layout header(
+      "('#',/,'#',T4,'Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015',/,'#',/,"
+      "'#',T4,'Caso   = ',A,/,'#',/,'#',T4,'T\xED" "tulo = ',A,/,'#')");
+  write_record(out, header, {trimmed(in.caso), trimmed(in.titulo)});
+}
+
+Output open_run_log(const Inputs& in) {
+  Output log = Output::file(result_path(in, "_saida_H.txt"));
+  write_file_header(log, in);
+  write_message(log, "Leu os dados principais");
+  return log;
+}
+
+void write_message(Output& out, std::string_view text) { write_list(out, {text}); }
+
+void close_run_log(Output& log) {
+  write_message(log, "vai come\xE7" "ar a abrir os arquivos de sa\xED" "da");
+  log.close();
+}

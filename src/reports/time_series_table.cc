@@ -1,0 +1,3 @@
+#include "reports/time_series_table.h"
+
+void write_time_series_table(Run&, Output&) {}

@@ -1,0 +1,16 @@
+#include "run/console.h"
+
+#include <istream>
+#include <string>
+
+#include "run/errors.h"
+
+void pause_and_stop(Console& console, std::string_view prompt) {
+  console.screen.append(prompt);
+  console.screen.end_record();
+  std::string line;
+  while (std::getline(console.keyboard, line)) {
+    if (line.empty() || line == "\r") break;
+  }
+  throw FatalStop{};
+}

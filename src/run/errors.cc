@@ -1,0 +1,40 @@
+#include "run/errors.h"
+
+#include <utility>
+
+namespace {
+
+std::string describe(const std::string& path, long line, FileError::Kind kind,
+                     const std::string& text, const std::string& note) {
+  std::string where = path;
+  if (line > 0) where += ", linha " + std::to_string(line);
+  std::string what;
+  switch (kind) {
+    case FileError::Kind::missing:
+      what = "arquivo inexistente ou que nao pode ser aberto";
+      break;
+    case FileError::Kind::ended_early:
+      what = "o arquivo terminou antes do valor esperado";
+      break;
+    case FileError::Kind::unreadable:
+      what = "valor ilegivel \"" + text + "\"";
+      break;
+    case FileError::Kind::cannot_write:
+      what = "nao foi possivel escrever o arquivo";
+      break;
+  }
+  std::string message = "ERRO: " + where + ": " + what;
+  if (!note.empty()) message += " (" + note + ")";
+  return message;
+}
+
+}  // namespace
+
+FileError::FileError(std::string path_, long line_, Kind kind_, std::string text_,
+                     std::string note_)
+    : std::runtime_error(describe(path_, line_, kind_, text_, note_)),
+      path(std::move(path_)),
+      line(line_),
+      kind(kind_),
+      text(std::move(text_)),
+      note(std::move(note_)) {}

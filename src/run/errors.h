@@ -1,0 +1,30 @@
+#pragma once
+// The ways a run ends early. Each is thrown where the fault is found and caught once, in main.
+
+#include <stdexcept>
+#include <string>
+
+// A file that cannot be opened, read or written, or a value that cannot be read.
+struct FileError : std::runtime_error {
+  enum class Kind {
+    missing,      // the file does not exist or cannot be opened
+    ended_early,  // the file ended before the value
+    unreadable,   // the text cannot be read as the type of the value
+    cannot_write  // an output file cannot be created or written
+  };
+  FileError(std::string path, long line, Kind kind, std::string text, std::string note = {});
+
+  std::string path;  // the file, as the run names it
+  long line;         // line where the read stopped (0 when not meaningful)
+  Kind kind;
+  std::string text;  // the offending value, for unreadable values
+  std::string note;  // an extra hint for the user, may be empty
+};
+
+// Input that the run cannot evaluate (an empty record, a non-positive frequency, ...).
+struct CaseError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// One of the two fatal stops: its console messages and the pause are already done.
+struct FatalStop {};

@@ -1,0 +1,122 @@
+#pragma once
+// The run-wide record: every scalar and per-sample series of one run, grouped by the phase that
+// writes it. Each value is written by one phase and only read by the later ones.
+
+#include <cstdint>
+#include <string>
+
+#include "run/series.h"
+
+// Parameter file, general-data file and case file, as read.
+struct Inputs {
+  // ./entrada/param.txt
+  double tol = 0;    // relative tolerance of the pressure iteration; Newton step tolerance
+  double relax = 0;  // relaxation factor of the secant step
+  double itmax = 0;  // trial limit, read as a real; its integer part is used
+  double dP0 = 0;    // pressure increment of the first trial of every sample [Pa]
+  // ./entrada/korvel_dados_geral.txt
+  std::string arquivo_caso;  // case file name, relative to ./entrada/ (90 characters)
+  int32_t automatico = 0;    // 1: automatic burn window; anything else: ti, tf of the case file
+  double tolIt = 0;          // stop when the round-to-round impulse change is at most this
+  double tqmin = 0;          // shortest accepted burn of the automatic definition [s]
+  double Fzero = 0;          // zero-force threshold [N]
+  // case file
+  std::string original;  // load-cell record name, relative to ./entrada/ (50 characters)
+  double ti = 0;         // burn window start [s]; replaced by the automatic definition
+  double tf = 0;         // burn window end [s]; replaced by the automatic definition
+  double Fcor = 0;       // thrust cut-off [N]; replaced by the automatic definition
+  double M = 0;          // propellant mass [kg]
+  int32_t w = 0;         // acquisition frequency [Hz]
+  int32_t nmax = 0;      // line limit: the record may hold at most nmax - 1 lines
+  int32_t torig = 0;     // 1: time column of the table on the record's own scale
+  int32_t graficos = 0;  // 1: write the plot scripts and run the plotter
+  int32_t reservado = 0; // read and not used
+  double Dg = 0;         // nozzle throat diameter [m]
+  double pa = 0;         // ambient pressure [Pa]
+  int32_t expansao = 0;  // 0 throat, 1 optimum expansion, 2 fixed exit diameter De
+  double De = 0;         // exit diameter of the flight nozzle [m]
+  int32_t propellant = 0;  // coefficient set 0..3 of the property correlations
+  std::string caso;      // case name: names the output files (90 characters)
+  std::string titulo;    // title of the test (90 characters)
+};
+
+// Written by the record reader.
+struct Record {
+  int32_t nc = 0;  // number of samples (lines of the record)
+  double dt = 0;   // sample interval 1/w [s]
+};
+
+// Written by the burn window phase.
+struct Window {
+  int32_t i_ti = 0;  // first sample of the burn window
+  int32_t i_tf = 0;  // last sample; the window is empty when i_tf < i_ti
+  double Fmax = 0;   // largest F in the window [N]
+  double Fmin = 0;   // smallest F in the window [N]
+  double tmax = 0;   // t of the sample of Fmax [s]
+  double tmin = 0;   // t of the sample of Fmin [s]
+};
+
+// Values of the latest thrust-model evaluation.
+struct ThrustState {
+  double Gamma = 0;   // ratio of specific heats at the trial pressure
+  double T0 = 0;      // chamber stagnation temperature [K]
+  double R = 0;       // gas constant of the products [J/(kg.K)]
+  double Mopt = 0;    // Mach number of full expansion to pa
+  double mdot = 0;    // mass flow [kg/s]
+  double V = 0;       // gas velocity [m/s]
+  double pe = 0;      // exit pressure [Pa]
+  double F_calc = 0;  // modelled thrust [N]
+  double Ee = 0;      // area ratio that optimum expansion would need (fixed-diameter case)
+  double Ds = 0;      // exit diameter of optimum expansion [m] (fixed-diameter case)
+  double Me = 0;      // exit Mach number at De (fixed-diameter case)
+};
+
+// Written by the chamber-pressure reconstruction.
+struct Chamber {
+  double It = 0;      // total impulse of the burn window [N.s] (impulse phase)
+  double c = 0;       // mean effective exhaust velocity It/M [m/s]
+  double tq = 0;      // burn time tf - ti [s]
+  double Fmed = 0;    // mean thrust It/tq [N]
+  double Ag = 0;      // throat area [m2]
+  double fm_num = 0;  // time mean of fm over the window [kg/s]
+  double c_num = 0;   // time mean of c_inst over the window [m/s]
+  double It_num = 0;  // time integral of fm * c_inst over the window [N.s]
+  double EIt = 0;     // percent error of the total impulse [%]
+  ThrustState model;  // the latest thrust-model evaluation
+};
+
+// Written while the summary report is written.
+struct Summary {
+  std::string classe = std::string(4, '\0');  // motor class, four characters
+  double Efm = 0;   // percent error of the mean mass flow [%]
+  double Ec = 0;    // percent error of the mean exhaust velocity [%]
+  double pmed = 0;  // mean chamber pressure of the window [bar]
+  double pmax = 0;  // largest chamber pressure of the window [bar]
+  double pm = 0;    // mean chamber pressure over the whole record [Pa]
+  double Xc = 0;    // condensed mass fraction at pm
+  double mg = 0;    // embarked gas mass [g]
+  double mc = 0;    // embarked condensed mass [g]
+  double mp = 0;    // embarked propellant mass [g]
+};
+
+// The per-sample series, all indexed 1..nc.
+struct Samples {
+  Series t;       // time on the record's scale [s]
+  Series F;       // thrust [N]
+  Series fm;      // mass flow [kg/s]
+  Series P0;      // chamber stagnation pressure [Pa]
+  Series c_inst;  // effective exhaust velocity [m/s]
+  Series FP;      // pressure thrust [N]
+  Series FQML;    // momentum thrust [N]
+  Series rq;      // stays 0
+  Series Ii;      // impulse of the interval that ends at the sample [N.s]
+};
+
+struct Run {
+  Inputs in;
+  Record rec;
+  Window win;
+  Chamber ch;
+  Summary sum;
+  Samples s;
+};

@@ -1,0 +1,7 @@
+#pragma once
+// One run of korvel in the current working directory, phase after phase. Throws FileError,
+// CaseError or FatalStop when the run ends early; returns normally after a complete run.
+
+#include "run/console.h"
+
+void run_korvel(Console& console);

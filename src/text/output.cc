@@ -1,0 +1,64 @@
+#include "text/output.h"
+
+#include <utility>
+
+#include "run/errors.h"
+
+namespace {
+constexpr std::size_t kBlock = 1 << 20;  // bytes gathered before a file write
+}
+
+Output::Output(Kind kind, std::FILE* stream, std::string path)
+    : kind_(kind), stream_(stream), path_(std::move(path)) {
+  if (kind_ == Kind::file) buf_.reserve(kBlock + 4096);
+}
+
+Output Output::file(const std::string& path) {
+  std::FILE* stream = std::fopen(path.c_str(), "wb");
+  if (stream == nullptr) throw FileError(path, 0, FileError::Kind::cannot_write, "");
+  std::setvbuf(stream, nullptr, _IONBF, 0);  // we gather the blocks ourselves
+  return Output(Kind::file, stream, path);
+}
+
+Output Output::console() { return Output(Kind::console, stdout, "console"); }
+
+Output Output::memory() { return Output(Kind::memory, nullptr, "memory"); }
+
+Output::Output(Output&& other) noexcept
+    : kind_(other.kind_),
+      stream_(std::exchange(other.stream_, nullptr)),
+      path_(std::move(other.path_)),
+      buf_(std::move(other.buf_)),
+      record_start_(other.record_start_),
+      failed_(other.failed_) {}
+
+Output::~Output() {
+  if (stream_ == nullptr) return;
+  flush();
+  if (kind_ == Kind::file) std::fclose(stream_);
+}
+
+void Output::end_record() {
+  buf_.append("\r\n", 2);
+  if (kind_ == Kind::console || (kind_ == Kind::file && buf_.size() >= kBlock)) flush();
+  record_start_ = buf_.size();
+}
+
+void Output::flush() {
+  if (stream_ == nullptr || buf_.empty()) return;
+  if (std::fwrite(buf_.data(), 1, buf_.size(), stream_) != buf_.size()) failed_ = true;
+  if (kind_ == Kind::console) std::fflush(stream_);
+  buf_.clear();
+  record_start_ = 0;
+}
+
+void Output::close() {
+  if (kind_ != Kind::file) {
+    flush();
+    return;
+  }
+  if (stream_ == nullptr) return;
+  flush();
+  if (std::fclose(std::exchange(stream_, nullptr)) != 0) failed_ = true;
+  if (failed_) throw FileError(path_, 0, FileError::Kind::cannot_write, "");
+}
