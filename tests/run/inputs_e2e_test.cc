@@ -1,0 +1,136 @@
+// The three input files as the real binary reads them: a good case starts the run log, each kind
+// of bad input gives one clear line on standard error, status 1 and no report.
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kParam[] = "1e-6\n1.0\n100\n1000.0\n";
+const char kGeneral[] = "caso.txt\n0\n0.01\n0.1\n0.5\n";
+const char kCase[] =
+    "registro.txt\n0.0\n0.02\n10.0\n0.05\n100\n1000\n0\n0\n0\n0.01\n101325\n0\n0.02\n0\n"
+    "'ensaio A'\n'Motor de teste'\n";
+
+struct Folder {
+  TempDir dir;
+  Folder(const std::string& param = kParam, const std::string& general = kGeneral,
+         const std::string& caso = kCase) {
+    fs::create_directories(dir.path() / "entrada");
+    fs::create_directories(dir.path() / "resultados");
+    fs::create_directories(dir.path() / "gnu");
+    write_file(dir.path() / "entrada/param.txt", param);
+    write_file(dir.path() / "entrada/korvel_dados_geral.txt", general);
+    write_file(dir.path() / "entrada/caso.txt", caso);
+    write_file(dir.path() / "entrada/registro.txt", "0 0\n0.01 20\n0.02 20\n0.03 0\n");
+  }
+  bool results_empty() const { return fs::is_empty(dir.path() / "resultados"); }
+};
+
+const std::string kHeader =
+    "#\r\n#  Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015\r\n#\r\n"
+    "#  Caso   = ensaio A\r\n#\r\n#  T\xED" "tulo = Motor de teste\r\n#\r\n"
+    " Leu os dados principais\r\n";
+
+TEST(InputsEndToEnd, GoodInputsStartTheRunLog) {
+  Folder f;
+  RunResult r = run_korvel_in(f.dir.path());
+  const std::string log = read_file(f.dir.path() / "resultados/ensaio A_saida_H.txt");
+  EXPECT_EQ(kHeader, log.substr(0, kHeader.size()));
+}
+
+TEST(InputsEndToEnd, FolderArgumentRunsThere) {
+  Folder f;
+  TempDir elsewhere;
+  RunResult r = run_korvel_in(elsewhere.path(), "'" + f.dir.path().string() + "'");
+  EXPECT_TRUE(fs::exists(f.dir.path() / "resultados/ensaio A_saida_H.txt")) << r.err;
+}
+
+TEST(InputsEndToEnd, HelpAndVersion) {
+  TempDir d;
+  RunResult help = run_korvel_in(d.path(), "--help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_NE(std::string::npos, help.out.find("entrada/param.txt"));
+  RunResult version = run_korvel_in(d.path(), "--version");
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ(0u, version.out.find("korvel "));
+  RunResult missing = run_korvel_in(d.path(), "nao-existe");
+  EXPECT_EQ(1, missing.status);
+  EXPECT_NE(std::string::npos, missing.err.find("nao-existe"));
+}
+
+std::string replace_line(std::string text, int line, const std::string& by) {
+  std::size_t start = 0;
+  for (int k = 1; k < line; ++k) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.replace(start, end - start, by);
+}
+
+std::string first_lines(const std::string& text, int n) {
+  std::size_t end = 0;
+  for (int k = 0; k < n; ++k) end = text.find('\n', end) + 1;
+  return text.substr(0, end);
+}
+
+TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
+  struct Case {
+    const char* what;
+    std::string param, general, caso;
+    const char* message;  // expected in the report
+  };
+  const Case cases[] = {
+      {"param truncated", first_lines(kParam, 3), kGeneral, kCase,
+       "./entrada/param.txt, linha 4: o arquivo terminou antes"},
+      {"param text", replace_line(kParam, 2, "abc"), kGeneral, kCase,
+       "./entrada/param.txt, linha 2: valor ilegivel \"abc\""},
+      {"param huge", replace_line(kParam, 1, "1e400"), kGeneral, kCase, "linha 1: valor ilegivel"},
+      {"general point in integer", kParam, replace_line(kGeneral, 2, "1.0"), kCase,
+       "./entrada/korvel_dados_geral.txt, linha 2: valor ilegivel \"1.0\""},
+      {"general empty", kParam, "", kCase,
+       "./entrada/korvel_dados_geral.txt, linha 1: o arquivo terminou antes"},
+      {"case names a missing file", kParam, replace_line(kGeneral, 1, "outro.txt"), kCase,
+       "./entrada/outro.txt: arquivo inexistente"},
+      {"case integer with a point", kParam, kGeneral, replace_line(kCase, 7, "1000."),
+       "./entrada/caso.txt, linha 7: valor ilegivel \"1000.\""},
+      {"case 11 digits", kParam, kGeneral, replace_line(kCase, 6, "12345678901"),
+       "./entrada/caso.txt, linha 6: valor ilegivel \"12345678901\""},
+      {"case NaN", kParam, kGeneral, replace_line(kCase, 5, "NaN"), "linha 5: valor ilegivel"},
+      {"case truncated", kParam, kGeneral, first_lines(kCase, 16),
+       "./entrada/caso.txt, linha 17: o arquivo terminou antes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f(c.param, c.general, c.caso);
+    RunResult r = run_korvel_in(f.dir.path());
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_TRUE(f.results_empty());
+  }
+}
+
+TEST(InputsEndToEnd, MissingParameterFileIsNotCreated) {
+  Folder f;
+  fs::remove(f.dir.path() / "entrada/param.txt");
+  RunResult r = run_korvel_in(f.dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("./entrada/param.txt: arquivo inexistente")) << r.err;
+  EXPECT_FALSE(fs::exists(f.dir.path() / "entrada/param.txt"));
+}
+
+TEST(InputsEndToEnd, MissingResultsFolderIsAWriteError) {
+  Folder f;
+  fs::remove(f.dir.path() / "resultados");
+  RunResult r = run_korvel_in(f.dir.path());
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("./resultados/ensaio A_saida_H.txt")) << r.err;
+}
+
+}  // namespace
