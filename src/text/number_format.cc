@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "text/decimal_digits.h"
+
 namespace {
 
 void fill(char* out, int w, char c) {
@@ -36,24 +38,25 @@ void put_special(char* out, int w, double x) {
   justify(out, w, negative ? "-Inf" : "Inf", n - 5);
 }
 
-bool all_zero_digits(const char* s, const char* end) {
-  for (; s != end; ++s) {
-    if (*s >= '1' && *s <= '9') return false;
-  }
-  return true;
-}
-
-// Digits of |x| in exponent form with d digits after the point: writes the mantissa
-// "d.ddd" into mant and returns the decimal exponent.
-int scientific_digits(double magnitude, int d, char* mant, int* mant_len) {
-  char buf[400];
-  auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, d);
-  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
-  *mant_len = static_cast<int>(e - buf);
-  std::memcpy(mant, buf, static_cast<std::size_t>(*mant_len));
-  int exponent = 0;
-  std::from_chars(e + (e[1] == '+' ? 2 : 1), res.ptr, exponent);
-  return exponent;
+// Writes sign, mantissa "d.ddd" (one digit, the point, d digits) and the exponent: E, sign and two
+// digits up to 99, or sign and three digits with or without the letter. Returns the length.
+int exponent_form(char* text, double x, int d, bool letter_always) {
+  int n = 0;
+  if (std::signbit(x) && x != 0) text[n++] = '-';
+  char digits[20];
+  const int exponent = significant_digits(x, d + 1, digits);
+  text[n++] = digits[0];
+  text[n++] = '.';
+  std::memcpy(text + n, digits + 1, static_cast<std::size_t>(d));
+  n += d;
+  const int magnitude = exponent < 0 ? -exponent : exponent;
+  const bool three = magnitude > 99 || letter_always;
+  if (magnitude <= 99 || letter_always) text[n++] = 'E';
+  text[n++] = exponent < 0 ? '-' : '+';
+  if (three) text[n++] = static_cast<char>('0' + magnitude / 100);
+  text[n++] = static_cast<char>('0' + magnitude / 10 % 10);
+  text[n++] = static_cast<char>('0' + magnitude % 10);
+  return n;
 }
 
 }  // namespace
@@ -63,15 +66,28 @@ void put_fixed(char* out, int w, int d, double x) {
     put_special(out, w, x);
     return;
   }
-  char buf[400];
-  char* p = buf + 1;  // room for the sign
-  auto res = std::to_chars(p, buf + sizeof buf - 1, std::fabs(x), std::chars_format::fixed, d);
-  char* end = res.ptr;
-  if (d == 0) *end++ = '.';
-  const bool negative = std::signbit(x) && !all_zero_digits(p, end);
-  if (p[0] == '0' && p[1] == '.' && (end - p) + (negative ? 1 : 0) > w) ++p;  // drop the 0
-  if (negative) *--p = '-';
-  justify(out, w, p, static_cast<int>(end - p));
+  char digits[340];
+  int integer_digits = 0;
+  const int count = fixed_digits(x, d, digits, &integer_digits);
+  bool zero = true;
+  for (int k = 0; k < count && zero; ++k) zero = digits[k] == '0';
+  const bool negative = std::signbit(x) && !zero;
+  // The 0 before the point goes when the field has no room for it.
+  const bool lone_zero = integer_digits == 1 && digits[0] == '0';
+  const int shown_integer = lone_zero && count + 1 + (negative ? 1 : 0) > w ? 0 : integer_digits;
+  const int n = (negative ? 1 : 0) + shown_integer + 1 + d;
+  if (n > w) {
+    fill(out, w, '*');
+    return;
+  }
+  char* p = out;
+  fill(p, w - n, ' ');
+  p += w - n;
+  if (negative) *p++ = '-';
+  std::memcpy(p, digits + (integer_digits - shown_integer), static_cast<std::size_t>(shown_integer));
+  p += shown_integer;
+  *p++ = '.';
+  std::memcpy(p, digits + integer_digits, static_cast<std::size_t>(d));
 }
 
 void put_exponent(char* out, int w, int d, double x) {
@@ -79,20 +95,8 @@ void put_exponent(char* out, int w, int d, double x) {
     put_special(out, w, x);
     return;
   }
-  char text[420];
-  int n = 0;
-  if (std::signbit(x) && x != 0) text[n++] = '-';
-  int mant_len = 0;
-  const int exponent = scientific_digits(std::fabs(x), d, text + n, &mant_len);
-  n += mant_len;
-  if (d == 0) text[n++] = '.';
-  const int magnitude = exponent < 0 ? -exponent : exponent;
-  if (magnitude <= 99) text[n++] = 'E';
-  text[n++] = exponent < 0 ? '-' : '+';
-  if (magnitude > 99) text[n++] = static_cast<char>('0' + magnitude / 100);
-  text[n++] = static_cast<char>('0' + magnitude / 10 % 10);
-  text[n++] = static_cast<char>('0' + magnitude % 10);
-  justify(out, w, text, n);
+  char text[48];
+  justify(out, w, text, exponent_form(text, x, d, false));
 }
 
 void put_integer(char* out, int w, int64_t v) {
@@ -106,34 +110,17 @@ void put_list_real(char* out, double x) {
     put_special(out, kListRealWidth, x);
     return;
   }
-  char digits[32];
-  int mant_len = 0;
-  const int exponent = scientific_digits(std::fabs(x), 14, digits, &mant_len);
-  const bool negative = std::signbit(x) && x != 0;
+  char sig[16];
+  const int exponent = significant_digits(x, 15, sig);
   if (x == 0 || exponent < -1 || exponent > 14) {
-    // One digit, the point, 15 digits, E, sign and always three exponent digits.
-    char text[32];
-    int n = 0;
-    if (negative) text[n++] = '-';
-    const int m = scientific_digits(std::fabs(x), 15, text + n, &mant_len);
-    n += mant_len;
-    const int magnitude = m < 0 ? -m : m;
-    text[n++] = 'E';
-    text[n++] = m < 0 ? '-' : '+';
-    text[n++] = static_cast<char>('0' + magnitude / 100);
-    text[n++] = static_cast<char>('0' + magnitude / 10 % 10);
-    text[n++] = static_cast<char>('0' + magnitude % 10);
-    justify(out, kListRealWidth, text, n);
+    char text[48];
+    justify(out, kListRealWidth, text, exponent_form(text, x, 15, true));
     return;
   }
-  // digits holds "d.dddddddddddddd" (15 significant digits); place the point after digit
-  // exponent + 1, or write "0." before them for exponent -1.
+  // 15 significant digits with the point after digit exponent + 1, or "0." before them.
   char text[24];
   int n = 0;
-  if (negative) text[n++] = '-';
-  char sig[15];
-  sig[0] = digits[0];
-  std::memcpy(sig + 1, digits + 2, 14);
+  if (std::signbit(x)) text[n++] = '-';
   if (exponent < 0) {
     text[n++] = '0';
     text[n++] = '.';

@@ -70,7 +70,7 @@ std::string replace_line(std::string text, int line, const std::string& by) {
   std::size_t start = 0;
   for (int k = 1; k < line; ++k) start = text.find('\n', start) + 1;
   const std::size_t end = text.find('\n', start);
-  return text.replace(start, end - start, by);
+  return text.substr(0, start) + by + text.substr(end);
 }
 
 std::string first_lines(const std::string& text, int n) {
