@@ -11,6 +11,9 @@ using Kind = Descriptor::Kind;
 
 Descriptor make(Kind kind, int w = 0, int d = 0) { return Descriptor{kind, w, d, {}}; }
 
+// Widths, counts and expanded layouts beyond this are faults of the layout.
+constexpr int kLargest = 100000;
+
 class Parser {
  public:
   explicit Parser(std::string_view s) : s_(s) {}
@@ -64,6 +67,9 @@ class Parser {
         expect(')');
       } else {
         body.push_back({Kind::literal, 0, 0, quoted()});
+      }
+      if (static_cast<double>(count) * static_cast<double>(body.size()) + list.size() > kLargest) {
+        fail("layout too long");
       }
       for (int r = 0; r < count; ++r) list.insert(list.end(), body.begin(), body.end());
       return;
@@ -123,7 +129,10 @@ class Parser {
   int number() {
     if (!is_digit(peek())) fail("number expected");
     int n = 0;
-    while (is_digit(peek())) n = n * 10 + (s_[pos_++] - '0');
+    while (is_digit(peek())) {
+      n = n * 10 + (s_[pos_++] - '0');
+      if (n > kLargest) fail("number too large");
+    }
     return n;
   }
 
