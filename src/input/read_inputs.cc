@@ -1,5 +1,6 @@
 #include "input/read_inputs.h"
 
+#include "run/errors.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 
@@ -43,6 +44,11 @@ void read_case(Inputs& in) {
   in.De = f.read_real();
   in.propellant = f.read_integer();
   in.caso = f.read_text(kTextLength);
+  // The case name names files inside ./resultados/; a slash would reach other folders.
+  if (in.caso.find_first_of("/\\") != std::string::npos) {
+    throw FileError(f.path(), f.line(), FileError::Kind::unreadable, in.caso,
+                    "o nome do caso nao pode conter barras");
+  }
   in.titulo = f.read_text(kTextLength);
 }
 

@@ -102,6 +102,8 @@ TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
       {"case 11 digits", kParam, kGeneral, replace_line(kCase, 6, "12345678901"),
        "./entrada/caso.txt, linha 6: valor ilegivel \"12345678901\""},
       {"case NaN", kParam, kGeneral, replace_line(kCase, 5, "NaN"), "linha 5: valor ilegivel"},
+      {"case name with a slash", kParam, kGeneral, replace_line(kCase, 16, "'../fora'"),
+       "./entrada/caso.txt, linha 16: valor ilegivel \"../fora\" (o nome do caso nao pode conter barras)"},
       {"case truncated", kParam, kGeneral, first_lines(kCase, 16),
        "./entrada/caso.txt, linha 17: o arquivo terminou antes"},
   };
