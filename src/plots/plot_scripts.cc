@@ -166,8 +166,9 @@ void write_plot_script(Output& out, const Inputs& in, int k) {
   static const Layout image_line("(A,A,A)");
   static const Layout title_line("('set title ''',A,''' ')");
   put_line(out, "set term png nocrop enhanced size 1280, 720");
-  write_record(out, image_line,
-               {"set out './resultados/", gnuplot_quoted(image_stem(in.original)), image_suffix(k)});
+  write_record(
+      out, image_line,
+      {"set out './resultados/", gnuplot_quoted(image_stem(in.original)), image_suffix(k)});
   put_line(out, "set style data lines");
   put_line(out, "set key left box top");
   put_line(out, "set xlabel 'tempo (s)'");

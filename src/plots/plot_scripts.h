@@ -9,7 +9,7 @@
 #include "run/run.h"
 #include "text/output.h"
 
-constexpr int kFirstPlot = 2;   // there is no script 1
+constexpr int kFirstPlot = 2;  // there is no script 1
 constexpr int kLastPlot = 11;
 
 // "./gnu/korvel_curva_F-t<k>.gnu"

@@ -163,8 +163,9 @@ void write_small_table(const std::string& path) {
   for (int i = 1; i <= 50; ++i) {
     const double t = 0.01 * i;
     const double F = 100 + i;
-    write_record(out, row, {t, F, 50.0, 2000.0, 40.0, 10.0, F - 10, 1800.0, 200.0, 1.3, 4.0 + t,
-                            12.0 + t, 1.0, 1.2 - t / 10, 1600.0 + i, 300.0 - i, 0.0});
+    write_record(out, row,
+                 {t, F, 50.0, 2000.0, 40.0, 10.0, F - 10, 1800.0, 200.0, 1.3, 4.0 + t, 12.0 + t,
+                  1.0, 1.2 - t / 10, 1600.0 + i, 300.0 - i, 0.0});
   }
   out.close();
 }
