@@ -1,0 +1,47 @@
+#pragma once
+// Properties of the combustion products as functions of the chamber stagnation pressure P [Pa]:
+// for each of the four propellants (0..3) a ninth-degree polynomial in x = log10(P). A propellant
+// outside 0..3 has ten zero coefficients, so every property is 0 for it. Pure functions; no
+// range check on P (P <= 0 gives a non-finite result, as log10 does).
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+// Coefficients c0..c9; ck multiplies x to the power k.
+using Coefficients = std::array<double, 10>;
+
+// x = log10(P), formed once and shared by every property of one evaluation. Every function that
+// takes a Log10P gives bit for bit the result of its overload that takes P.
+struct Log10P {
+  explicit Log10P(double P) : x(std::log10(P)) {}
+  double x;
+};
+
+// (((c9*x + c8)*x + c7)*x + ... )*x + c0, nested from c9 down.
+double property_polynomial(const Coefficients& c, Log10P x);
+double property_polynomial(const Coefficients& c, double P);
+
+double gamma_correlation(int32_t propellant, Log10P x);  // ratio of specific heats
+double t0_correlation(int32_t propellant, Log10P x);     // stagnation temperature [K]
+double r_correlation(int32_t propellant, Log10P x);      // gas constant [J/(kg.K)]
+double xc_correlation(int32_t propellant, Log10P x);     // condensed mass fraction
+
+inline double gamma_correlation(int32_t propellant, double P) {
+  return gamma_correlation(propellant, Log10P(P));
+}
+inline double t0_correlation(int32_t propellant, double P) {
+  return t0_correlation(propellant, Log10P(P));
+}
+inline double r_correlation(int32_t propellant, double P) {
+  return r_correlation(propellant, Log10P(P));
+}
+inline double xc_correlation(int32_t propellant, double P) {
+  return xc_correlation(propellant, Log10P(P));
+}
+
+// The coefficient row of a property for a propellant (ten zeros outside 0..3).
+const Coefficients& gamma_coefficients(int32_t propellant);
+const Coefficients& t0_coefficients(int32_t propellant);
+const Coefficients& r_coefficients(int32_t propellant);
+const Coefficients& xc_coefficients(int32_t propellant);

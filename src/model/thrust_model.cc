@@ -1,0 +1,92 @@
+#include "model/thrust_model.h"
+
+#include <cmath>
+
+#include "model/correlations.h"
+#include "model/nozzle.h"
+
+ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol) {
+  const double Ef = (De / Dg) * (De / Dg);
+  ExitMach exit;
+  exit.start = Mopt * Ef / ((Ds / Dg) * (Ds / Dg));
+  const double a = (Gamma - 1) / 2;
+  const double b = 2 / (Gamma + 1);
+  const double h = (Gamma + 1) / 2;
+  const double k = (Gamma + 1) / (2 * (Gamma - 1));
+  double Me = exit.start;
+  while (exit.iterations < 10000) {
+    ++exit.iterations;
+    const double Q = 1 + a * (Me * Me);
+    const double W = std::pow(b * Q, k);
+    const double f = W / Me - Ef;
+    const double df = h * W / Q - W / (Me * Me);
+    const double delta = f / df;
+    Me = Me - delta;
+    if (std::fabs(delta) < tol) break;
+  }
+  exit.Me = Me;
+  return exit;
+}
+
+namespace {
+
+// What one evaluation knows besides the state: the pressure and the condensed fraction at it.
+struct Point {
+  const Inputs& in;
+  double Ag;
+  double P;
+  double Xc;
+};
+
+void exit_at(const Point& at, double M, double pe, ThrustState& s) {
+  s.V = ideal_gas_velocity(M, s.Gamma, s.R, s.T0) * (1 - at.Xc);
+  s.pe = pe;
+  s.F_calc = s.mdot * s.V + (s.pe - at.in.pa) * at.Ag;
+}
+
+void throat_exit(const Point& at, ThrustState& s) {
+  exit_at(at, 1.0, at.P * pressure_ratio(1.0, s.Gamma), s);
+}
+
+void optimum_exit(const Point& at, ThrustState& s) { exit_at(at, s.Mopt, at.in.pa, s); }
+
+void fixed_diameter_exit(const Point& at, ThrustState& s) {
+  const double Dg = at.in.Dg;
+  s.Ee = area_ratio(s.Mopt, s.Gamma);
+  s.Ds = std::sqrt(Dg * Dg * s.Ee);
+  if (at.in.De >= s.Ds) {
+    optimum_exit(at, s);
+  } else if (s.Ds > at.in.De) {
+    s.Me = exit_mach_number(s.Mopt, s.Ds, Dg, at.in.De, s.Gamma, at.in.tol).Me;
+    exit_at(at, s.Me, at.P * pressure_ratio(s.Me, s.Gamma), s);
+  } else {
+    throat_exit(at, s);  // Ds (or De) not a number
+  }
+}
+
+}  // namespace
+
+void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& s) {
+  const Log10P x(P);
+  s.Gamma = gamma_correlation(in.propellant, x);
+  s.T0 = t0_correlation(in.propellant, x);
+  s.R = r_correlation(in.propellant, x);
+  s.Mopt = mach_number(P, in.pa, s.Gamma);
+  if (std::isnan(s.Mopt)) return;
+  const Point at{in, Ag, P, xc_correlation(in.propellant, x)};
+  if (s.Mopt <= 1) {
+    s.mdot = ideal_mass_flow(s.Mopt, Ag, P, s.Gamma, s.R, s.T0) * (1 + at.Xc);
+    s.V = ideal_gas_velocity(s.Mopt, s.Gamma, s.R, s.T0) * (1 - at.Xc);
+    s.pe = in.pa;
+    s.F_calc = s.mdot * s.V;
+    return;
+  }
+  s.mdot = ideal_mass_flow(1.0, Ag, P, s.Gamma, s.R, s.T0) * (1 + at.Xc);
+  if (mode == ThrustMode::trial && in.expansao == 1) {
+    optimum_exit(at, s);
+  } else if (mode == ThrustMode::trial && in.expansao == 2) {
+    fixed_diameter_exit(at, s);
+  } else {
+    throat_exit(at, s);  // mode start, expansao 0, and any other expansao
+  }
+}
