@@ -17,7 +17,7 @@
 namespace {
 
 const char kUsage[] =
-    "Uso: korvel [PASTA]\n"
+    "Uso: korvel [--timing] [PASTA]\n"
     "\n"
     "Avalia o ensaio estatico de um motor-foguete a propelente solido.\n"
     "Sem argumento, trabalha na pasta atual; com PASTA, trabalha nela.\n"
@@ -29,7 +29,8 @@ const char kUsage[] =
     "  resultados/                     relatorios <caso>_saida_A/B/C/H.txt e imagens\n"
     "  gnu/                            roteiros do gnuplot\n"
     "\n"
-    "Opcoes: --help mostra este texto; --version mostra a versao.\n";
+    "Opcoes: --help mostra este texto; --version mostra a versao;\n"
+    "--timing escreve na saida de erro o tempo de cada fase.\n";
 
 int report(const char* message) {
   std::fflush(stdout);
@@ -40,7 +41,13 @@ int report(const char* message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 2) return report("Uso: korvel [PASTA] (korvel --help explica)");
+  bool timing = false;
+  if (argc >= 2 && std::strcmp(argv[1], "--timing") == 0) {
+    timing = true;
+    --argc;
+    ++argv;
+  }
+  if (argc > 2) return report("Uso: korvel [--timing] [PASTA] (korvel --help explica)");
   if (argc == 2) {
     const std::string arg = argv[1];
     if (arg == "--help" || arg == "-h") {
@@ -59,7 +66,7 @@ int main(int argc, char** argv) {
   Output screen = Output::console();
   Console console{screen, std::cin};
   try {
-    run_korvel(console);
+    run_korvel(console, timing);
   } catch (const FileError& e) {
     screen.close();
     return report(e.what());

@@ -12,23 +12,27 @@
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
 #include "run/fp_mode.h"
+#include "run/phase_clock.h"
 #include "run/run.h"
 
-void run_korvel(Console& console) {
+void run_korvel(Console& console, bool timing) {
+  PhaseClock clock(timing);
   set_flush_to_zero();
   Run run;
   read_inputs(run.in);
-  Output log = open_run_log(run.in);
+  Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);
   create_series(run, log);
-  read_record(run, log);
-  burn_window(run, log, console);
+  read_record(run, log);                            clock.lap("registro");
+  burn_window(run, log, console);                   clock.lap("janela de queima");
   integrate_impulse(run, log);
-  write_impulse_listing(run);
-  reconstruct_pressure(run, log, console);
+  write_impulse_listing(run);                       clock.lap("impulso");
+  reconstruct_pressure(run, log, console);          clock.lap("pressao de estagnacao");
   classify_motor(run, log);
-  write_summary_report(run, log);
-  write_time_series_table(run, log);
-  if (run.in.graficos == 1) write_plots(run, log);
-  close_run_log(log);
+  write_summary_report(run, log);                   clock.lap("saida A");
+  write_time_series_table(run, log);                clock.lap("saida B");
+  if (run.in.graficos == 1) {
+    write_plots(run, log);                          clock.lap("graficos");
+  }
+  close_run_log(log);                               clock.lap("fim");
 }

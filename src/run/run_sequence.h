@@ -4,4 +4,5 @@
 
 #include "run/console.h"
 
-void run_korvel(Console& console);
+// With timing, the wall time of each phase goes to standard error.
+void run_korvel(Console& console, bool timing = false);

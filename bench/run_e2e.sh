@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End-to-end benchmark: the whole program on large realistic records against the time it takes
+# to write the same bytes, the 10x scaling, the peak memory and the output digests.
+#
+# Usage: bench/run_e2e.sh [--update-digests] [runs]
+#   KORVEL=path/to/korvel (default build/release/korvel), KORVEL_BENCH_DIR (default /tmp/korvel-bench)
+# Fails when an output differs from bench/digests.txt (the outputs of the plain build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+update=0
+if [ "${1:-}" = "--update-digests" ]; then update=1; shift; fi
+runs=${1:-5}
+korvel=$(realpath "${KORVEL:-build/release/korvel}")
+work=${KORVEL_BENCH_DIR:-/tmp/korvel-bench}
+mkdir -p "$work"
+
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2)}'; }
+now() { date +%s.%N; }
+
+make_case() {  # folder samples
+  [ -f "$1/entrada/registro.txt" ] || python3 bench/make_case.py "$1" "$2"
+}
+
+# Seconds of one korvel run in the folder; the peak resident set (kB) goes to $1.rss.
+time_korvel() {
+  local dir=$1 start end
+  start=$(now)
+  (cd "$dir" && /usr/bin/time -f "%M" -o "$dir/.rss" "$korvel" --timing >/dev/null 2>"$dir/.timing")
+  end=$(now)
+  echo "$end - $start" | bc -l
+}
+
+# Seconds to write files of the same sizes as the run's outputs, in the same folder.
+time_floor() {
+  local dir=$1 start end f size
+  start=$(now)
+  for f in "$dir"/resultados/*_saida_*.txt; do
+    size=$(stat -c %s "$f")
+    dd if=/dev/zero of="$dir/resultados/.floor_$(basename "$f")" bs=1M count="$size" \
+       iflag=count_bytes status=none
+  done
+  end=$(now)
+  echo "$end - $start" | bc -l
+}
+
+one_million=$work/m1
+ten_million=$work/m10
+make_case "$one_million" 1000000
+make_case "$ten_million" 10000000
+
+echo "== 1,000,000 samples, $runs runs"
+: >"$work/k.txt"
+: >"$work/f.txt"
+for r in $(seq "$runs"); do
+  time_korvel "$one_million" >>"$work/k.txt"
+  time_floor "$one_million" >>"$work/f.txt"
+done
+rm -f "$one_million"/resultados/.floor_*
+k1=$(median <"$work/k.txt")
+f1=$(median <"$work/f.txt")
+bytes=$(cat "$one_million"/resultados/*_saida_*.txt | wc -c)
+rss1=$(cat "$one_million/.rss")
+printf 'korvel %.3f s, write floor %.3f s (%d bytes), ratio %.2f (target <= 2.5)\n' \
+  "$k1" "$f1" "$bytes" "$(echo "$k1 / $f1" | bc -l)"
+printf 'peak memory %d kB = %.1f bytes per sample (target <= 120 + 20 MB)\n' \
+  "$rss1" "$(echo "($rss1 * 1024 - 20 * 1048576) / 1000000" | bc -l)"
+echo "per phase (last run):"
+sed 's/^/  /' "$one_million/.timing"
+
+echo "== 10,000,000 samples"
+k10=$(time_korvel "$ten_million")
+rss10=$(cat "$ten_million/.rss")
+printf 'korvel %.3f s, scaling %.2f (target <= 11)\n' "$k10" "$(echo "$k10 / $k1" | bc -l)"
+printf 'peak memory %d kB = %.1f bytes per sample\n' \
+  "$rss10" "$(echo "($rss10 * 1024 - 20 * 1048576) / 10000000" | bc -l)"
+
+echo "== output digests (1,000,000 samples)"
+(cd "$one_million/resultados" && sha256sum ./*_saida_*.txt) >"$work/digests.txt"
+if [ "$update" = 1 ]; then
+  cp "$work/digests.txt" bench/digests.txt
+  echo "bench/digests.txt updated"
+elif ! diff -u bench/digests.txt "$work/digests.txt"; then
+  echo "FAIL: the outputs differ from bench/digests.txt"
+  exit 1
+else
+  echo "every output byte as before"
+fi

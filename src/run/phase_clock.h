@@ -1,0 +1,15 @@
+#pragma once
+// The optional timing report (korvel --timing): the wall time of every phase, one line each on
+// standard error. Off by default; the reports never depend on it.
+
+#include <chrono>
+
+class PhaseClock {
+ public:
+  explicit PhaseClock(bool on) : on_(on), last_(std::chrono::steady_clock::now()) {}
+  void lap(const char* phase);  // the time since the previous lap, when on
+
+ private:
+  bool on_;
+  std::chrono::steady_clock::time_point last_;
+};
