@@ -1,5 +1,7 @@
 #pragma once
-// Trapezoid impulse of every sample interval and the total impulse of the window. Reads: F, dt, i_ti, i_tf. Writes: Ii, It.
+// Trapezoid impulse of every sample interval of the record and the total impulse of the burn
+// window, which includes the interval that ends at i_ti. Reads: F, nc, dt, i_ti, i_tf.
+// Writes: Ii (created here), It.
 
 #include "run/run.h"
 #include "text/output.h"

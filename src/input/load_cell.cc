@@ -1,5 +1,131 @@
 #include "input/load_cell.h"
 
-void count_record(Run&, Output&, Console&) {}
-void create_series(Run&, Output&) {}
-void read_record(Run&, Output&) {}
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+
+#include "input/read_inputs.h"
+#include "reports/run_log.h"
+#include "run/errors.h"
+#include "text/layout.h"
+#include "text/list_input.h"
+
+std::string read_file(const std::string& path) {
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+  if (!f) throw FileError(path, 0, FileError::Kind::missing, "");
+  constexpr std::size_t kBlock = 1 << 20;
+  std::string bytes;
+  struct stat info;
+  const bool sized = fstat(fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode);
+  bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : kBlock);
+  std::size_t got = 0;
+  for (;;) {
+    got += std::fread(bytes.data() + got, 1, bytes.size() - got, f.get());
+    if (got < bytes.size()) break;
+    bytes.resize(bytes.size() + kBlock);  // the file is longer than it was said to be
+  }
+  if (std::ferror(f.get())) throw FileError(path, 0, FileError::Kind::missing, "");
+  bytes.resize(got);
+  return bytes;
+}
+
+namespace {
+
+// Line ends in at most 255 bytes, summed in bytes so that the loop vectorises.
+std::uint8_t line_ends_in(const char* p, std::size_t n) {
+  std::uint8_t count = 0;
+  for (std::size_t k = 0; k < n; ++k) count = static_cast<std::uint8_t>(count + (p[k] == '\n'));
+  return count;
+}
+
+}  // namespace
+
+int32_t count_lines(std::string_view bytes, int32_t limit) {
+  if (limit <= 0) return 0;
+  constexpr std::size_t kChunk = 255;
+  int64_t line_ends = 0;
+  for (std::size_t pos = 0; pos < bytes.size() && line_ends < limit; pos += kChunk) {
+    line_ends += line_ends_in(bytes.data() + pos, std::min(kChunk, bytes.size() - pos));
+  }
+  if (line_ends >= limit) return limit;
+  // A last line without its line end counts too.
+  const int64_t lines = line_ends + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+  return static_cast<int32_t>(std::min<int64_t>(lines, limit));
+}
+
+void count_record(Run& run, Output& log, Console& console) {
+  const int32_t nmax = run.in.nmax;
+  const int32_t lines = count_lines(read_file(input_path(run.in.original)), nmax);
+  // Every one of the nmax lines was there: the record is too long for the case (nmax = 0
+  // always stops, a negative nmax counts nothing).
+  if (nmax >= 0 && lines >= nmax) {
+    write_list(console.screen, {"ERRO"});
+    write_list(console.screen, {"Numero maximo de linhas atingido"});
+    write_list(console.screen,
+               {"Sugestao: aumento o numero maximo de pontos para a curva de empuxo"});
+    pause_and_stop(console, kPausePrompt);
+  }
+  run.rec.nc = nmax >= 0 ? lines : 0;
+  write_list(log, {"Numero de linhas: ", run.rec.nc});
+}
+
+void create_series(Run& run, Output& log) {
+  write_message(log, "Vai alocar mem\xF3" "ria para os vetores");
+  const int32_t nc = run.rec.nc;
+  Samples& s = run.s;
+  for (Series* x : {&s.t, &s.F, &s.FP, &s.fm, &s.c_inst, &s.P0, &s.FQML, &s.rq}) {
+    *x = Series(nc);
+  }
+}
+
+namespace {
+
+// Reads sample i into t and F, moving the case-file window indices along.
+void read_sample(Run& run, ListReader& file, int32_t i) {
+  double stamp_and_force[2];
+  file.read_reals(stamp_and_force, 2);  // the time stamp of the file plays no part
+  const double force = stamp_and_force[1];
+  const double t = static_cast<double>(i - 1) * run.rec.dt;
+  run.s.t(i) = t;
+  run.s.F(i) = force < run.in.Fzero ? 0.0 : force;
+  if (run.in.ti >= t) run.win.i_ti = i;
+  if (run.in.tf >= t) run.win.i_tf = i;
+}
+
+// The end of the file came before nc samples: some line held fewer than two numbers.
+[[noreturn]] void ended_early(const ListReader& file, const FileError& e) {
+  const long short_line = file.first_short_line();
+  if (short_line == 0) throw e;
+  throw FileError(e.path, e.line, e.kind, e.text,
+                  "a linha " + std::to_string(short_line) +
+                      " tem menos de dois numeros (linha em branco ou so com um numero); "
+                      "cada linha do registro deve ter t e F");
+}
+
+}  // namespace
+
+void read_record(Run& run, Output& log) {
+  write_message(log, "vai come\xE7" "ar o c\xE1" "lculo de tq, fm, dt, Ag e Ae");
+  run.rec.dt = 1.0 / static_cast<double>(run.in.w);
+  write_message(log, "Vai iniciar a leitura de t e F do arquivo original da c\xE9" "lula de carga");
+  write_message(log, " ponto    t (s)      F (N)");
+  const std::string path = input_path(run.in.original);
+  ListReader file(path, read_file(path));
+  static const Layout row("(I5,3X,F12.7,1PE15.7)");
+  for (int32_t i = 1; i <= run.rec.nc; ++i) {
+    try {
+      read_sample(run, file, i);
+    } catch (const FileError& e) {
+      if (e.kind != FileError::Kind::ended_early) throw;
+      ended_early(file, e);
+    }
+    write_record(log, row, {i, run.s.t(i), run.s.F(i)});
+  }
+  write_message(log, "Terminou a leitura de t e F do arquivo original da c\xE9" "lula de carga");
+}

@@ -1,10 +1,27 @@
 #pragma once
-// Counts and reads the load-cell record. Reads: original, nmax, w, Fzero, ti, tf. Writes: nc, dt, t, F, the series, i_ti, i_tf.
+// Counts and reads the load-cell record ./entrada/<original>, one sample (time stamp, force) per
+// line, and lists it in the run log. Reads: original, nmax, w, Fzero, ti, tf.
+// Writes: nc, dt, the per-sample series (t and F filled), i_ti, i_tf from the case-file times.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "run/console.h"
 #include "run/run.h"
 #include "text/output.h"
 
+// Counts the lines (a last line without its line end counts); at nmax lines or more the console
+// gets the line-limit messages and the run stops. A missing record is not created: FileError.
 void count_record(Run& run, Output& log, Console& console);
+// Creates every series of the record with nc zeros.
 void create_series(Run& run, Output& log);
+// Reads nc lines into t and F (forces below Fzero become 0) and lists them. A file that ends
+// early names, in the error's note, the first line that held fewer than two numbers.
 void read_record(Run& run, Output& log);
+
+// The whole file, read in large blocks. Throws FileError (missing) when it cannot be opened or
+// read.
+std::string read_file(const std::string& path);
+// The number of lines of the text, counting no further than limit.
+int32_t count_lines(std::string_view bytes, int32_t limit);

@@ -190,9 +190,40 @@ double ListReader::read_real() {
   return value;
 }
 
+// A real written with at most 15 digits, an optional sign and point and no exponent, that ends
+// at a separator or the end of the record: its digits form an integer m below 2^53 and the
+// value is m / 10^k with k <= 15, one correctly rounded division of two exact doubles, the value
+// parse_real gives. Anything else (nothing stored, the position unchanged) takes the general way.
+bool ListReader::plain_real(double& value) {
+  static const double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* base = bytes_.data();
+  std::size_t p = pos_;
+  while (p < end_ && (is_blank(base[p]) || base[p] == ',')) ++p;
+  const bool negative = p < end_ && base[p] == '-';
+  if (p < end_ && (base[p] == '-' || base[p] == '+')) ++p;
+  std::uint64_t m = 0;
+  const std::size_t integer = p;
+  while (p < end_ && is_digit(base[p])) m = m * 10 + static_cast<std::uint64_t>(base[p++] - '0');
+  std::size_t digits = p - integer;
+  std::size_t decimals = 0;
+  if (p < end_ && base[p] == '.') {
+    const std::size_t fraction = ++p;
+    while (p < end_ && is_digit(base[p])) m = m * 10 + static_cast<std::uint64_t>(base[p++] - '0');
+    decimals = p - fraction;
+    digits += decimals;
+  }
+  if (digits == 0 || digits > 15 || (p < end_ && !is_separator(base[p]))) return false;
+  const double x = static_cast<double>(m) / kPowers[decimals];
+  value = negative ? -x : x;
+  pos_ = p;
+  return true;
+}
+
 void ListReader::read_reals(double* values, int n) {
   begin_read();
   for (int k = 0; k < n; ++k) {
+    if (plain_real(values[k])) continue;
     std::string_view t = token(false);
     if (!parse_real(t, values[k])) unreadable(t);
   }

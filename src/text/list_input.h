@@ -40,6 +40,7 @@ class ListReader {
   std::string_view token(bool text);  // the next value's characters, crossing records
   void begin_read();
   void end_read();
+  bool plain_real(double& value);  // the common form of a real, read in one pass
   [[noreturn]] void unreadable(std::string_view text) const;
 
   std::string path_;
