@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "input/load_cell.h"
 #include "text/list_input.h"
@@ -53,21 +54,24 @@ void BM_CountRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_CountRecord)->Unit(benchmark::kMillisecond);
 
-// Parse: the file read again and the two numbers of every line read list-directed.
-void BM_ParseRecord(benchmark::State& state) {
+// Count and parse: the file read once, its lines counted and the two numbers of every line read
+// list-directed, as the phase does it without its listing.
+void BM_CountAndParse(benchmark::State& state) {
   const std::string path = record_path();
   for (auto _ : state) {
-    ListReader file(path, read_file(path));
+    std::string bytes = read_file(path);
+    const int32_t nc = count_lines(bytes, kLines + 1);
+    ListReader file(path, std::move(bytes));
     double v[2];
     double sum = 0;
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < nc; ++i) {
       file.read_reals(v, 2);
       sum += v[1];
     }
     benchmark::DoNotOptimize(sum);
   }
 }
-BENCHMARK(BM_ParseRecord)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountAndParse)->Unit(benchmark::kMillisecond);
 
 // The three operations of the phase as the run calls them, the listing of every sample in the
 // run log (kept in memory) included.

@@ -39,8 +39,8 @@ void check_window_inputs(Run& run) {
   if (in.automatico != 1) {
     for (const auto& [name, value] : {std::pair{"ti", in.ti}, std::pair{"tf", in.tf}}) {
       if (!(value >= 0)) {
-        throw CaseError(std::string("ERRO: ") + name + " = " + shown(value) + " s em " +
-                        case_file + ": sem a definicao automatica, ti e tf nao podem ser negativos");
+        throw CaseError(std::string("ERRO: ") + name + " = " + shown(value) + " s em " + case_file +
+                        ": sem a definicao automatica, ti e tf nao podem ser negativos");
       }
     }
     return;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "input/read_inputs.h"
 #include "reports/run_log.h"
@@ -61,7 +62,8 @@ int32_t count_lines(std::string_view bytes, int32_t limit) {
 
 void count_record(Run& run, Output& log, Console& console) {
   const int32_t nmax = run.in.nmax;
-  const int32_t lines = count_lines(read_file(input_path(run.in.original)), nmax);
+  run.rec.bytes = read_file(input_path(run.in.original));
+  const int32_t lines = count_lines(run.rec.bytes, nmax);
   // Every one of the nmax lines was there: the record is too long for the case (nmax = 0
   // always stops, a negative nmax counts nothing).
   if (nmax >= 0 && lines >= nmax) {
@@ -104,7 +106,7 @@ void read_sample(Run& run, ListReader& file, int32_t i) {
   if (short_line == 0) throw e;
   throw FileError(e.path, e.line, e.kind, e.text,
                   "a linha " + std::to_string(short_line) +
-                      " tem menos de dois numeros (linha em branco ou so com um numero); "
+                      " tem menos de dois numeros, em branco ou so com um; "
                       "cada linha do registro deve ter t e F");
 }
 
@@ -116,7 +118,7 @@ void read_record(Run& run, Output& log) {
   write_message(log, "Vai iniciar a leitura de t e F do arquivo original da c\xE9" "lula de carga");
   write_message(log, " ponto    t (s)      F (N)");
   const std::string path = input_path(run.in.original);
-  ListReader file(path, read_file(path));
+  ListReader file(path, std::exchange(run.rec.bytes, {}));  // the bytes the counting read
   static const Layout row("(I5,3X,F12.7,1PE15.7)");
   for (int32_t i = 1; i <= run.rec.nc; ++i) {
     try {

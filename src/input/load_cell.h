@@ -13,11 +13,13 @@
 
 // Counts the lines (a last line without its line end counts); at nmax lines or more the console
 // gets the line-limit messages and the run stops. A missing record is not created: FileError.
+// The file is read once: its bytes stay in the run for read_record.
 void count_record(Run& run, Output& log, Console& console);
 // Creates every series of the record with nc zeros.
 void create_series(Run& run, Output& log);
-// Reads nc lines into t and F (forces below Fzero become 0) and lists them. A file that ends
-// early names, in the error's note, the first line that held fewer than two numbers.
+// Reads nc lines of the bytes count_record kept into t and F (forces below Fzero become 0),
+// lists them and lets the bytes go. A file that ends early names, in the error's note, the first
+// line that held fewer than two numbers.
 void read_record(Run& run, Output& log);
 
 // The whole file, read in large blocks. Throws FileError (missing) when it cannot be opened or

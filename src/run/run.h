@@ -42,8 +42,9 @@ struct Inputs {
 
 // Written by the record reader.
 struct Record {
-  int32_t nc = 0;  // number of samples (lines of the record)
-  double dt = 0;   // sample interval 1/w [s]
+  int32_t nc = 0;     // number of samples (lines of the record)
+  double dt = 0;      // sample interval 1/w [s]
+  std::string bytes;  // the record file as counted, kept until it has been read
 };
 
 // Written by the burn window phase.

@@ -15,7 +15,8 @@
 namespace {
 
 const std::string kHeading = " j  It        Dif(%)    Fcor      tq        Fmed";
-const std::string kConsoleStart = " Comecara a definicao automatica da curva de empuxo\r\n" + kHeading;
+const std::string kConsoleStart =
+    " Comecara a definicao automatica da curva de empuxo\r\n" + kHeading;
 const std::string kLogStart =
     " Come\xE7" "ar\xE1" " a definicao automatica da curva de empuxo\r\n" + kHeading;
 

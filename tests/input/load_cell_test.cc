@@ -167,18 +167,20 @@ TEST_F(LoadCell, CreatesZeroSeries) {
 
 TEST_F(LoadCell, ListsTimesFromTheSampleNumberAndAppliesTheThreshold) {
   // The file's own time stamps play no part; forces below Fzero become 0, Fzero itself stays.
-  record("7.0 -3.0\r\n7.5,0.49\n9 0.5 comentario\r\n");
+  record("7.0 -3.0\r\n7.5,0.49\n9 0.5 comentario\r\n0 0.51");
   count_and_read();
-  EXPECT_EQ(" Numero de linhas: " + std::string(11, ' ') + "3\r\n" +
+  EXPECT_EQ(" Numero de linhas: " + std::string(11, ' ') + "4\r\n" +
                 " Vai alocar mem\xF3" "ria para os vetores\r\n" + kReadStart +
                 "    1      0.0000000  0.0000000E+00\r\n"
                 "    2      0.0100000  0.0000000E+00\r\n"
-                "    3      0.0200000  5.0000000E-01\r\n" +
+                "    3      0.0200000  5.0000000E-01\r\n"
+                "    4      0.0300000  5.1000000E-01\r\n" +
                 kReadEnd,
             log_.contents());
   EXPECT_EQ(0.0, run_.s.F(1));
   EXPECT_EQ(0.0, run_.s.F(2));
   EXPECT_EQ(0.5, run_.s.F(3));
+  EXPECT_EQ(0.51, run_.s.F(4));
   EXPECT_EQ(0.01, run_.rec.dt);
   EXPECT_EQ(2 * 0.01, run_.s.t(3));
 }
