@@ -1,0 +1,223 @@
+// Bad input of every kind on the real binary: each row says what the run must answer. A run that
+// fails says so on the console, exits 1 and leaves no run log that claims a complete run.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLastMessage = " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
+
+// The demo case without plots, in a fresh folder.
+struct Case {
+  TempDir dir;
+  Case() {
+    copy_tree(fs::path(KORVEL_SOURCE_DIR) / "examples/demo", dir.path());
+    for (const char* out : {"resultados", "gnu"}) {
+      for (auto& e : fs::directory_iterator(dir.path() / out)) fs::remove(e.path());
+    }
+    set_line("demo_caso.txt", 9, "0");
+  }
+  fs::path in(const std::string& name) const { return dir.path() / "entrada" / name; }
+  std::string text(const std::string& name) const { return read_file(in(name)); }
+  void put(const std::string& name, const std::string& bytes) const { write_file(in(name), bytes); }
+  // Replaces line n (1-based) of an input file.
+  void set_line(const std::string& name, int n, const std::string& by) const {
+    std::string t = text(name);
+    std::size_t start = 0;
+    for (int k = 1; k < n; ++k) start = t.find('\n', start) + 1;
+    const std::size_t end = t.find('\n', start);
+    put(name, t.substr(0, start) + by + t.substr(end));
+  }
+  void keep_lines(const std::string& name, int n) const {
+    std::string t = text(name);
+    std::size_t end = 0;
+    for (int k = 0; k < n; ++k) end = t.find('\n', end) + 1;
+    put(name, t.substr(0, end));
+  }
+  std::string log() const { return read_file(dir.path() / "resultados/demo_saida_H.txt"); }
+};
+
+struct Row {
+  std::string what;
+  std::function<void(Case&)> setup;
+  int status;
+  std::string said;  // expected on standard error (status 1) or standard output
+};
+
+std::string line_of(char c, std::size_t n) { return std::string(n, c); }
+
+std::vector<Row> rows() {
+  std::vector<Row> r;
+  const char* inputs[] = {"param.txt", "korvel_dados_geral.txt", "demo_caso.txt",
+                          "demo_registro.txt"};
+  const int lines[] = {4, 5, 17, 0};
+  for (int k = 0; k < 4; ++k) {
+    const std::string name = inputs[k];
+    r.push_back({name + " missing", [name](Case& c) { fs::remove(c.in(name)); }, 1,
+                 "./entrada/" + name + ": arquivo inexistente"});
+    r.push_back({name + " empty", [name](Case& c) { c.put(name, ""); }, 1, ""});
+    for (int n = 1; n < lines[k]; ++n) {
+      r.push_back({name + " truncated after line " + std::to_string(n),
+                   [name, n](Case& c) { c.keep_lines(name, n); }, 1,
+                   "./entrada/" + name + ", linha " + std::to_string(n + 1) +
+                       ": o arquivo terminou antes"});
+    }
+  }
+  r.push_back({"text for a real", [](Case& c) { c.set_line("param.txt", 1, "tol"); }, 1,
+               "./entrada/param.txt, linha 1: valor ilegivel \"tol\""});
+  r.push_back({"point in an integer", [](Case& c) { c.set_line("demo_caso.txt", 6, "1000."); }, 1,
+               "./entrada/demo_caso.txt, linha 6: valor ilegivel \"1000.\""});
+  r.push_back({"integer of 11 digits",
+               [](Case& c) { c.set_line("demo_caso.txt", 7, "10000000000"); }, 1,
+               "./entrada/demo_caso.txt, linha 7: valor ilegivel \"10000000000\""});
+  r.push_back({"huge real", [](Case& c) { c.set_line("demo_caso.txt", 11, "1e400"); }, 1,
+               "./entrada/demo_caso.txt, linha 11: valor ilegivel \"1e400\""});
+  r.push_back({"NaN", [](Case& c) { c.set_line("param.txt", 2, "NaN"); }, 1,
+               "./entrada/param.txt, linha 2: valor ilegivel \"NaN\""});
+  r.push_back({"Inf", [](Case& c) { c.set_line("param.txt", 4, "Inf"); }, 1,
+               "./entrada/param.txt, linha 4: valor ilegivel \"Inf\""});
+  r.push_back({"binary garbage", [](Case& c) { c.put("param.txt", std::string("\x7f\x00\xff\x01\n", 5)); },
+               1, "./entrada/param.txt, linha 1: valor ilegivel"});
+  r.push_back({"line of 1 MB", [](Case& c) { c.set_line("param.txt", 1, line_of('7', 1 << 20)); },
+               1, "./entrada/param.txt, linha 1: valor ilegivel"});
+  r.push_back({"record with a header line",
+               [](Case& c) { c.put("demo_registro.txt", "tempo forca\n" + c.text("demo_registro.txt")); },
+               1, "./entrada/demo_registro.txt, linha 1: valor ilegivel \"tempo\""});
+  r.push_back({"record with a blank line",
+               [](Case& c) { c.set_line("demo_registro.txt", 100, ""); }, 1,
+               "./entrada/demo_registro.txt"});
+  r.push_back({"record with one number on a line",
+               [](Case& c) { c.set_line("demo_registro.txt", 100, "0.099"); }, 1,
+               "./entrada/demo_registro.txt"});
+  r.push_back({"nmax 0", [](Case& c) { c.set_line("demo_caso.txt", 7, "0"); }, 1,
+               "Numero maximo de linhas atingido"});
+  r.push_back({"nmax negative", [](Case& c) { c.set_line("demo_caso.txt", 7, "-5"); }, 1, "ERRO"});
+  r.push_back({"w 0", [](Case& c) { c.set_line("demo_caso.txt", 6, "0"); }, 1, "ERRO"});
+  r.push_back({"w negative", [](Case& c) { c.set_line("demo_caso.txt", 6, "-1000"); }, 1, "ERRO"});
+  r.push_back({"caso with a slash", [](Case& c) { c.set_line("demo_caso.txt", 16, "'a/b'"); }, 1,
+               "o nome do caso nao pode conter barras"});
+  r.push_back({"caso with ..", [](Case& c) { c.set_line("demo_caso.txt", 16, "'../demo'"); }, 1,
+               "o nome do caso nao pode conter barras"});
+  r.push_back({"missing resultados", [](Case& c) { fs::remove_all(c.dir.path() / "resultados"); },
+               1, "./resultados/demo_saida_H.txt"});
+  r.push_back({"missing gnu with plots",
+               [](Case& c) {
+                 fs::remove_all(c.dir.path() / "gnu");
+                 c.set_line("demo_caso.txt", 9, "1");
+               },
+               1, "./gnu/korvel_curva_F-t2.gnu"});
+  r.push_back({"disk full",
+               [](Case& c) {
+                 fs::create_symlink("/dev/full", c.dir.path() / "resultados/demo_saida_B.txt");
+               },
+               1, "./resultados/demo_saida_B.txt"});
+  if (geteuid() != 0) {  // root writes into a read-only folder all the same
+    r.push_back({"read-only resultados",
+                 [](Case& c) {
+                   fs::permissions(c.dir.path() / "resultados",
+                                   fs::perms::owner_read | fs::perms::owner_exec);
+                 },
+                 1, "./resultados/demo_saida_H.txt"});
+  }
+  return r;
+}
+
+TEST(BadInputMatrix, EveryRowAnswersClearly) {
+  for (const Row& row : rows()) {
+    SCOPED_TRACE(row.what);
+    Case c;
+    row.setup(c);
+    RunResult r = run_korvel_in(c.dir.path());
+    EXPECT_EQ(row.status, r.status) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("Sanitizer")) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("runtime error")) << r.err;
+    if (row.status != 0) {
+      EXPECT_FALSE(r.err.empty() && r.out.empty()) << "nothing said";
+      const std::string log = c.log();
+      EXPECT_FALSE(log.size() >= kLastMessage.size() &&
+                   log.compare(log.size() - kLastMessage.size(), kLastMessage.size(),
+                               kLastMessage) == 0)
+          << "the run log claims a complete run";
+    }
+    if (!row.said.empty()) {
+      EXPECT_NE(std::string::npos, (r.err + r.out).find(row.said)) << r.err << r.out;
+    }
+  }
+}
+
+// Inputs that are unusual but valid give a complete run.
+TEST(BadInputMatrix, ValidVariantsComplete) {
+  struct Variant {
+    std::string what;
+    std::function<void(Case&)> setup;
+  };
+  auto crlf = [](Case& c, const std::string& name) {
+    std::string t = c.text(name), out;
+    for (char ch : t) {
+      if (ch == '\n') out += '\r';
+      out += ch;
+    }
+    c.put(name, out);
+  };
+  const Variant variants[] = {
+      {"Windows line ends",
+       [&](Case& c) {
+         for (const char* n : {"param.txt", "korvel_dados_geral.txt", "demo_caso.txt",
+                               "demo_registro.txt"}) {
+           crlf(c, n);
+         }
+       }},
+      {"comma separator",
+       [](Case& c) {
+         std::string t = c.text("demo_registro.txt");
+         for (char& ch : t) {
+           if (ch == ' ') ch = ',';
+         }
+         c.put("demo_registro.txt", t);
+       }},
+      {"window outside the record",
+       [](Case& c) {
+         c.set_line("korvel_dados_geral.txt", 2, "0");
+         c.set_line("demo_caso.txt", 2, "100");
+         c.set_line("demo_caso.txt", 3, "200");
+       }},
+      {"tf before ti",
+       [](Case& c) {
+         c.set_line("korvel_dados_geral.txt", 2, "0");
+         c.set_line("demo_caso.txt", 2, "2.0");
+         c.set_line("demo_caso.txt", 3, "1.0");
+       }},
+  };
+  Case plain;
+  ASSERT_EQ(0, run_korvel_in(plain.dir.path()).status);
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    Case c;
+    v.setup(c);
+    RunResult r = run_korvel_in(c.dir.path());
+    EXPECT_EQ(0, r.status) << r.err;
+    const std::string log = c.log();
+    ASSERT_GE(log.size(), kLastMessage.size());
+    EXPECT_EQ(kLastMessage, log.substr(log.size() - kLastMessage.size()));
+    if (v.what == "Windows line ends" || v.what == "comma separator") {
+      for (const char* f : {"demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt",
+                            "demo_saida_H.txt"}) {
+        EXPECT_EQ(read_file(plain.dir.path() / "resultados" / f),
+                  read_file(c.dir.path() / "resultados" / f))
+            << f;
+      }
+    }
+  }
+}
+
+}  // namespace
