@@ -1,0 +1,565 @@
+#!/usr/bin/env python3
+"""Expected files of a whole run, computed independently of the program.
+
+    python3 tests/cases/expected_run.py CASE_FOLDER
+
+Reads CASE_FOLDER/entrada/ and writes CASE_FOLDER/expected/: the run log, the summary report, the
+time-series table, the impulse listing (named after caso) and console.txt. Everything is
+computed here by the written rules of the system, in Python's IEEE doubles (math.log10,
+math.pow and math.sqrt are the C library's), and every field is rendered from the exact binary
+value with decimal arithmetic. Where the rules leave a choice, this follows the system's own:
+window samples without thrust (F <= 0) are not iterated (P0 = pa, no flow, trial count 0), a
+trial at or below pa goes half way from the current pressure down to pa, and an expansao
+outside 0..2 uses the throat exit. Only runs without plots (graficos != 1) are covered.
+"""
+
+import math
+import os
+import sys
+from decimal import Decimal, ROUND_HALF_EVEN, getcontext
+
+getcontext().prec = 1200
+
+# --- record rendering ----------------------------------------------------------------------
+
+
+def special(x, w):
+    if math.isnan(x):
+        s = 'NaN'
+    else:
+        s = '-Infinity' if x < 0 else 'Infinity'
+        if len(s) > w:
+            s = '-Inf' if x < 0 else 'Inf'
+    return s.rjust(w) if len(s) <= w else '*' * w
+
+
+def E(x, w, d):
+    """1P,Ew.d"""
+    if not math.isfinite(x):
+        return special(x, w)
+    D = Decimal(x)
+    if D == 0:
+        s = '0.' + '0' * d + 'E+00'
+    else:
+        e = abs(D).adjusted()
+        q = abs(D).scaleb(-e).quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_EVEN)
+        if q >= 10:
+            e += 1
+            q = abs(D).scaleb(-e).quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_EVEN)
+        sign = '-' if e < 0 else '+'
+        exp = ('E%s%02d' % (sign, abs(e))) if abs(e) <= 99 else ('%s%03d' % (sign, abs(e)))
+        s = ('-' if D < 0 else '') + format(q, 'f') + exp
+    return s.rjust(w) if len(s) <= w else '*' * w
+
+
+def F(x, w, d):
+    """Fw.d"""
+    if not math.isfinite(x):
+        return special(x, w)
+    q = abs(Decimal(x)).quantize(Decimal(1).scaleb(-d), rounding=ROUND_HALF_EVEN)
+    s = format(q, 'f')
+    if x < 0 and q != 0:
+        s = '-' + s
+    if len(s) > w and s.lstrip('-').startswith('0.'):
+        s = s.replace('0.', '.', 1)
+    return s.rjust(w) if len(s) <= w else '*' * w
+
+
+def I(v, w):
+    s = str(v)
+    return s.rjust(w) if len(s) <= w else '*' * w
+
+
+def L(x):
+    """A list-directed real: 24 columns."""
+    if not math.isfinite(x):
+        return special(x, 24)
+    if x != 0:
+        D = abs(Decimal(x))
+        e = D.adjusted()
+        q = D.scaleb(-e).quantize(Decimal('1e-14'), rounding=ROUND_HALF_EVEN)
+        if q >= 10:
+            e += 1
+        if -1 <= e <= 14:
+            digits = 14 - e if e >= 0 else 15
+            v = D.quantize(Decimal(1).scaleb(-digits), rounding=ROUND_HALF_EVEN)
+            return (('-' if x < 0 else '') + format(v, 'f')).rjust(19) + ' ' * 5
+    if x == 0:
+        return '0.000000000000000E+000'.rjust(24)
+    D = abs(Decimal(x))
+    e = D.adjusted()
+    q = D.scaleb(-e).quantize(Decimal('1e-15'), rounding=ROUND_HALF_EVEN)
+    if q >= 10:
+        e += 1
+        q = D.scaleb(-e).quantize(Decimal('1e-15'), rounding=ROUND_HALF_EVEN)
+    s = ('-' if x < 0 else '') + format(q, 'f') + 'E%s%03d' % ('-' if e < 0 else '+', abs(e))
+    return s.rjust(24)
+
+
+def message(text):
+    """A list-directed record of one text: a blank, then at most 79 characters a record."""
+    return [' ' + text[k:k + 79] for k in range(0, len(text), 79)]
+
+
+def place(fields, length=0):
+    line = [' '] * max(length, 300)
+    end = 0
+    for col, s in fields:
+        line[col - 1:col - 1 + len(s)] = s
+        end = max(end, col - 1 + len(s))
+    return ''.join(line[:max(end, length)])
+
+
+# --- inputs --------------------------------------------------------------------------------
+
+
+def values(path):
+    """The first list-directed value of every non-blank line."""
+    out = []
+    for line in open(path, encoding='cp1252'):
+        line = line.strip()
+        if not line:
+            continue
+        if line[0] in '\'"':
+            end = line.index(line[0], 1)
+            out.append(line[1:end])
+        else:
+            out.append(line.replace(',', ' ').replace('/', ' ').split()[0])
+    return out
+
+
+def read_case(root):
+    p = values(os.path.join(root, 'entrada', 'param.txt'))
+    g = values(os.path.join(root, 'entrada', 'korvel_dados_geral.txt'))
+    c = values(os.path.join(root, 'entrada', g[0]))
+    keys = ['original', 'ti', 'tf', 'Fcor', 'M', 'w', 'nmax', 'torig', 'graficos', 'reservado',
+            'Dg', 'pa', 'expansao', 'De', 'propellant', 'caso', 'titulo']
+    ints = {'w', 'nmax', 'torig', 'graficos', 'reservado', 'expansao', 'propellant'}
+    case = {k: (int(v) if k in ints else v if k in ('original', 'caso', 'titulo') else float(v))
+            for k, v in zip(keys, c)}
+    case.update(tol=float(p[0]), relax=float(p[1]), itmax=float(p[2]), dP0=float(p[3]),
+                automatico=int(g[1]), tolIt=float(g[2]), tqmin=float(g[3]), Fzero=float(g[4]))
+    return case
+
+
+# --- the chamber model ---------------------------------------------------------------------
+
+# clang-format off-like tables: [property][propellant] = c0..c9
+GAMMA = [
+    [3.0951085090637207, -3.4778828620910645, 2.6858901977539062, -1.1923353672027588, 0.3334450125694275, -0.06088471785187721, 0.007254336029291153, -0.000543620262760669, 2.3250284357345663e-05, -4.326831231082906e-07],
+    [5.780921936035156, -9.311753273010254, 8.132986068725586, -4.100998878479004, 1.3157116174697876, -0.2784004807472229, 0.0388294979929924, -0.0034395474940538406, 0.00017540490080136806, -3.918674792657839e-06],
+    [-0.6110431551933289, 2.9805846214294434, -2.2556471824645996, 0.967756450176239, -0.26021435856819153, 0.045441921800374985, -0.005153776612132788, 0.0003664505493361503, -1.4849616491119377e-05, 2.6184491730418813e-07],
+    [2.111311435699463, -1.488726019859314, 1.0257176160812378, -0.40453729033470154, 0.09825971722602844, -0.015103557147085667, 0.001446905662305653, -8.090744086075574e-05, 2.241350330223213e-06, -1.8414542779510157e-08]]
+T0 = [
+    [-13788.8994140625, 26326.9765625, -20374.232421875, 9024.4873046875, -2508.43505859375, 453.32403564453125, -53.19257736206055, 3.9042181968688965, -0.1626724898815155, 0.002935070311650634],
+    [-181135.953125, 363202.96875, -318593.4375, 161107.078125, -51730.3046875, 10932.9677734375, -1520.11083984375, 134.00152587890625, -6.791175842285156, 0.1506340056657791],
+    [-39383.36328125, 71517.640625, -55424.83203125, 24694.140625, -6960.7177734375, 1287.000732421875, -155.98483276367188, 11.938520431518555, -0.5231148600578308, 0.009992992505431175],
+    [-2476.449951171875, 4225.3466796875, -1603.15576171875, -48.09706115722656, 241.31954956054688, -88.37486267089844, 16.143117904663086, -1.6543493270874023, 0.09063035994768143, -0.002067981055006385]]
+R = [
+    [393.261962890625, -278.2614440917969, 221.73182678222656, -100.20726013183594, 27.432138442993164, -4.676416397094727, 0.48689132928848267, -0.028765134513378143, 0.0008000618545338511, -5.3290418691176455e-06],
+    [-46181.6640625, 92608.9375, -81266.3515625, 41105.6875, -13202.7763671875, 2791.28515625, -388.2447509765625, 34.23963165283203, -1.736152172088623, 0.03853312134742737],
+    [6717.326171875, -11388.037109375, 8769.4951171875, -3873.748291015625, 1080.9486083984375, -197.57717895507812, 23.6492977142334, -1.7869077920913696, 0.07731503248214722, -0.0014594004023820162],
+    [247.64588928222656, 116.17353820800781, -208.988525390625, 146.93975830078125, -57.33583068847656, 13.629064559936523, -2.0238094329833984, 0.18326911330223083, -0.009247303009033203, 0.00019903923384845257]]
+XC = [
+    [-20.479965209960938, 36.211334228515625, -27.72914695739746, 12.14668083190918, -3.3493685722351074, 0.6026535034179688, -0.07072203606367111, 0.0052187638357281685, -0.00021983037004247308, 4.030904165119864e-06],
+    [72.60435485839844, -144.0593719482422, 126.2074203491211, -63.71779251098633, 20.421571731567383, -4.306771278381348, 0.5973218679428101, -0.05250300467014313, 0.0026518418453633785, -5.85854759265203e-05],
+    [16.24602699279785, -27.693092346191406, 20.763996124267578, -8.858360290527344, 2.3709816932678223, -0.41269123554229736, 0.046733904629945755, -0.0033243007492274046, 0.00013501015200745314, -2.3895811409602175e-06],
+    [1.9983717203140259, -4.703224182128906, 4.668919563293457, -2.549468517303467, 0.8563768267631531, -0.18434806168079376, 0.025520581752061844, -0.0021947696805000305, 0.0001065096294041723, -2.224949639639817e-06]]
+
+
+def log10(P):
+    if P > 0:
+        return math.log10(P)
+    return -math.inf if P == 0 else math.nan
+
+
+def poly(table, propellant, P):
+    c = table[propellant] if 0 <= propellant <= 3 else [0.0] * 10
+    x = log10(P)
+    y = c[9]
+    for k in range(8, -1, -1):
+        y = y * x + c[k]
+    return y
+
+
+def pw(a, b):
+    try:
+        return math.pow(a, b)
+    except (ValueError, OverflowError):
+        return math.nan if a < 0 or math.isnan(a) or math.isnan(b) else math.inf
+
+
+def div(a, b):
+    """a / b with the IEEE results for a zero divisor."""
+    if b != 0:
+        return a / b
+    if a == 0 or math.isnan(a):
+        return math.nan
+    return math.copysign(math.inf, a) * math.copysign(1.0, b)
+
+
+def sqrt(a):
+    return math.sqrt(a) if a >= 0 else math.nan
+
+
+def mach_number(P, p, G):
+    return sqrt((pw(P / p, (G - 1) / G) - 1) * 2 / (G - 1))
+
+
+def mass_flow(prop, M, A, P, G, Rg, T, Xc):
+    q = 1 + 0.5 * (G - 1) * (M * M)
+    w = pw(q, (1 + G) / (G - 1))
+    return M * A * P / sqrt(Rg * T / G * w) * (1 + Xc)
+
+
+def gas_velocity(M, G, Rg, T, Xc):
+    q = 1 + 0.5 * (G - 1) * (M * M)
+    return M * sqrt(G * Rg * T / q) * (1 - Xc)
+
+
+def pressure_ratio(M, G):
+    return pw(1 + (G - 1) / 2 * (M * M), G / (1 - G))
+
+
+def area_ratio(M, G):
+    return pw((1 + (G - 1) / 2 * (M * M)) / ((G + 1) / 2), (G + 1) / (2 * (G - 1))) / M
+
+
+class Model:
+    """The latest thrust-model evaluation."""
+    mdot = V = pe = F_calc = 0.0
+
+
+def thrust_model(c, Ag, P, start, s):
+    prop = c['propellant']
+    G, T, Rg = poly(GAMMA, prop, P), poly(T0, prop, P), poly(R, prop, P)
+    Mopt = mach_number(P, c['pa'], G)
+    if math.isnan(Mopt):
+        return
+    Xc = poly(XC, prop, P)
+    pa = c['pa']
+
+    def exit_at(M, pe):
+        s.V = gas_velocity(M, G, Rg, T, Xc)
+        s.pe = pe
+        s.F_calc = s.mdot * s.V + (s.pe - pa) * Ag
+
+    if Mopt <= 1:
+        s.mdot = mass_flow(prop, Mopt, Ag, P, G, Rg, T, Xc)
+        s.V = gas_velocity(Mopt, G, Rg, T, Xc)
+        s.pe = pa
+        s.F_calc = s.mdot * s.V
+        return
+    s.mdot = mass_flow(prop, 1.0, Ag, P, G, Rg, T, Xc)
+    if not start and c['expansao'] == 1:
+        exit_at(Mopt, pa)
+    elif not start and c['expansao'] == 2:
+        Dg, De = c['Dg'], c['De']
+        Ee = area_ratio(Mopt, G)
+        Ds = sqrt(Dg * Dg * Ee)
+        if De >= Ds:
+            exit_at(Mopt, pa)
+        elif Ds > De:
+            Ef = (De / Dg) * (De / Dg)
+            Me = Mopt * Ef / ((Ds / Dg) * (Ds / Dg))
+            a, b, h, k = (G - 1) / 2, 2 / (G + 1), (G + 1) / 2, (G + 1) / (2 * (G - 1))
+            for _ in range(10000):
+                Q = 1 + a * (Me * Me)
+                W = pw(b * Q, k)
+                delta = (W / Me - Ef) / (h * W / Q - W / (Me * Me))
+                Me = Me - delta
+                if abs(delta) < c['tol']:
+                    break
+            exit_at(Me, P * pressure_ratio(Me, G))
+        else:
+            exit_at(1.0, P * pressure_ratio(1.0, G))
+    else:
+        exit_at(1.0, P * pressure_ratio(1.0, G))
+
+
+class NotConverged(Exception):
+    pass
+
+
+def iterate_sample(c, Ag, Fm, P, s):
+    N = int(c['itmax']) if c['itmax'] >= 1 else 0
+    thrust_model(c, Ag, P, True, s)
+    P_prev, F_prev, step = P, s.F_calc, c['dP0']
+    for k in range(1, N + 1):
+        P_trial = P + step
+        if not P_trial > c['pa']:
+            P_trial = c['pa'] + 0.5 * (P - c['pa'])
+        P = P_trial
+        thrust_model(c, Ag, P_trial, False, s)
+        F_trial = s.F_calc
+        try:
+            step = ((P_prev - P_trial) / (F_prev - F_trial)) * c['relax'] * (Fm - F_trial)
+        except ZeroDivisionError:
+            num = (P_prev - P_trial) * c['relax'] * (Fm - F_trial)
+            step = math.nan if num == 0 or math.isnan(num) else math.copysign(math.inf, num)
+        if abs(step / P_trial) < c['tol']:
+            return k, P
+        P_prev, F_prev = P_trial, F_trial
+    raise NotConverged()
+
+
+# --- the run -------------------------------------------------------------------------------
+
+def run(root):
+    c = read_case(root)
+    assert c['graficos'] != 1, 'plots are not covered'
+    caso, titulo = c['caso'].strip(), c['titulo'].strip()
+    header = ['#', '#  Sa\xedda do programa KORVEL, vers\xe3o de 11 Nov 2015', '#',
+              '#  Caso   = ' + caso, '#', '#  T\xedtulo = ' + titulo, '#']
+    log = header + message('Leu os dados principais')
+    console = []
+
+    text = open(os.path.join(root, 'entrada', c['original'].strip()), 'rb').read().decode('cp1252')
+    lines = text.split('\n')
+    if lines[-1] == '':
+        lines.pop()
+    nc = len(lines)
+    assert nc < c['nmax']
+    log.append(' Numero de linhas: ' + I(nc, 12))
+    log += message('Vai alocar mem\xf3ria para os vetores')
+    log += message('vai come\xe7ar o c\xe1lculo de tq, fm, dt, Ag e Ae')
+    dt = 1.0 / float(c['w'])
+    log += message('Vai iniciar a leitura de t e F do arquivo original da c\xe9lula de carga')
+    log += message(' ponto    t (s)      F (N)')
+    t = [None] + [float(i - 1) * dt for i in range(1, nc + 1)]
+    Fs = [None]
+    ti, tf = c['ti'], c['tf']
+    i_ti = i_tf = 0
+    for i, line in enumerate(lines, 1):
+        f = float(line.replace(',', ' ').split()[1].replace('D', 'E').replace('d', 'e'))
+        Fs.append(0.0 if f < c['Fzero'] else f)
+        log.append(I(i, 5) + '   ' + F(t[i], 12, 7) + E(Fs[i], 15, 7))
+        if ti >= t[i]:
+            i_ti = i
+        if tf >= t[i]:
+            i_tf = i
+    log += message('Terminou a leitura de t e F do arquivo original da c\xe9lula de carga')
+    Fcor = c['Fcor']
+
+    if c['automatico'] == 1:
+        i_ti, i_tf = max(i_ti, 1), max(i_tf, 1)
+        heading = place([(2, 'j'), (5, 'It'), (15, 'Dif(%)'), (25, 'Fcor'), (35, 'tq'),
+                         (45, 'Fmed')])
+        console += message('Comecara a definicao automatica da curva de empuxo') + [heading]
+        log += message('Come\xe7ar\xe1 a definicao automatica da curva de empuxo') + [heading]
+        Fcor = 0.5 * max(Fs[1:])
+        previous, j = 0.0, 0
+        while True:
+            inside = False
+            for i in range(1, nc + 1):
+                f = Fs[i]
+                if f == 0:
+                    i_tf = i
+                elif f >= Fcor:
+                    i_tf, inside = i, True
+                elif not inside:
+                    i_ti = i
+                elif t[i_tf] - t[i_ti] > c['tqmin']:
+                    break
+                else:
+                    inside = False
+            tq = t[i_tf] - t[i_ti]
+            ti, tf = t[i_ti], t[i_tf]
+            It = 0.0
+            for i in range(i_ti + 1, i_tf + 1):
+                It += (Fs[i - 1] + Fs[i]) * (0.5 * dt)
+            j += 1
+            Dif = div(abs(It - previous), It)
+            row = I(j, 2) + ''.join(E(x, 10, 2) for x in (It, Dif, Fcor, tq, div(It, tq)))
+            console.append(row)
+            log.append(row)
+            if c['tolIt'] >= Dif or c['Fzero'] >= Fcor:
+                break
+            previous, Fcor = It, 0.5 * Fcor
+            assert j < 10000
+
+    while True:  # zero runs inside the window
+        a = b = 0
+        for k in range(i_ti + 1, i_tf + 1):
+            if a == 0 and Fs[k] == 0 and Fs[k - 1] != 0:
+                a = k - 1
+            elif a != 0 and Fs[k] != 0 and Fs[k - 1] == 0:
+                b = k
+                break
+        if a == 0 or b == 0:
+            break
+        Fa, Fb = Fs[a], Fs[b]
+        for m in range(a, b + 1):
+            Fs[m] = ((float(m) - float(a)) / (float(b) - float(a))) * (Fb - Fa) + Fa
+
+    window = list(range(i_ti, i_tf + 1))
+    imax = min(window, key=lambda i: (-Fs[i], i))
+    imin = min(window, key=lambda i: (Fs[i], i))
+    Fmax, Fmin, tmax, tmin = Fs[imax], Fs[imin], t[imax], t[imin]
+    M = c['M']
+    log += ['fm  = fluxo de massa m\xe9dio = M/tq (g/s) = ' + E(1000 * M / (tf - ti), 15, 6),
+            'Fmin = empuxo m\xednimo (N) = ' + E(Fmin, 15, 6),
+            'tmin-ti = tempo corrigido do empuxo m\xednimo (s) = ' + E(tmin - ti, 15, 7),
+            'tmin    = tempo original do empuxo m\xednimo (s)  = ' + E(tmin, 15, 7),
+            'Fmax = empuxo m\xe1ximo (N) = ' + E(Fmax, 15, 6),
+            'tmax-ti = tempo corrigido do empuxo m\xe1ximo (s) = ' + E(tmax - ti, 15, 7),
+            'tmax    = tempo original do empuxo m\xe1ximo (s)  = ' + E(tmax, 15, 7),
+            'nmax = n\xfamero m\xe1ximo de pontos para a curva de empuxo = ' + I(c['nmax'], 8),
+            'nc = n\xfamero de pontos da curva processada = ' + I(nc, 6)]
+
+    # Impulse and its listing
+    log += message('vai come\xe7ar o c\xe1lculo de Ii e It')
+    Ii = [None, 0.0] + [(Fs[i - 1] + Fs[i]) * (0.5 * dt) for i in range(2, nc + 1)]
+    It = 0.0
+    for i in window:
+        It += Ii[i]
+    listing = [L(t[i] - ti) + L(Ii[i]) for i in window]
+
+    # Chamber pressure
+    log += message('vai come\xe7ar o c\xe1lculo de c e Is')
+    cm = It / M
+    tq = tf - ti
+    Fmed = It / tq
+    log += message('vai come\xe7ar o c\xe1lculo da curva de velocidade de ejecao efetiva, fluxo de '
+                   'massa e press\xe3o de estagna\xe7\xe3o')
+    log += message('k, j (passos at\xe9 convergir a dada for\xe7a e ponto de for\xe7a analisado')
+    Ag = 0.7853981633974483 * c['Dg'] * c['Dg']
+    pa = c['pa']
+    fm, P0, FP, ci, FQML = ([0.0] * (nc + 1) for _ in range(5))
+    s = Model()
+    P = pa + 100.0
+    for i in window:
+        if Fs[i] <= 0:
+            P0[i], P = pa, pa
+            log.append(I(i, 12) + I(0, 12))
+            continue
+        k, P = iterate_sample(c, Ag, Fs[i], P, s)
+        log.append(I(i, 12) + I(k, 12))
+        fm[i], P0[i] = s.mdot, P
+        FP[i] = (s.pe - pa) * Ag
+        ci[i] = s.V + FP[i] / s.mdot
+        FQML[i] = s.mdot * s.V
+    sfm = sc = sth = 0.0
+    for i in range(i_ti + 1, i_tf + 1):
+        sfm += dt * 0.5 * (fm[i - 1] + fm[i])
+        sc += dt * 0.5 * (ci[i - 1] + ci[i])
+        sth += dt * 0.5 * (fm[i - 1] * ci[i - 1] + fm[i] * ci[i])
+    fm_num, c_num, It_num = sfm / tq, sc / tq, sth
+    fm_exp, c_exp = M / tq, It / M
+    EIt = (It - It_num) * 100 / It
+    Efm = (fm_exp - fm_num) * 100 / fm_exp
+    Ec = (c_exp - c_num) * 100 / c_exp
+    log.append('Valores numericos' + ''.join(E(x, 13, 5) for x in (fm_num, c_num, It_num)))
+    log.append('Valores experimentais' + ''.join(E(x, 13, 5) for x in (fm_exp, c_exp, It)))
+    log.append('Erros Percentuais' + ''.join(E(x, 13, 5) for x in (Efm, Ec, EIt)))
+
+    # Class
+    log += message('vai come\xe7ar a determina\xe7\xe3o da classe do motor')
+    classe, lower, upper = '-', 0.0, 0.3125
+    for name in ['1/8A', '1/4A', '1/2A'] + [chr(ord('A') + n) for n in range(26)]:
+        if lower < It <= upper:
+            classe = name
+        lower, upper = upper, 2 * upper
+    n = math.trunc(Fmed + 0.5 if Fmed >= 0 else Fmed - 0.5) if math.isfinite(Fmed) else None
+    number = '*****' if n is None or not -2**31 <= n < 2**31 else I(n, 5)
+
+    # Summary report
+    log += message('vai come\xe7ar a escrita da sa\xedda A')
+    A = list(header)
+    A += ['', '', ' ---------- DADOS ----------', '', '',
+          '   original = nome do arquivo de dados originais de eMuxo versus tempo = ' +
+          c['original'].strip(), '',
+          '   ti = tempo original inicial (s) = ' + E(ti, 15, 7), '',
+          '   tf = tempo original final (s)   = ' + E(tf, 15, 7), '',
+          '   Fcor = valor de corte do empuxo da curva de empuxo (N) = ' + E(Fcor, 15, 6), '',
+          '   M = massa de propelente (g) = ' + E(M * 1000, 15, 6), '',
+          '   w = freq\xfc\xeancia da aquisi\xe7\xe3o de dados (Hz) = ' + I(c['w'], 6), '',
+          '   dt = intervalo de tempo entre duas medidas (s) = ' + E(dt, 15, 7), '',
+          '   go = acelera\xe7\xe3o gravitacional ao n\xedvel do mar (m/s2) = ' +
+          E(9.80665, 15, 6), '',
+          '   nmax = n\xfamero m\xe1ximo de pontos para a curva de empuxo = ' + I(c['nmax'], 8),
+          '   nc = n\xfamero de pontos da curva processada = ' + I(nc, 6)]
+    A += ['', '', ' ---------- RESULTADOS PRINCIPAIS ----------', '', '',
+          '   It  = impulso total real (Ns) = ' + E(It, 15, 6), '',
+          '   Fmed   = empuxo m\xe9dio (N) = ' + E(Fmed, 15, 6), '',
+          '   tq     = tempo de queima (s) = ' + E(tq, 15, 7), '',
+          '   classe = classifica\xe7\xe3o do motor =   ' + classe + number]
+    A += ['', '', ' ---------- OUTROS RESULTADOS ----------', '', '',
+          '   fm  = fluxo de massa m\xe9dio = M/tq (g/s) = ' + E(1000 * M / tq, 15, 6), '',
+          '   c   = velocidade de exaust\xe3o efetiva m\xe9dia (m/s) = ' + E(cm, 15, 6), '',
+          '   Is  = impulso espec\xedfico m\xe9dio (s) = ' + E(cm / 9.80665, 15, 6)]
+    A += ['', '', ' --- vari\xe1vel ---   --- m\xe9dia -----   --- m\xe1ximo ----   --- m\xednimo ----'
+          '   -- max / med --   -- min / med --', '',
+          ' F real [N] .....' + ''.join('   ' + E(x, 15, 6) for x in (
+              Fmed, Fmax, Fmin, Fmax / Fmed, Fmin / Fmed))]
+    titles = {0: 'AT\xc9 A GARGANTA', 1: '\xd3TIMA', 2: 'AT\xc9 UM DI\xc2METRO FIXO'}
+    if c['expansao'] in titles:
+        total = 0.0
+        largest = -sys.float_info.max
+        for i in window:
+            total += P0[i]
+            largest = max(largest, P0[i])
+        pmed = div(total, float(i_tf - i_ti)) / 100000
+        A += ['', '', ' ---------- RESULTADOS ADMITINDO EXPANS\xc3O ' + titles[c['expansao']] +
+              ' ----------', '', '',
+              '   fm  = fluxo de massa m\xe9dio = M/tq (g/s) = ' + E(1000 * fm_num, 15, 6), '',
+              '   c   = velocidade de exaust\xe3o efetiva m\xe9dia (m/s) = ' + E(c_num, 15, 6), '',
+              '   It  = impulso total (N.s) = ' + E(It_num, 15, 6), '',
+              '   Efm = erro do fluxo de massa (%) = ' + E(Efm, 15, 6), '',
+              '   Ec  = erro da velocidade de exaust\xe3o efetiva m\xe9dia (%) = ' + E(Ec, 15, 6), '',
+              '   EIt = erro do impulso total (%) = ' + E(EIt, 15, 6), '',
+              '   pmed = press\xe3o m\xe9dia (Bar) = ' + E(pmed, 15, 6), '',
+              '   pmax = press\xe3o m\xe1xima (Bar) = ' + E(largest / 100000, 15, 6)]
+    total = 0.0
+    for i in range(1, nc + 1):
+        total += P0[i]
+    pm = total / float(nc)
+    Xc = poly(XC, c['propellant'], pm)
+    mg = fm_num * (tq * 1000)
+    A += ['', '', '-' * 75, '',
+          E(mg, 15, 6) + ' = Massa de gases embarcada estimada (g)',
+          E(Xc * mg / (1 - Xc), 15, 6) + ' = Massa de condensado embarcada estimada (g)',
+          E(mg / (1 - Xc), 15, 6) + ' = Massa de propelente embarcada estimada (g)']
+
+    # Time-series table
+    log += message('vai come\xe7ar a escrita da sa\xedda B')
+    B = list(header)
+    B.append(place([(1, '#'), (4, 't[s]'), (16, 'F[N]'), (31, 'fm[g/s]'), (46, 'c_inst[m/s]'),
+                    (61, 'P0[Bar]'), (76, 'FP[N]'), (91, 'FQML[N]'), (106, 'V_QML[m/s]'),
+                    (121, 'V_Press\xe3o[m/s]'), (136, 'Cf'), (151, 'Ee'), (166, 'Ds'),
+                    (181, 'Iinst'), (196, 'Gamma'), (211, 'T0'), (226, 'R'), (241, 'rq')]))
+    if c['torig'] == 1:
+        t = [None] + [x + ti for x in t[1:]]
+    Dg = c['Dg']
+    for i in range(i_ti + 1, i_tf + 1):
+        prop = c['propellant']
+        G, T, Rg = poly(GAMMA, prop, P0[i]), poly(T0, prop, P0[i]), poly(R, prop, P0[i])
+        Mopt = mach_number(P0[i], pa, G)
+        if Mopt > 1:
+            Ee = pw((0.5 * Mopt * Mopt * (G - 1) + 1) / (0.5 * (1 + G)), (1 + G) / ((G - 1) * 2)) / Mopt
+            Ds = sqrt((Dg * Ee) * Dg)
+        else:
+            Ee, Ds = 1.0, sqrt(Dg * Dg)
+
+        vals = [Fs[i], 1000 * fm[i], ci[i], P0[i] / 100000, FP[i], FQML[i], div(FQML[i], fm[i]),
+                div(FP[i], fm[i]), div(div(Fs[i], Ag), P0[i]), Ee, 1000 * Ds,
+                (Fs[i] + Fs[i - 1]) * (0.5 * dt), G, T, Rg, 0.0]
+        B.append(F(t[i] - ti, 12, 7) + ''.join(E(v, 15, 6) for v in vals))
+    log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
+
+    out = os.path.join(root, 'expected')
+    os.makedirs(out, exist_ok=True)
+
+    def save(name, records):
+        with open(os.path.join(out, name), 'wb') as f:
+            f.write(''.join(r + '\r\n' for r in records).encode('cp1252'))
+
+    save(caso + '_saida_H.txt', log)
+    save(caso + '_saida_A.txt', A)
+    save(caso + '_saida_B.txt', B)
+    save(caso + '_saida_C.txt', listing)
+    save('console.txt', console)
+
+
+if __name__ == '__main__':
+    run(sys.argv[1])

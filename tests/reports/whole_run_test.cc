@@ -1,0 +1,69 @@
+// Whole runs of the real binary on the case folders of tests/cases, every output compared byte
+// for byte with expected/, which tests/cases/expected_run.py computes from entrada/ without the
+// program (python3 tests/cases/expected_run.py tests/cases/<case>).
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "input/case_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string file_bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Runs the case and compares: console.txt with the standard output, every other expected file
+// with the file of the same name in resultados/, which must hold nothing else.
+void expect_case_output(const std::string& name) {
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests" / "cases" / name;
+  CaseFolder folder;
+  for (const auto& entry : fs::directory_iterator(source / "entrada")) {
+    fs::copy_file(entry.path(), folder.root() / "entrada" / entry.path().filename());
+  }
+  const CaseFolder::Outcome o = folder.run_binary();
+  EXPECT_EQ(0, o.status) << o.err;
+  EXPECT_EQ("", o.err);
+  std::set<std::string> want_files;
+  for (const auto& entry : fs::directory_iterator(source / "expected")) {
+    const std::string file = entry.path().filename().string();
+    SCOPED_TRACE(file);
+    const std::string want = file_bytes(entry.path());
+    if (file == "console.txt") {
+      EXPECT_EQ(want, o.out);
+      continue;
+    }
+    want_files.insert(file);
+    const std::string got = folder.read("resultados/" + file);
+    const std::vector<std::string> w = records(want);
+    const std::vector<std::string> g = records(got);
+    for (std::size_t k = 0; k < w.size() && k < g.size(); ++k) {
+      ASSERT_EQ(w[k], g[k]) << "first difference in record " << k + 1;
+    }
+    EXPECT_EQ(want, got);
+  }
+  std::set<std::string> written;
+  for (const auto& entry : fs::directory_iterator(folder.root() / "resultados")) {
+    written.insert(entry.path().filename().string());
+  }
+  EXPECT_EQ(want_files, written);
+}
+
+// A small synthetic burn: manual window starting on a quiet sample, a dropped pair of samples
+// filled inside the burn, throat expansion, propellant 2, torig = 1, a case name with an inner
+// blank naming the files and a title with accented letters.
+TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
+
+// A measured record (KNSB motor, 100 Hz, made by tools/realdata_cases.py): automatic window,
+// optimum expansion, class M.
+TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
+
+}  // namespace
