@@ -1,5 +1,9 @@
 #pragma once
-// The summary report ./resultados/<caso>_saida_A.txt, with the summary values of the selected expansion case and the embarked masses (written to Summary on the way).
+// The summary report ./resultados/<caso>_saida_A.txt: file header, input data, main and other
+// results, thrust statistics, the section of the selected expansion case (expansao 0, 1, 2 only)
+// and the embarked masses, which are formed on the way.
+// Reads: the inputs, nc, dt, i_ti, i_tf, Fmax, Fmin, It, tq, Fmed, c, fm_num, c_num, It_num, EIt,
+// classe, P0. Writes: Efm, Ec, pmed, pmax (expansao 0, 1, 2), pm, Xc, mg, mc, mp.
 
 #include "run/run.h"
 #include "text/output.h"

@@ -1,3 +1,71 @@
 #include "reports/time_series_table.h"
 
-void write_time_series_table(Run&, Output&) {}
+#include <cmath>
+
+#include "input/read_inputs.h"
+#include "model/correlations.h"
+#include "model/nozzle.h"
+#include "reports/run_log.h"
+#include "text/layout.h"
+
+namespace {
+
+void write_column_titles(Output& out) {
+  static const Layout titles(
+      "('#',T4,'t[s]',T16,'F[N]',T31,'fm[g/s]',T46,'c_inst[m/s]',T61,'P0[Bar]',T76,'FP[N]',"
+      "T91,'FQML[N]',T106,'V_QML[m/s]',T121,'V_Press\xE3" "o[m/s]',T136,'Cf',T151,'Ee',"
+      "T166,'Ds',T181,'Iinst',T196,'Gamma',T211,'T0',T226,'R',T241,'rq')");
+  write_record(out, titles, {});
+}
+
+// The exit-to-throat area ratio that expands the sample's flow to pa, and its diameter [m];
+// 1 and Dg when the expansion to pa is not supersonic (Mopt <= 1 or not a number). The area
+// ratio is the nozzle relation's, in the order of operations the table has always used.
+struct OptimumExit {
+  double Ee;
+  double Ds;
+};
+
+OptimumExit optimum_exit(double Mopt, double Gamma, double Dg) {
+  if (!(Mopt > 1)) return {1, std::sqrt(Dg * Dg)};
+  const double Ee = std::pow((0.5 * Mopt * Mopt * (Gamma - 1) + 1) / (0.5 * (1 + Gamma)),
+                             (1 + Gamma) / ((Gamma - 1) * 2)) /
+                    Mopt;
+  return {Ee, std::sqrt((Dg * Ee) * Dg)};
+}
+
+void write_row(Output& out, const Run& run, int32_t i) {
+  static const Layout row("(F12.7,50(1P,E15.6))");
+  const Samples& s = run.s;
+  const Inputs& in = run.in;
+  const double P0 = s.P0(i);
+  const Log10P x(P0);  // one logarithm for the three properties
+  const double Gamma = gamma_correlation(in.propellant, x);
+  const double T0 = t0_correlation(in.propellant, x);
+  const double R = r_correlation(in.propellant, x);
+  const double Mopt = mach_number(P0, in.pa, Gamma);
+  const OptimumExit exit = optimum_exit(Mopt, Gamma, in.Dg);
+  const double fm = s.fm(i);
+  write_record(out, row,
+               {s.t(i) - in.ti, s.F(i), 1000 * fm, s.c_inst(i), P0 / 100000, s.FP(i), s.FQML(i),
+                s.FQML(i) / fm, s.FP(i) / fm, s.F(i) / run.ch.Ag / P0, exit.Ee, 1000 * exit.Ds,
+                (s.F(i) + s.F(i - 1)) * (0.5 * run.rec.dt), Gamma, T0, R, 1000 * s.rq(i)});
+}
+
+}  // namespace
+
+void write_table_rows(Output& out, const Run& run) {
+  for (int32_t i = run.win.i_ti + 1; i <= run.win.i_tf; ++i) write_row(out, run, i);
+}
+
+void write_time_series_table(Run& run, Output& log) {
+  write_message(log, "vai come\xE7" "ar a escrita da sa\xED" "da B");
+  Output out = Output::file(result_path(run.in, "_saida_B.txt"));
+  write_file_header(out, run.in);
+  write_column_titles(out);
+  if (run.in.torig == 1) {
+    for (int32_t i = 1; i <= run.rec.nc; ++i) run.s.t(i) += run.in.ti;
+  }
+  write_table_rows(out, run);
+  out.close();
+}
