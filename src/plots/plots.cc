@@ -1,3 +1,24 @@
 #include "plots/plots.h"
 
-void write_plots(const Run&, Output&) {}
+#include <cstdio>
+#include <string>
+
+#include "plots/plot_scripts.h"
+#include "plots/run_command.h"
+#include "reports/run_log.h"
+
+void write_plots(const Run& run, Output& log) {
+  write_message(log, "vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu");
+  bool warned = false;
+  for (int k = kFirstPlot; k <= kLastPlot; ++k) {
+    Output script = Output::file(plot_script_path(k));
+    write_plot_script(script, run.in, k);
+    script.close();
+    std::string why;
+    if (run_command(plotter_command(k), why) == -1 && !warned) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "AVISO: os graficos nao foram desenhados (%s)\n", why.c_str());
+      warned = true;
+    }
+  }
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The texts of the ten gnuplot scripts, numbered 2 to 11. Each draws columns of the time-series
+// table ./resultados/<caso>_saida_B.txt against its first column, the time, into a 1280 x 720 PNG
+// image ./resultados/<stem><suffix>. Reads: original, caso, titulo, expansao, Dg, De, pa.
+
+#include <string>
+#include <string_view>
+
+#include "run/run.h"
+#include "text/output.h"
+
+constexpr int kFirstPlot = 2;  // there is no script 1
+constexpr int kLastPlot = 11;
+
+// "./gnu/korvel_curva_F-t<k>.gnu"
+std::string plot_script_path(int k);
+
+// The plotter command line of script k, in the form a Windows command interpreter takes it:
+// ".\gnuplot\GNUPLOT.exe ./gnu/korvel_curva_F-t<k>.gnu".
+std::string plotter_command(int k);
+
+// trimmed(original) without its last four characters (empty when it has four or fewer): the
+// record name without its extension, which names the images.
+std::string_view image_stem(std::string_view original);
+
+// The text with every apostrophe doubled, so that it stays one string inside gnuplot's single
+// quotes (a name can then neither end the string nor add commands).
+std::string gnuplot_quoted(std::string_view text);
+
+// Writes every line of script k (2..11) to out.
+void write_plot_script(Output& out, const Inputs& in, int k);

@@ -1,0 +1,132 @@
+// The plots of a whole run of the real binary on the bundled demo case: the ten PNG images that
+// gnuplot draws, the local plotter preferred to the one on the PATH, no scripts without
+// graficos = 1, and a normal end with one warning when no plotter exists at all.
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "plot_support.h"
+#include "support/run_binary.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The plot message comes between the table's message and the last one.
+const std::string kPlotsLogEnd =
+    " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"
+    " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
+const std::string kLogEnd = " vai come\xE7" "ar a escrita da sa\xED" "da B\r\n" + kPlotsLogEnd;
+
+struct Demo {
+  TempDir dir;
+  fs::path root() const { return dir.path() / "demo"; }
+  // Only the inputs: outputs of an earlier run of the example must not count.
+  Demo() {
+    fs::create_directories(root());
+    copy_tree(fs::path(KORVEL_SOURCE_DIR) / "examples/demo/entrada", root() / "entrada");
+    fs::create_directories(root() / "gnu");
+    fs::create_directories(root() / "resultados");
+  }
+  std::string log() const { return read_file(root() / "resultados/demo_saida_H.txt"); }
+  // A stand-in ./gnuplot/GNUPLOT.exe that notes its command line and a copy of its script.
+  void add_local_plotter() const {
+    fs::create_directories(root() / "gnuplot");
+    const fs::path p = root() / "gnuplot/GNUPLOT.exe";
+    write_file(p, "#!/bin/sh\necho \"$0 $*\" >> calls.txt\ncp \"$1\" \"$1.seen\"\n");
+    fs::permissions(p, fs::perms::owner_all);
+  }
+  int scripts() const {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(root() / "gnu")) {
+      n += e.path().extension() == ".gnu";
+    }
+    return n;
+  }
+};
+
+bool ends_with(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+TEST(PlotsEndToEnd, DemoDrawsTenImages) {
+  if (!gnuplot_on_path()) {
+    GTEST_SKIP() << "gnuplot is not installed (apt-get install gnuplot-nox): no image to check";
+  }
+  Demo demo;
+  const RunResult r = run_korvel_in(demo.root());
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("AVISO")) << r.err;
+  ASSERT_TRUE(fs::exists(demo.root() / "resultados/demo_saida_B.txt"))
+      << "the run wrote no time-series table, so gnuplot has nothing to draw";
+  EXPECT_EQ(10, demo.scripts());
+  for (const char* suffix : kImageSuffixes) {
+    SCOPED_TRACE(suffix);
+    const fs::path image = demo.root() / "resultados" / (std::string("demo_registro") + suffix);
+    ASSERT_TRUE(fs::exists(image));
+    EXPECT_LT(1000u, fs::file_size(image));
+    const PngInfo png = png_info(image);
+    EXPECT_TRUE(png.valid);
+    EXPECT_EQ(1280u, png.width);
+    EXPECT_EQ(720u, png.height);
+  }
+  EXPECT_TRUE(ends_with(demo.log(), kLogEnd));
+}
+
+TEST(PlotsEndToEnd, LocalPlotterGetsEachClosedScript) {
+  Demo demo;
+  demo.add_local_plotter();
+  const RunResult r = run_korvel_in(demo.root());
+  EXPECT_EQ(0, r.status) << r.err;
+  std::string want;
+  for (int k = 2; k <= 11; ++k) {
+    const std::string script = "./gnu/korvel_curva_F-t" + std::to_string(k) + ".gnu";
+    want += "./gnuplot/GNUPLOT.exe " + script + "\n";
+    SCOPED_TRACE(script);
+    EXPECT_EQ(read_file(demo.root() / script), read_file(demo.root() / (script + ".seen")));
+  }
+  EXPECT_EQ(want, read_file(demo.root() / "calls.txt"));
+  EXPECT_TRUE(ends_with(demo.log(), kPlotsLogEnd));
+}
+
+TEST(PlotsEndToEnd, NoScriptAndNoPlotterWithoutGraficos) {
+  Demo demo;
+  demo.add_local_plotter();
+  const fs::path caso = demo.root() / "entrada/demo_caso.txt";
+  std::string text = read_file(caso);
+  const std::size_t at = text.find("1                    graficos");
+  ASSERT_NE(std::string::npos, at);
+  text[at] = '0';
+  write_file(caso, text);
+  const RunResult r = run_korvel_in(demo.root());
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(0, demo.scripts());
+  EXPECT_FALSE(fs::exists(demo.root() / "calls.txt"));
+  EXPECT_EQ(std::string::npos, demo.log().find("gr\xE1" "fico"));
+}
+
+// With neither ./gnuplot/GNUPLOT.exe nor a gnuplot on the PATH.
+TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
+  Demo demo;
+  TempDir empty_path;
+  const fs::path err = demo.dir.path() / "err.txt";
+  const std::string command = "cd '" + demo.root().string() + "' && PATH='" +
+                              empty_path.path().string() + "' '" KORVEL_BINARY "' </dev/null "
+                              ">/dev/null 2>'" + err.string() + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(0, WEXITSTATUS(raw));
+  const std::string warning = read_file(err);
+  EXPECT_EQ(0u, warning.find("AVISO: os graficos nao foram desenhados (")) << warning;
+  EXPECT_NE(std::string::npos, warning.find("gnuplot: No such file or directory")) << warning;
+  EXPECT_EQ(warning.size() - 1, warning.find('\n')) << warning;  // a single line
+  EXPECT_EQ(10, demo.scripts());
+  EXPECT_TRUE(ends_with(demo.log(), kPlotsLogEnd));
+}
+
+}  // namespace
