@@ -16,7 +16,7 @@ for target in build/fuzz/fuzz/fuzz_*; do
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/$name/"
   echo "== fuzz $name for ${seconds}s"
   if ! (cd "$work" && "$OLDPWD/$target" -max_total_time="$seconds" -max_len=4096 -rss_limit_mb=2048 \
-        -timeout=10 -print_final_stats=1 "$name" 2>"$work/$name.log"); then
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$work/" "$name" 2>"$work/$name.log"); then
     status=1
     tail -50 "$work/$name.log"
     mkdir -p fuzz/findings && cp "$work"/crash-* "$work"/leak-* "$work"/timeout-* "$work"/oom-* fuzz/findings/ 2>/dev/null || true

@@ -9,6 +9,19 @@ namespace {
 constexpr std::size_t kTextLength = 90;          // case-file name, case name, title
 constexpr std::size_t kRecordNameLength = 50;    // load-cell record name
 
+[[noreturn]] void bad_name(const ListReader& f, const std::string& name, const char* note) {
+  throw FileError(f.path(), f.line(), FileError::Kind::unreadable, printable_text(name), note);
+}
+
+// A text that names a file. A NUL byte would end the name early and open another file.
+std::string read_name(ListReader& f, std::size_t length) {
+  std::string name = f.read_text(length);
+  if (name.find('\0') != std::string::npos) {
+    bad_name(f, name, "um nome de arquivo nao pode conter o caractere nulo");
+  }
+  return name;
+}
+
 void read_parameters(Inputs& in) {
   ListReader f = ListReader::open(input_path("param.txt"));
   in.tol = f.read_real();
@@ -19,7 +32,7 @@ void read_parameters(Inputs& in) {
 
 void read_general_data(Inputs& in) {
   ListReader f = ListReader::open(input_path("korvel_dados_geral.txt"));
-  in.arquivo_caso = f.read_text(kTextLength);
+  in.arquivo_caso = read_name(f, kTextLength);
   in.automatico = f.read_integer();
   in.tolIt = f.read_real();
   in.tqmin = f.read_real();
@@ -28,7 +41,7 @@ void read_general_data(Inputs& in) {
 
 void read_case(Inputs& in) {
   ListReader f = ListReader::open(input_path(in.arquivo_caso));
-  in.original = f.read_text(kRecordNameLength);
+  in.original = read_name(f, kRecordNameLength);
   in.ti = f.read_real();
   in.tf = f.read_real();
   in.Fcor = f.read_real();
@@ -43,11 +56,10 @@ void read_case(Inputs& in) {
   in.expansao = f.read_integer();
   in.De = f.read_real();
   in.propellant = f.read_integer();
-  in.caso = f.read_text(kTextLength);
+  in.caso = read_name(f, kTextLength);
   // The case name names files inside ./resultados/; a slash would reach other folders.
   if (in.caso.find_first_of("/\\") != std::string::npos) {
-    throw FileError(f.path(), f.line(), FileError::Kind::unreadable, in.caso,
-                    "o nome do caso nao pode conter barras");
+    bad_name(f, in.caso, "o nome do caso nao pode conter barras");
   }
   in.titulo = f.read_text(kTextLength);
 }

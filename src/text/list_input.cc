@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <utility>
 
@@ -17,8 +18,9 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_separator(char c) { return is_blank(c) || c == ',' || c == '/'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The offending text as the error report shows it: printable ASCII, at most 40 characters.
-std::string shown(std::string_view text) {
+}  // namespace
+
+std::string printable_text(std::string_view text) {
   std::string s;
   const std::size_t n = text.size() < 40 ? text.size() : 40;
   for (std::size_t i = 0; i < n; ++i) {
@@ -35,8 +37,6 @@ std::string shown(std::string_view text) {
   if (text.size() > n) s += "...";
   return s;
 }
-
-}  // namespace
 
 bool parse_integer(std::string_view token, int32_t& value) {
   std::size_t i = 0;
@@ -97,7 +97,12 @@ ListReader::ListReader(std::string path, std::string bytes)
 ListReader ListReader::open(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw FileError(path, 0, FileError::Kind::missing, "");
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::ios_base::failure&) {
+    in.setstate(std::ios::badbit);  // a read error: the name is that of a folder, say
+  }
   if (in.bad()) throw FileError(path, 0, FileError::Kind::missing, "");
   return ListReader(path, std::move(bytes));
 }
@@ -164,7 +169,7 @@ std::string_view ListReader::token(bool text) {
 }
 
 void ListReader::unreadable(std::string_view text) const {
-  throw FileError(path_, line_, FileError::Kind::unreadable, shown(text));
+  throw FileError(path_, line_, FileError::Kind::unreadable, printable_text(text));
 }
 
 std::string ListReader::read_text(std::size_t length) {

@@ -58,3 +58,6 @@ class ListReader {
 bool parse_real(std::string_view token, double& value);
 // The value of an integer token; false when it is not one or does not fit 32 bits.
 bool parse_integer(std::string_view token, int32_t& value);
+// The offending text as an error report shows it: printable ASCII (other bytes as \xHH), at
+// most 40 characters.
+std::string printable_text(std::string_view text);

@@ -106,6 +106,20 @@ TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
        "./entrada/caso.txt, linha 16: valor ilegivel \"../fora\" (o nome do caso nao pode conter barras)"},
       {"case truncated", kParam, kGeneral, first_lines(kCase, 16),
        "./entrada/caso.txt, linha 17: o arquivo terminou antes"},
+      // Names that are no file: a folder, or a NUL byte that would cut the name short.
+      {"case file named ''", kParam, replace_line(kGeneral, 1, "''"), kCase,
+       "ERRO: ./entrada/: arquivo inexistente ou que nao pode ser aberto"},
+      {"case file named '.'", kParam, replace_line(kGeneral, 1, "'.'"), kCase,
+       "ERRO: ./entrada/.: arquivo inexistente ou que nao pode ser aberto"},
+      {"case file name with a NUL", kParam,
+       replace_line(kGeneral, 1, std::string("'caso.txt\0x'", 12)), kCase,
+       "./entrada/korvel_dados_geral.txt, linha 1: valor ilegivel \"caso.txt\\x00x\" "
+       "(um nome de arquivo nao pode conter o caractere nulo)"},
+      {"record name with a NUL", kParam, kGeneral,
+       replace_line(kCase, 1, std::string("registro.txt\0", 13)),
+       "./entrada/caso.txt, linha 1: valor ilegivel \"registro.txt\\x00\" (um nome"},
+      {"case name with a NUL", kParam, kGeneral, replace_line(kCase, 16, std::string("x\0", 2)),
+       "./entrada/caso.txt, linha 16: valor ilegivel \"x\\x00\" (um nome"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
