@@ -30,12 +30,12 @@ def main():
         chunk = []
         for i in range(n):
             if i < quiet or i >= quiet + burn + tail:
-                f = rng.uniform(-0.3, 0.3)
+                f = rng.uniform(-1.0, 1.0)
             elif i < quiet + burn:
                 x = (i - quiet) / burn
-                f = 150.0 + 500.0 * x + 40.0 * math.sin(40.0 * x) + rng.gauss(0.0, 3.0)
-                if x < 0.002:
-                    f += 300.0
+                f = 400.0 + 250.0 * x + 30.0 * math.sin(40.0 * x) + rng.gauss(0.0, 3.0)
+                if x < 0.0003:  # ignition spike
+                    f += 200.0
                 if (i - quiet) % 99991 == 5000:
                     f = 0.0
             else:
@@ -49,7 +49,7 @@ def main():
     (folder / "entrada" / "param.txt").write_text("1.0E-6\n1.0\n100\n1000.0\n")
     (folder / "entrada" / "korvel_dados_geral.txt").write_text("caso.txt\n1\n0.001\n0.1\n0.5\n")
     (folder / "entrada" / "caso.txt").write_text(
-        "registro.txt\n0.0\n1.0\n0.0\n1.5\n%d\n%d\n0\n0\n0\n0.010\n101325.0\n2\n0.020\n0\n"
+        "registro.txt\n0.0\n1.0\n0.0\n1.5\n%d\n%d\n0\n0\n0\n0.010\n101325.0\n2\n0.033\n0\n"
         "bench\n'Ensaio de desempenho'\n" % (RATE, n + 1))
 
 

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <utility>
 
 #include "input/read_inputs.h"
 #include "reports/run_log.h"
 #include "run/errors.h"
+#include "run/parallel_rows.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 
@@ -119,15 +121,27 @@ void read_record(Run& run, Output& log) {
   write_message(log, " ponto    t (s)      F (N)");
   const std::string path = input_path(run.in.original);
   ListReader file(path, std::exchange(run.rec.bytes, {}));  // the bytes the counting read
-  static const Layout row("(I5,3X,F12.7,1PE15.7)");
-  for (int32_t i = 1; i <= run.rec.nc; ++i) {
-    try {
-      read_sample(run, file, i);
-    } catch (const FileError& e) {
-      if (e.kind != FileError::Kind::ended_early) throw;
-      ended_early(file, e);
+  // The samples are read first and listed after; a sample that cannot be read ends the listing
+  // after the last one read, as if each row were written when its sample is read.
+  int32_t read = 0;
+  std::exception_ptr failure;
+  try {
+    for (; read < run.rec.nc; ++read) read_sample(run, file, read + 1);
+  } catch (const FileError& e) {
+    failure = std::current_exception();
+    if (e.kind == FileError::Kind::ended_early) {
+      try {
+        ended_early(file, e);
+      } catch (const FileError&) {
+        failure = std::current_exception();
+      }
     }
-    write_record(log, row, {i, run.s.t(i), run.s.F(i)});
   }
+  static const Layout row("(I5,3X,F12.7,1PE15.7)");
+  write_rows(log, 1, read, [&run](Output& rows, int64_t i) {
+    const auto k = static_cast<int32_t>(i);
+    write_record(rows, row, {k, run.s.t(k), run.s.F(k)});
+  });
+  if (failure) std::rethrow_exception(failure);
   write_message(log, "Terminou a leitura de t e F do arquivo original da c\xE9" "lula de carga");
 }

@@ -1,12 +1,14 @@
 #include "reports/impulse_listing.h"
 
 #include "input/read_inputs.h"
+#include "run/parallel_rows.h"
 #include "text/layout.h"
 
 void write_impulse_listing(const Run& run) {
   Output listing = Output::file(result_path(run.in, "_saida_C.txt"));
-  for (int32_t i = run.win.i_ti; i <= run.win.i_tf; ++i) {
-    write_list(listing, {run.s.t(i) - run.in.ti, run.s.Ii(i)});
-  }
+  write_rows(listing, run.win.i_ti, run.win.i_tf, [&run](Output& rows, int64_t i) {
+    const auto k = static_cast<int32_t>(i);
+    write_list(rows, {run.s.t(k) - run.in.ti, run.s.Ii(k)});
+  });
   listing.close();
 }

@@ -6,6 +6,7 @@
 #include "model/correlations.h"
 #include "model/nozzle.h"
 #include "reports/run_log.h"
+#include "run/parallel_rows.h"
 #include "text/layout.h"
 
 namespace {
@@ -55,7 +56,8 @@ void write_row(Output& out, const Run& run, int32_t i) {
 }  // namespace
 
 void write_table_rows(Output& out, const Run& run) {
-  for (int32_t i = run.win.i_ti + 1; i <= run.win.i_tf; ++i) write_row(out, run, i);
+  write_rows(out, int64_t{run.win.i_ti} + 1, run.win.i_tf,
+             [&run](Output& rows, int64_t i) { write_row(rows, run, static_cast<int32_t>(i)); });
 }
 
 void write_time_series_table(Run& run, Output& log) {

@@ -168,7 +168,10 @@ class RecordCursor {
     col_ += static_cast<std::size_t>(n);
     return buf_.data() + at;
   }
-  void put(std::string_view s) { std::memcpy(field(static_cast<int>(s.size())), s.data(), s.size()); }
+  void put(std::string_view s) {
+    char* at = field(static_cast<int>(s.size()));
+    if (!s.empty()) std::memcpy(at, s.data(), s.size());  // an empty text may have no data at all
+  }
   void move_to(int column) { col_ = column > 1 ? static_cast<std::size_t>(column - 1) : 0; }
   void skip(int n) { col_ += static_cast<std::size_t>(n); }
   void restart(Output& out) {

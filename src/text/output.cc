@@ -44,6 +44,22 @@ void Output::end_record() {
   record_start_ = buf_.size();
 }
 
+void Output::write_block(std::string_view records) {
+  if (kind_ == Kind::memory) {
+    buf_.append(records);
+  } else if (stream_ != nullptr) {
+    flush();
+    if (std::fwrite(records.data(), 1, records.size(), stream_) != records.size()) failed_ = true;
+    if (kind_ == Kind::console) std::fflush(stream_);
+  }
+  record_start_ = buf_.size();
+}
+
+void Output::reset() {
+  buf_.clear();
+  record_start_ = 0;
+}
+
 void Output::flush() {
   if (stream_ == nullptr || buf_.empty()) return;
   if (std::fwrite(buf_.data(), 1, buf_.size(), stream_) != buf_.size()) failed_ = true;

@@ -25,6 +25,10 @@ class Output {
 
   void append(std::string_view s) { buf_.append(s); }
   void end_record();  // CR LF; begins the next record
+  // Whole records (each ended with CR LF) after those written so far.
+  void write_block(std::string_view records);
+  // Empties a memory output, keeping its storage.
+  void reset();
 
   // Hands every pending byte to the file and closes it. Throws FileError (cannot_write) when any
   // write failed. A memory output keeps its contents.

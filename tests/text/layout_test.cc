@@ -30,6 +30,7 @@ TEST(WriteRecord, Shapes) {
       {"(A)", {trimmed(teste90)}, "teste\r\n"},
       {"(A3)", {"teste"}, "tes\r\n"},
       {"(A7)", {"teste"}, "  teste\r\n"},
+      {"('<',A,'>')", {std::string_view()}, "<>\r\n"},  // an empty title: a text with no data
       {"('#',/,'#',T4,'Caso   = ',A,/,'#')", {"x"}, "#\r\n#  Caso   = x\r\n#\r\n"},
       {"('#',T4,'Caso   = ',A,/,'#')", {"x"}, "#  Caso   = x\r\n#\r\n"},
       {"(I5,3X,F12.7,1PE15.7)", {3, 0.02, 12.5},

@@ -1,0 +1,120 @@
+#include "run/parallel_rows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "run/fp_mode.h"
+
+namespace {
+
+constexpr int64_t kChunkRows = 4096;  // about 1 MB of the widest table
+constexpr unsigned kMaxWorkers = 8;
+
+unsigned worker_count(int64_t rows) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  if (cores < 2 || rows < 2 * kChunkRows) return 0;
+  return std::min(cores, kMaxWorkers);
+}
+
+// One buffer of the ring: the chunk it holds once formatted, -1 while none.
+struct Slot {
+  Output text = Output::memory();
+  int64_t ready = -1;
+};
+
+class ChunkRing {
+ public:
+  ChunkRing(int64_t first, int64_t last, unsigned workers, const RowWriter& row)
+      : first_(first), last_(last), chunks_((last - first + kChunkRows) / kChunkRows), row_(row) {
+    slots_.reserve(2 * workers);
+    for (unsigned k = 0; k < 2 * workers; ++k) slots_.emplace_back();
+  }
+
+  // A worker: takes the next chunk until none is left. A row that throws ends the work; the
+  // writer rethrows it.
+  void format() {
+    set_flush_to_zero();
+    for (int64_t c = next_++; c < chunks_; c = next_++) {
+      Slot& slot = slot_of(c);
+      wait([&] { return written_ > c - size(); });  // the chunk that used the slot is out
+      try {
+        slot.text.reset();
+        const int64_t end = std::min(last_, first_ + (c + 1) * kChunkRows - 1);
+        for (int64_t i = first_ + c * kChunkRows; i <= end; ++i) row_(slot.text, i);
+      } catch (...) {
+        next_ = chunks_;
+        signal([&] { if (!failure_) failure_ = std::current_exception(); });
+        return;
+      }
+      signal([&] { slot.ready = c; });
+    }
+  }
+
+  // The writer: hands the chunks to the output in order. Returns the failure of a row, if any,
+  // once the workers can no longer wait for it.
+  std::exception_ptr write(Output& out) {
+    for (int64_t c = 0; c < chunks_; ++c) {
+      Slot& slot = slot_of(c);
+      wait([&] { return slot.ready == c || failure_; });
+      if (failure_) {
+        signal([&] { written_ = chunks_; });
+        return failure_;
+      }
+      out.write_block(slot.text.contents());
+      signal([&] { ++written_; });
+    }
+    return nullptr;
+  }
+
+ private:
+  int64_t size() const { return static_cast<int64_t>(slots_.size()); }
+  Slot& slot_of(int64_t c) { return slots_[static_cast<std::size_t>(c % size())]; }
+
+  template <class Ready>
+  void wait(Ready ready) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, ready);
+  }
+  template <class Change>
+  void signal(Change change) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      change();
+    }
+    changed_.notify_all();
+  }
+
+  const int64_t first_;
+  const int64_t last_;
+  const int64_t chunks_;
+  const RowWriter& row_;
+  std::vector<Slot> slots_;
+  std::atomic<int64_t> next_{0};
+  int64_t written_ = 0;  // chunks handed to the output
+  std::exception_ptr failure_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+};
+
+}  // namespace
+
+void write_rows(Output& out, int64_t first, int64_t last, const RowWriter& row) {
+  const unsigned workers = worker_count(last - first + 1);
+  if (workers == 0) {
+    for (int64_t i = first; i <= last; ++i) row(out, i);
+    return;
+  }
+  ChunkRing ring(first, last, workers, row);
+  std::exception_ptr failure;
+  {
+    std::vector<std::jthread> pool;
+    for (unsigned k = 0; k < workers; ++k) pool.emplace_back([&ring] { ring.format(); });
+    failure = ring.write(out);
+  }
+  if (failure) std::rethrow_exception(failure);
+}
