@@ -3,9 +3,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "model/thrust_model.h"
 #include "reports/run_log.h"
+#include "run/parallel_rows.h"
 #include "text/layout.h"
 
 namespace {
@@ -81,21 +83,37 @@ int32_t iterate_sample(const Inputs& in, double Ag, double Fm, double& P, Thrust
 
 namespace {
 
+// The (i, k) records of the samples i_ti..last, k from trials (0 for a quiet sample).
+void write_trial_counts(Output& log, const Run& run, int32_t last,
+                        const std::vector<int32_t>& trials) {
+  const int32_t first = run.win.i_ti;
+  write_rows(log, first, last, [&](Output& rows, int64_t i) {
+    write_list(rows, {static_cast<int32_t>(i), trials[static_cast<std::size_t>(i - first)]});
+  });
+}
+
 void reconstruct_samples(Run& run, Output& log, Console& console) {
+  if (run.win.i_tf < run.win.i_ti) return;
+  // The log records of the samples are formatted after the loop, together.
+  std::vector<int32_t> trials(static_cast<std::size_t>(int64_t{run.win.i_tf} - run.win.i_ti + 1));
   double P = run.in.pa + 100.0;
   for (int32_t i = run.win.i_ti; i <= run.win.i_tf; ++i) {
     const double Fm = run.s.F(i);
+    int32_t k = 0;
     if (Fm <= 0) {  // a NaN thrust is iterated like any other
       store_quiet_sample(run, i);
       P = run.in.pa;
-      write_list(log, {i, int32_t{0}});
-      continue;
+    } else {
+      k = iterate_sample(run.in, run.ch.Ag, Fm, P, run.ch.model);
+      if (k == 0) {
+        write_trial_counts(log, run, i - 1, trials);
+        stop_not_converged(console);
+      }
+      store_sample(run, i, P);
     }
-    const int32_t k = iterate_sample(run.in, run.ch.Ag, Fm, P, run.ch.model);
-    if (k == 0) stop_not_converged(console);
-    write_list(log, {i, k});
-    store_sample(run, i, P);
+    trials[static_cast<std::size_t>(i - run.win.i_ti)] = k;
   }
+  write_trial_counts(log, run, run.win.i_tf, trials);
 }
 
 // Trapezoid integrals over the window samples i_ti..i_tf (0 when the window has one sample or

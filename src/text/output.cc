@@ -2,11 +2,33 @@
 
 #include <utility>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "run/errors.h"
 
 namespace {
+
 constexpr std::size_t kBlock = 1 << 20;  // bytes gathered before a file write
+
+// Truncating a large file costs more at close than removing it and creating it anew, with the
+// same result for a plain writable file that has no other name. Anything else (a link, a device,
+// a file we may not write) is opened as it stands.
+void remove_plain_file(const std::string& path) {
+#if defined(__unix__) || defined(__APPLE__)
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+      ::access(path.c_str(), W_OK) == 0) {
+    ::unlink(path.c_str());
+  }
+#else
+  (void)path;
+#endif
 }
+
+}  // namespace
 
 Output::Output(Kind kind, std::FILE* stream, std::string path)
     : kind_(kind), stream_(stream), path_(std::move(path)) {
@@ -14,6 +36,7 @@ Output::Output(Kind kind, std::FILE* stream, std::string path)
 }
 
 Output Output::file(const std::string& path) {
+  remove_plain_file(path);
   std::FILE* stream = std::fopen(path.c_str(), "wb");
   if (stream == nullptr) throw FileError(path, 0, FileError::Kind::cannot_write, "");
   std::setvbuf(stream, nullptr, _IONBF, 0);  // we gather the blocks ourselves
