@@ -66,22 +66,42 @@ void fixed_diameter_exit(const Point& at, ThrustState& s) {
 
 }  // namespace
 
-void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& s) {
+namespace {
+
+bool same_flow(const Inputs& in, double Ag, double P, const ThrustState& s) {
+  return P == s.P && in.pa == s.pa && Ag == s.Ag && in.propellant == s.propellant;
+}
+
+// The properties at P and the mass flow through the throat, the same in every mode and case.
+void throat_flow(const Inputs& in, double Ag, double P, ThrustState& s) {
   const Log10P x(P);
   s.Gamma = gamma_correlation(in.propellant, x);
   s.T0 = t0_correlation(in.propellant, x);
   s.R = r_correlation(in.propellant, x);
   s.Mopt = mach_number(P, in.pa, s.Gamma);
+  s.P = P;
+  s.pa = in.pa;
+  s.Ag = Ag;
+  s.propellant = in.propellant;
+  if (std::isnan(s.Mopt)) return;  // mdot keeps its value
+  s.Xc = xc_correlation(in.propellant, x);
+  const double M = s.Mopt <= 1 ? s.Mopt : 1.0;  // subsonic exit at Mopt, or a choked throat
+  s.mdot = ideal_mass_flow(M, Ag, P, s.Gamma, s.R, s.T0) * (1 + s.Xc);
+}
+
+}  // namespace
+
+void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& s) {
+  // The start of a sample evaluates again the pressure of the last trial of the sample before.
+  if (!same_flow(in, Ag, P, s)) throat_flow(in, Ag, P, s);
   if (std::isnan(s.Mopt)) return;
-  const Point at{in, Ag, P, xc_correlation(in.propellant, x)};
+  const Point at{in, Ag, P, s.Xc};
   if (s.Mopt <= 1) {
-    s.mdot = ideal_mass_flow(s.Mopt, Ag, P, s.Gamma, s.R, s.T0) * (1 + at.Xc);
     s.V = ideal_gas_velocity(s.Mopt, s.Gamma, s.R, s.T0) * (1 - at.Xc);
     s.pe = in.pa;
     s.F_calc = s.mdot * s.V;
     return;
   }
-  s.mdot = ideal_mass_flow(1.0, Ag, P, s.Gamma, s.R, s.T0) * (1 + at.Xc);
   if (mode == ThrustMode::trial && in.expansao == 1) {
     optimum_exit(at, s);
   } else if (mode == ThrustMode::trial && in.expansao == 2) {

@@ -3,6 +3,7 @@
 // writes it. Each value is written by one phase and only read by the later ones.
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "run/series.h"
@@ -70,6 +71,13 @@ struct ThrustState {
   double Ee = 0;      // area ratio that optimum expansion would need (fixed-diameter case)
   double Ds = 0;      // exit diameter of optimum expansion [m] (fixed-diameter case)
   double Me = 0;      // exit Mach number at De (fixed-diameter case)
+  double Xc = 0;      // condensed mass fraction at the trial pressure
+  // What Gamma, T0, R, Mopt, Xc and mdot were evaluated for: they depend on nothing else, so an
+  // evaluation with the same four reuses them.
+  double P = std::numeric_limits<double>::quiet_NaN();  // trial pressure [Pa]
+  double pa = 0;          // ambient pressure [Pa]
+  double Ag = 0;          // throat area [m2]
+  int32_t propellant = 0;
 };
 
 // Written by the chamber-pressure reconstruction.
