@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "input/read_inputs.h"
+#include "input/regular_record.h"
 #include "reports/run_log.h"
 #include "run/errors.h"
 #include "run/parallel_rows.h"
@@ -90,16 +91,21 @@ void create_series(Run& run, Output& log) {
 
 namespace {
 
-// Reads sample i into t and F, moving the case-file window indices along.
+// Reads sample i into t and F.
 void read_sample(Run& run, ListReader& file, int32_t i) {
   double stamp_and_force[2];
-  file.read_reals(stamp_and_force, 2);  // the time stamp of the file plays no part
-  const double force = stamp_and_force[1];
-  const double t = static_cast<double>(i - 1) * run.rec.dt;
-  run.s.t(i) = t;
-  run.s.F(i) = force < run.in.Fzero ? 0.0 : force;
-  if (run.in.ti >= t) run.win.i_ti = i;
-  if (run.in.tf >= t) run.win.i_tf = i;
+  file.read_reals(stamp_and_force, 2);
+  store_sample(run, i, stamp_and_force);
+}
+
+// The window indices of the case-file times: the last samples with t <= ti and t <= tf among
+// the first n.
+void find_window(Run& run, int32_t n) {
+  for (int32_t i = 1; i <= n; ++i) {
+    const double t = run.s.t(i);
+    if (run.in.ti >= t) run.win.i_ti = i;
+    if (run.in.tf >= t) run.win.i_tf = i;
+  }
 }
 
 // The end of the file came before nc samples: some line held fewer than two numbers.
@@ -120,23 +126,29 @@ void read_record(Run& run, Output& log) {
   write_message(log, "Vai iniciar a leitura de t e F do arquivo original da c\xE9" "lula de carga");
   write_message(log, " ponto    t (s)      F (N)");
   const std::string path = input_path(run.in.original);
-  ListReader file(path, std::exchange(run.rec.bytes, {}));  // the bytes the counting read
+  std::string bytes = std::exchange(run.rec.bytes, {});  // the bytes the counting read
   // The samples are read first and listed after; a sample that cannot be read ends the listing
   // after the last one read, as if each row were written when its sample is read.
   int32_t read = 0;
   std::exception_ptr failure;
-  try {
-    for (; read < run.rec.nc; ++read) read_sample(run, file, read + 1);
-  } catch (const FileError& e) {
-    failure = std::current_exception();
-    if (e.kind == FileError::Kind::ended_early) {
-      try {
-        ended_early(file, e);
-      } catch (const FileError&) {
-        failure = std::current_exception();
+  if (read_regular_record(run, bytes)) {
+    read = run.rec.nc;
+  } else {
+    ListReader file(path, std::move(bytes));
+    try {
+      for (; read < run.rec.nc; ++read) read_sample(run, file, read + 1);
+    } catch (const FileError& e) {
+      failure = std::current_exception();
+      if (e.kind == FileError::Kind::ended_early) {
+        try {
+          ended_early(file, e);
+        } catch (const FileError&) {
+          failure = std::current_exception();
+        }
       }
     }
   }
+  find_window(run, read);
   static const Layout row("(I5,3X,F12.7,1PE15.7)");
   write_rows(log, 1, read, [&run](Output& rows, int64_t i) {
     const auto k = static_cast<int32_t>(i);

@@ -21,8 +21,8 @@ void run_korvel(Console& console, bool timing) {
   Run run;
   read_inputs(run.in);
   Output log = open_run_log(run.in);                clock.lap("entrada");
-  count_record(run, log, console);
-  create_series(run, log);
+  count_record(run, log, console);                  clock.lap("contagem");
+  create_series(run, log);                          clock.lap("series");
   read_record(run, log);                            clock.lap("registro");
   burn_window(run, log, console);                   clock.lap("janela de queima");
   integrate_impulse(run, log);

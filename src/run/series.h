@@ -3,19 +3,31 @@
 // samples themselves, zero when created.
 
 #include <cstddef>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 class Series {
  public:
   Series() = default;
-  explicit Series(int nc) : v_(static_cast<std::size_t>(nc), 0.0) {}
+  // calloc: a large series comes as zero pages, touched first by the phase that fills it.
+  explicit Series(int nc)
+      : v_(static_cast<double*>(std::calloc(nc > 0 ? static_cast<std::size_t>(nc) : 1,
+                                            sizeof(double)))),
+        size_(nc > 0 ? nc : 0) {
+    if (!v_) throw std::bad_alloc();
+  }
 
   double& operator()(int i) { return v_[static_cast<std::size_t>(i - 1)]; }
   double operator()(int i) const { return v_[static_cast<std::size_t>(i - 1)]; }
-  int size() const { return static_cast<int>(v_.size()); }
-  double* data() { return v_.data(); }
-  const double* data() const { return v_.data(); }
+  int size() const { return size_; }
+  double* data() { return v_.get(); }
+  const double* data() const { return v_.get(); }
 
  private:
-  std::vector<double> v_;
+  struct Free {
+    void operator()(double* p) const { std::free(p); }
+  };
+  std::unique_ptr<double[], Free> v_;
+  int size_ = 0;
 };

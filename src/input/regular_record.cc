@@ -1,0 +1,91 @@
+#include "input/regular_record.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run/errors.h"
+#include "run/fp_mode.h"
+#include "text/list_input.h"
+
+namespace {
+
+constexpr int32_t kSmallest = 1 << 16;  // samples below which one reader is as fast
+constexpr unsigned kMaxWorkers = 8;
+
+struct Chunk {
+  std::string_view bytes;
+  int32_t first = 1;  // sample of its first line
+  int32_t count = 0;  // its lines
+};
+
+int32_t line_ends(std::string_view bytes) {
+  return static_cast<int32_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+// n pieces of about equal size, each ending after a line end (the last at the end of the file).
+std::vector<Chunk> split(std::string_view bytes, int32_t nc, unsigned n) {
+  std::vector<Chunk> chunks;
+  std::size_t start = 0;
+  int32_t first = 1;
+  for (unsigned k = 1; k <= n; ++k) {
+    std::size_t end = bytes.size();
+    if (k < n) {
+      end = std::max(start, bytes.size() / n * k);
+      const std::size_t line_end = bytes.find('\n', end);
+      end = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
+    }
+    Chunk c{bytes.substr(start, end - start), first, 0};
+    c.count = k < n ? line_ends(c.bytes) : nc - first + 1;
+    chunks.push_back(c);
+    first += c.count;
+    start = end;
+  }
+  return chunks;
+}
+
+// False when some read of the chunk did not take exactly its own line.
+bool read_chunk(Run& run, const Chunk& c) {
+  set_flush_to_zero();
+  ListReader file("", std::string(c.bytes));
+  double stamp_and_force[2];
+  try {
+    for (int32_t j = 1; j <= c.count; ++j) {
+      file.read_reals(stamp_and_force, 2);
+      if (file.line() != j) return false;
+      store_sample(run, c.first + j - 1, stamp_and_force);
+    }
+  } catch (const FileError&) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void store_sample(Run& run, int32_t i, const double stamp_and_force[2]) {
+  const double force = stamp_and_force[1];  // the time stamp of the file plays no part
+  run.s.t(i) = static_cast<double>(i - 1) * run.rec.dt;
+  run.s.F(i) = force < run.in.Fzero ? 0.0 : force;
+}
+
+bool read_regular_record(Run& run, std::string_view bytes) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (run.rec.nc < kSmallest || cores < 2) return false;
+  const std::vector<Chunk> chunks = split(bytes, run.rec.nc, std::min(cores, kMaxWorkers));
+  if (chunks.back().count < 0) return false;
+  std::atomic<bool> regular{true};
+  {
+    std::vector<std::jthread> pool;
+    for (const Chunk& c : chunks) {
+      pool.emplace_back([&run, &regular, &c] {
+        if (!read_chunk(run, c)) regular = false;
+      });
+    }
+  }
+  return regular;
+}
