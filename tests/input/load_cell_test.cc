@@ -254,6 +254,74 @@ TEST_F(LoadCell, UnreadableValueEndsTheReading) {
   }
 }
 
+// Long records are read in chunks; a line that is not regular, in a late chunk, still belongs to
+// the sample that one reader of the whole file gives it.
+TEST_F(LoadCell, LongRecordsReadAsOneReaderWould) {
+  constexpr int kLines = 200000;
+  // Line i holds "i 0.25*i": a force tells which line it came from.
+  const auto line = [](int i) {
+    return std::to_string(i) + " " + std::to_string(0.25 * i) + "\r\n";
+  };
+  std::string head;  // lines 1..150000
+  for (int i = 1; i <= 150000; ++i) head += line(i);
+  std::string tail;  // lines 150002..200000
+  for (int i = 150002; i <= kLines; ++i) tail += line(i);
+  struct Case {
+    const char* what;
+    std::string line_150001;
+    std::string after;        // after the last line
+    double F_150001;
+    double F_200000;
+    std::string error;        // the note or text of the error it ends with, "" for none
+    std::string last_row;     // the start of the last listing row (I5 of six digits: *****)
+  };
+  const Case cases[] = {
+      {"regular", line(150001), "", 0.25 * 150001, 0.25 * kLines, "", "*****    199.9990000"},
+      {"extra values", "150001 37.5 9 9 9\r\n", "", 37.5, 0.25 * kLines, "",
+       "*****    199.9990000"},
+      // One number: sample 150001 takes the stamp of the next line as its force, and every
+      // later sample the line after its own, so the last one finds no line.
+      {"one number", "7\r\n", line(kLines + 1), 150002, 0.25 * (kLines + 1),
+       "a linha 150001 tem menos de dois numeros", "*****    199.9990000"},
+      {"unreadable", "150001 abc\r\n", "", 0, 0, "abc", "*****    149.9990000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_ = ::Run();
+    run_.in.original = "registro.txt";
+    run_.in.nmax = kLines + 10;
+    run_.in.w = 1000;
+    run_.in.ti = 100.0;
+    run_.in.tf = 150.0;
+    record(head + c.line_150001 + tail + c.after);
+    log_.reset();
+    std::string error;
+    try {
+      count_and_read();
+    } catch (const FileError& e) {
+      error = e.what();
+    }
+    if (c.error.empty()) {
+      EXPECT_EQ("", error);
+      EXPECT_EQ(100001, run_.win.i_ti);  // t = 100 exactly
+      EXPECT_EQ(150001, run_.win.i_tf);
+      EXPECT_EQ(kReadEnd, log_records().back() + "\r\n");
+    } else {
+      EXPECT_NE(std::string::npos, error.find(c.error)) << error;
+    }
+    EXPECT_EQ(0.25, run_.s.F(1));
+    EXPECT_EQ(0.25 * 150000, run_.s.F(150000));
+    if (c.F_150001 != 0) {
+      EXPECT_EQ(c.F_150001, run_.s.F(150001));
+      EXPECT_EQ(c.F_200000, run_.s.F(kLines));
+      EXPECT_EQ(150000 * 0.001, run_.s.t(150001));
+    }
+    const std::vector<std::string> rows = log_records();
+    const std::string last_row = c.error.empty() ? rows.end()[-2] : rows.back();
+    EXPECT_EQ(c.last_row, last_row.substr(0, c.last_row.size()));
+  }
+}
+
 TEST(CountLines, StopsAtTheLimit) {
   struct Case { const char* bytes; int32_t limit; int32_t want; };
   const Case cases[] = {
