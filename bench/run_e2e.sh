@@ -70,7 +70,12 @@ sed 's/^/  /' "$one_million/.timing"
 echo "== 10,000,000 samples"
 k10=$(time_korvel "$ten_million")
 rss10=$(cat "$ten_million/.rss")
+f10=$(time_floor "$ten_million")
+rm -f "$ten_million"/resultados/.floor_*
 printf 'korvel %.3f s, scaling %.2f (target <= 11)\n' "$k10" "$(echo "$k10 / $k1" | bc -l)"
+printf 'write floor %.3f s, its own scaling %.2f (the disk: page-cache writeback)\n' \
+  "$f10" "$(echo "$f10 / $f1" | bc -l)"
+sed 's/^/  /' "$ten_million/.timing"
 printf 'peak memory %d kB = %.1f bytes per sample\n' \
   "$rss10" "$(echo "($rss10 * 1024 - 20 * 1048576) / 10000000" | bc -l)"
 

@@ -109,6 +109,21 @@ const Coefficients& t0_coefficients(int32_t propellant) { return kT0Rows[propell
 const Coefficients& r_coefficients(int32_t propellant) { return kRRows[propellant]; }
 const Coefficients& xc_coefficients(int32_t propellant) { return kXcRows[propellant]; }
 
+Properties product_properties(int32_t propellant, Log10P x) {
+  const Coefficients& g = kGammaRows[propellant];
+  const Coefficients& t = kT0Rows[propellant];
+  const Coefficients& r = kRRows[propellant];
+  const Coefficients& c = kXcRows[propellant];
+  Properties y{g[9], t[9], r[9], c[9]};
+  for (std::size_t k = 9; k-- > 0;) {
+    y.Gamma = y.Gamma * x.x + g[k];
+    y.T0 = y.T0 * x.x + t[k];
+    y.R = y.R * x.x + r[k];
+    y.Xc = y.Xc * x.x + c[k];
+  }
+  return y;
+}
+
 double gamma_correlation(int32_t propellant, Log10P x) {
   return property_polynomial(kGammaRows[propellant], x);
 }

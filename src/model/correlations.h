@@ -22,6 +22,16 @@ struct Log10P {
 double property_polynomial(const Coefficients& c, Log10P x);
 double property_polynomial(const Coefficients& c, double P);
 
+// The four properties at once: the same polynomials, their chains interleaved so that they run
+// side by side (each value is bit for bit that of its own function).
+struct Properties {
+  double Gamma;
+  double T0;
+  double R;
+  double Xc;
+};
+Properties product_properties(int32_t propellant, Log10P x);
+
 double gamma_correlation(int32_t propellant, Log10P x);  // ratio of specific heats
 double t0_correlation(int32_t propellant, Log10P x);     // stagnation temperature [K]
 double r_correlation(int32_t propellant, Log10P x);      // gas constant [J/(kg.K)]

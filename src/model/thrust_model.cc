@@ -74,17 +74,17 @@ bool same_flow(const Inputs& in, double Ag, double P, const ThrustState& s) {
 
 // The properties at P and the mass flow through the throat, the same in every mode and case.
 void throat_flow(const Inputs& in, double Ag, double P, ThrustState& s) {
-  const Log10P x(P);
-  s.Gamma = gamma_correlation(in.propellant, x);
-  s.T0 = t0_correlation(in.propellant, x);
-  s.R = r_correlation(in.propellant, x);
+  const Properties y = product_properties(in.propellant, Log10P(P));
+  s.Gamma = y.Gamma;
+  s.T0 = y.T0;
+  s.R = y.R;
   s.Mopt = mach_number(P, in.pa, s.Gamma);
   s.P = P;
   s.pa = in.pa;
   s.Ag = Ag;
   s.propellant = in.propellant;
   if (std::isnan(s.Mopt)) return;  // mdot keeps its value
-  s.Xc = xc_correlation(in.propellant, x);
+  s.Xc = y.Xc;
   const double M = s.Mopt <= 1 ? s.Mopt : 1.0;  // subsonic exit at Mopt, or a choked throat
   s.mdot = ideal_mass_flow(M, Ag, P, s.Gamma, s.R, s.T0) * (1 + s.Xc);
 }

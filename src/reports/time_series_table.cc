@@ -40,10 +40,10 @@ void write_row(Output& out, const Run& run, int32_t i) {
   const Samples& s = run.s;
   const Inputs& in = run.in;
   const double P0 = s.P0(i);
-  const Log10P x(P0);  // one logarithm for the three properties
-  const double Gamma = gamma_correlation(in.propellant, x);
-  const double T0 = t0_correlation(in.propellant, x);
-  const double R = r_correlation(in.propellant, x);
+  const Properties y = product_properties(in.propellant, Log10P(P0));
+  const double Gamma = y.Gamma;
+  const double T0 = y.T0;
+  const double R = y.R;
   const double Mopt = mach_number(P0, in.pa, Gamma);
   const OptimumExit exit = optimum_exit(Mopt, Gamma, in.Dg);
   const double fm = s.fm(i);

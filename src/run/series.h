@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -17,6 +18,15 @@ class Series {
         size_(nc > 0 ? nc : 0) {
     if (!v_) throw std::bad_alloc();
   }
+  Series(const Series& other) : Series(other.size_) {
+    if (size_ > 0) std::memcpy(v_.get(), other.v_.get(), sizeof(double) * static_cast<std::size_t>(size_));
+  }
+  Series(Series&&) noexcept = default;
+  Series& operator=(const Series& other) {
+    if (this != &other) *this = Series(other);
+    return *this;
+  }
+  Series& operator=(Series&&) noexcept = default;
 
   double& operator()(int i) { return v_[static_cast<std::size_t>(i - 1)]; }
   double operator()(int i) const { return v_[static_cast<std::size_t>(i - 1)]; }
