@@ -30,16 +30,19 @@ time_korvel() {
   echo "$end - $start" | bc -l
 }
 
-# Seconds to write files of the same sizes as the run's outputs, in the same folder.
+# Seconds to write new files of the same sizes as the run's outputs, in the same folder (korvel
+# too removes an old report before it writes the new one).
 time_floor() {
-  local dir=$1 start end f size
+  local dir=$1 start end f
+  local -a sizes=()
+  for f in "$dir"/resultados/*; do sizes+=("$(stat -c %s "$f")"); done
   start=$(now)
-  for f in "$dir"/resultados/*_saida_*.txt; do
-    size=$(stat -c %s "$f")
-    dd if=/dev/zero of="$dir/resultados/.floor_$(basename "$f")" bs=1M count="$size" \
+  for k in "${!sizes[@]}"; do
+    dd if=/dev/zero of="$dir/resultados/.floor_$k" bs=1M count="${sizes[$k]}" \
        iflag=count_bytes status=none
   done
   end=$(now)
+  rm -f "$dir"/resultados/.floor_*
   echo "$end - $start" | bc -l
 }
 
@@ -55,10 +58,9 @@ for r in $(seq "$runs"); do
   time_korvel "$one_million" >>"$work/k.txt"
   time_floor "$one_million" >>"$work/f.txt"
 done
-rm -f "$one_million"/resultados/.floor_*
 k1=$(median <"$work/k.txt")
 f1=$(median <"$work/f.txt")
-bytes=$(cat "$one_million"/resultados/*_saida_*.txt | wc -c)
+bytes=$(cat "$one_million"/resultados/* | wc -c)
 rss1=$(cat "$one_million/.rss")
 printf 'korvel %.3f s, write floor %.3f s (%d bytes), ratio %.2f (target <= 2.5)\n' \
   "$k1" "$f1" "$bytes" "$(echo "$k1 / $f1" | bc -l)"
@@ -71,7 +73,6 @@ echo "== 10,000,000 samples"
 k10=$(time_korvel "$ten_million")
 rss10=$(cat "$ten_million/.rss")
 f10=$(time_floor "$ten_million")
-rm -f "$ten_million"/resultados/.floor_*
 printf 'korvel %.3f s, scaling %.2f (target <= 11)\n' "$k10" "$(echo "$k10 / $k1" | bc -l)"
 printf 'write floor %.3f s, its own scaling %.2f (the disk: page-cache writeback)\n' \
   "$f10" "$(echo "$f10 / $f1" | bc -l)"
@@ -80,7 +81,7 @@ printf 'peak memory %d kB = %.1f bytes per sample\n' \
   "$rss10" "$(echo "($rss10 * 1024 - 20 * 1048576) / 10000000" | bc -l)"
 
 echo "== output digests (1,000,000 samples)"
-(cd "$one_million/resultados" && sha256sum ./*_saida_*.txt) >"$work/digests.txt"
+(cd "$one_million/resultados" && sha256sum ./*) >"$work/digests.txt"
 if [ "$update" = 1 ]; then
   cp "$work/digests.txt" bench/digests.txt
   echo "bench/digests.txt updated"

@@ -2,7 +2,6 @@
 // A temporary working folder with entrada/, resultados/ and gnu/, for the phases that open files
 // by their ./entrada and ./resultados names and for runs of the real binary.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,6 +11,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "support/run_binary.h"
 
 class CaseFolder {
  public:
@@ -62,14 +63,8 @@ class CaseFolder {
     std::string out, err;
   };
   Outcome run_binary() const {
-    const std::string command = "cd '" + root_.string() + "' && '" KORVEL_BINARY
-                                "' >stdout.txt 2>stderr.txt </dev/null";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = read("stdout.txt");
-    o.err = read("stderr.txt");
-    return o;
+    const RunResult r = run_korvel_in(root_);
+    return {r.status, r.out, r.err};
   }
 
  private:

@@ -48,7 +48,10 @@ void copy_tree(const fs::path& from, const fs::path& to) {
 RunResult run_korvel_in(const fs::path& dir, const std::string& args) {
   const fs::path out = dir / ".stdout";
   const fs::path err = dir / ".stderr";
-  const std::string command = "cd '" + dir.string() + "' && '" KORVEL_BINARY "' " + args +
+  // KORVEL_TEST_WRAPPER runs the binary under another program (valgrind, say).
+  const char* wrapper = std::getenv("KORVEL_TEST_WRAPPER");
+  const std::string command = "cd '" + dir.string() + "' && " + (wrapper ? wrapper : "") +
+                              " '" KORVEL_BINARY "' " + args +
                               " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   RunResult r;

@@ -23,7 +23,8 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// Runs korvel with the folder as its working folder, standard input empty.
+// Runs korvel with the folder as its working folder, standard input empty; under the command
+// in KORVEL_TEST_WRAPPER when that is set ("valgrind -q --error-exitcode=99").
 RunResult run_korvel_in(const std::filesystem::path& dir, const std::string& args = "");
 
 std::string read_file(const std::filesystem::path& p);
