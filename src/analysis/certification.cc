@@ -35,9 +35,9 @@ void measure_burn(std::span<const double> F, double dt, Certification& c) {
   while (!(F[rise] > level)) ++rise;
   std::size_t fall = last;  // last sample above the level
   while (!(F[fall] > level)) --fall;
-  c.t_rise = rise == 0 ? 0.0
-                       : time_of(rise - 1, dt) +
-                             (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt;
+  c.t_rise = rise == 0
+                 ? 0.0
+                 : time_of(rise - 1, dt) + (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt;
   c.t_fall = fall == last ? time_of(last, dt)
                           : time_of(fall, dt) + (F[fall] - level) / (F[fall] - F[fall + 1]) * dt;
   c.tb = c.t_fall - c.t_rise;

@@ -12,8 +12,8 @@ namespace {
 
 void write_times(Output& out, const Certification& c) {
   static const Layout times(
-      "(/,/,' ---------- CERTIFICA\xC7\xC3" "O: QUEIMA ENTRE 5 % DO EMPUXO M\xC1" "XIMO ----------',"
-      "/,/,/,"
+      "(/,/,' ---------- CERTIFICA\xC7\xC3" "O: QUEIMA ENTRE 5 % DO EMPUXO M\xC1" "XIMO "
+      "----------',/,/,/,"
       "'   Fpico = empuxo m\xE1" "ximo (N) = ',1PE15.6,/,/,"
       "'   tpico = tempo original do empuxo m\xE1" "ximo (s) = ',1PE15.7,/,/,"
       "'   t5i   = tempo original em que o empuxo sobe acima de 5 % do m\xE1" "ximo (s) = ',"

@@ -22,7 +22,8 @@ constexpr char kPlainLetters[] =
 
 void write_comments(Output& out, const Run& run, std::size_t points) {
   static const Layout comment("('; ',A)");
-  static const Layout program("('; korvel ',A,': curva de empuxo do ensaio estatico, ',A,' pontos')");
+  static const Layout program(
+      "('; korvel ',A,': curva de empuxo do ensaio estatico, ',A,' pontos')");
   write_record(out, comment, {ascii_text(trimmed(run.in.titulo))});
   write_record(out, comment, {"caso " + ascii_text(trimmed(run.in.caso))});
   write_record(out, program, {KORVEL_VERSION, std::to_string(points)});

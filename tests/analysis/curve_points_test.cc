@@ -1,5 +1,6 @@
 #include "analysis/curve_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // figures are known by hand, a long noisy burn whose motor file is read back by the rules that
 // flight simulators apply to RASP files, and the optional motor file.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -74,7 +75,9 @@ double impulse(const Eng& eng) {
 std::string record_of(const std::vector<double>& F, int w) {
   std::ostringstream out;
   out.precision(17);
-  for (std::size_t k = 0; k < F.size(); ++k) out << static_cast<double>(k) / w << " " << F[k] << "\n";
+  for (std::size_t k = 0; k < F.size(); ++k) {
+    out << static_cast<double>(k) / w << " " << F[k] << "\n";
+  }
   return out.str();
 }
 
@@ -255,7 +258,8 @@ TEST(CertificationRun, LongNoisyBurnReadBackBySimulatorRules) {
     state = state * 1103515245u + 12345u;
     const double noise = static_cast<double>(state >> 16 & 0x7FFF) / 32768.0 - 0.5;
     const double x = (k - 500) / 4000.0;
-    const double f = std::round((1500 * x * std::exp(1 - 6 * x) + 200 * (1 - x) + 20 * noise) * 1000) / 1000;
+    const double shape = 1500 * x * std::exp(1 - 6 * x) + 200 * (1 - x) + 20 * noise;
+    const double f = std::round(shape * 1000) / 1000;  // as the record writes it
     F[static_cast<std::size_t>(k)] = f;
     peak = std::max(peak, f);
   }
