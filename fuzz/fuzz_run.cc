@@ -1,7 +1,7 @@
 // One whole run on a fuzzed case: the bytes, split at the record separator 0x1E, are
 // param.txt, korvel_dados_geral.txt, caso.txt and registro.txt in ./entrada/ (fewer pieces leave
 // the later files missing; the record keeps any further separators). The run either completes
-// with its four reports and a run log that ends with the last message, or ends with a FileError,
+// with its reports and a run log that ends with the last message, or ends with a FileError,
 // a CaseError or a fatal stop that said so on the console, without a run log that claims a
 // complete run. Plots are never made and the trial limit of the pressure iteration is capped, so
 // that one input cannot take minutes.
@@ -104,14 +104,16 @@ std::set<std::string> results() {
   return names;
 }
 
-// A complete run leaves exactly the four reports of one case and no plot scripts.
+// A complete run leaves exactly the four reports, the certification report and the motor file of
+// one case and no plot scripts.
 void check_complete() {
   const std::set<std::string> names = results();
-  if (names.size() != 4 || !std::filesystem::is_empty("gnu")) std::abort();
+  if (names.size() != 6 || !std::filesystem::is_empty("gnu")) std::abort();
   const std::string log = *names.rbegin();
   if (!ends_with(log, "_saida_H.txt")) std::abort();
   const std::string caso = log.substr(0, log.size() - 12);
-  for (const char* report : {"_saida_A.txt", "_saida_B.txt", "_saida_C.txt"}) {
+  for (const char* report :
+       {"_saida_A.txt", "_saida_B.txt", "_saida_C.txt", "_certificacao.txt", ".eng"}) {
     if (names.count(caso + report) != 1) std::abort();
   }
   if (!ends_with(read_bytes("resultados/" + log), kLastMessage)) std::abort();

@@ -25,14 +25,16 @@ constexpr Band kBands[] = {
 
 }  // namespace
 
-std::string motor_class(double It) {
+ClassBand class_band(double It) {
   double lower = 0;
   for (const Band& band : kBands) {
-    if (lower < It && It <= band.upper) return band.classe;
+    if (lower < It && It <= band.upper) return {band.classe, lower, band.upper};
     lower = band.upper;
   }
-  return "-   ";
+  return {"-   ", NAN, NAN};
 }
+
+std::string motor_class(double It) { return class_band(It).classe; }
 
 std::optional<int32_t> designation_number(double Fmed) {
   const double n = std::trunc(Fmed >= 0 ? Fmed + 0.5 : Fmed - 0.5);

@@ -108,6 +108,39 @@ struct Summary {
   double mp = 0;    // embarked propellant mass [g]
 };
 
+// The optional motor file ./entrada/korvel_motor.txt: what the program cannot measure about the
+// motor, for the header of the RASP file. Defaults when the file is missing.
+struct MotorFile {
+  bool given = false;        // the file exists and was read
+  double diameter = 0;       // casing diameter [mm]
+  double length = 0;         // casing length [mm]
+  double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
+  std::string delays = "P";  // delays text, one word ("P": plugged)
+  std::string maker = "korvel";
+};
+
+// Written with the certification report: the curve by the 5 %-of-peak rule. Times are on the
+// record's scale; sample numbers count from 1 like the series.
+struct Certification {
+  bool burn = false;     // some sample above 0 and a finite peak; otherwise the figures are NaN
+  int32_t i_peak = 0;    // first sample of the peak thrust
+  double Fpk = 0;        // peak thrust [N]
+  double tpk = 0;        // its time [s]
+  double t_rise = 0;     // first rise above 5 % of the peak [s]
+  double t_fall = 0;     // last fall below 5 % of the peak, or the record's end [s]
+  double tb = 0;         // burn time t_fall - t_rise [s]
+  int32_t i_start = 0;   // whole curve: last zero sample before the rise, or the first sample
+  int32_t i_end = 0;     // first zero sample after the fall, or the last sample
+  double It_total = 0;   // impulse of the whole curve [N.s]
+  double It_window = 0;  // impulse between t_rise and t_fall [N.s]
+  double Favg = 0;       // average thrust It_window / tb [N]
+  double Is = 0;         // specific impulse It_total / (M go) [s]
+  std::string classe;    // class of It_total, four characters ("-   " when none)
+  double lower = 0;      // its band, lower < It_total <= upper [N.s]
+  double upper = 0;
+  double in_band = 0;    // how far into the band, percent of its width
+};
+
 // The per-sample series, all indexed 1..nc.
 struct Samples {
   Series t;       // time on the record's scale [s]
@@ -128,4 +161,6 @@ struct Run {
   Chamber ch;
   Summary sum;
   Samples s;
+  MotorFile motor;
+  Certification cert;
 };

@@ -4,9 +4,12 @@
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
 #include "input/load_cell.h"
+#include "input/motor_file.h"
 #include "input/read_inputs.h"
 #include "model/reconstruction.h"
 #include "plots/plots.h"
+#include "reports/certification_report.h"
+#include "reports/eng_file.h"
 #include "reports/impulse_listing.h"
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
@@ -20,6 +23,7 @@ void run_korvel(Console& console, bool timing) {
   set_flush_to_zero();
   Run run;
   read_inputs(run.in);
+  read_motor_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
@@ -31,6 +35,8 @@ void run_korvel(Console& console, bool timing) {
   classify_motor(run, log);
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log);                clock.lap("saida B");
+  write_certification_report(run, log);
+  write_eng_file(run, log);                         clock.lap("certificacao e .eng");
   if (run.in.graficos == 1) {
     write_plots(run, log);                          clock.lap("graficos");
   }

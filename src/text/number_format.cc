@@ -136,3 +136,23 @@ void put_list_real(char* out, double x) {
   justify(out, 19, text, n);
   fill(out + 19, 5, ' ');
 }
+
+std::string plain_number(double x, int p) {
+  if (std::isnan(x)) return "NaN";
+  if (std::isinf(x)) return x < 0 ? "-Infinity" : "Infinity";
+  char sig[18];
+  const int exponent = significant_digits(x, p, sig);
+  std::string digits(sig, static_cast<std::size_t>(p));
+  std::string text;
+  if (exponent >= 0) {
+    if (exponent + 1 > p) digits.append(static_cast<std::size_t>(exponent + 1 - p), '0');
+    text = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
+           digits.substr(static_cast<std::size_t>(exponent + 1));
+  } else {
+    text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+  }
+  while (text.back() == '0') text.pop_back();
+  if (text.back() == '.') text.pop_back();
+  if (std::signbit(x) && text != "0") text.insert(0, 1, '-');
+  return text;
+}

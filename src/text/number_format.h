@@ -4,6 +4,7 @@
 // asterisks; infinities are "Infinity" or "Inf" and not-a-number "NaN", when the field holds them.
 
 #include <cstdint>
+#include <string>
 
 // Fw.d: fixed point with d digits after the point; the 0 before the point goes when there is no
 // room for it (F5.3 of -0.5 is "-.500"); a value whose digits are all zero has no minus sign.
@@ -24,3 +25,8 @@ void put_list_real(char* out, double x);
 
 // List-directed integer in 12 columns.
 constexpr int kListIntegerWidth = 12;
+
+// A real in plain decimal form, for files that other programs read: rounded to p significant
+// digits (1 <= p <= 17), no exponent, no trailing zeros after the point and no point for a whole
+// number (29, 0.0895, -1.5, 0). Infinity and NaN as in the fields ("Infinity", "NaN").
+std::string plain_number(double x, int p);

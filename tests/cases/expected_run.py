@@ -4,7 +4,8 @@
     python3 tests/cases/expected_run.py CASE_FOLDER
 
 Reads CASE_FOLDER/entrada/ and writes CASE_FOLDER/expected/: the run log, the summary report, the
-time-series table, the impulse listing (named after caso) and console.txt. Everything is
+time-series table, the impulse listing, the certification report and the RASP motor file (named
+after caso) and console.txt. Everything is
 computed here by the written rules of the system, in Python's IEEE doubles (math.log10,
 math.pow and math.sqrt are the C library's), and every field is rendered from the exact binary
 value with decimal arithmetic. Where the rules leave a choice, this follows the system's own:
@@ -303,6 +304,209 @@ def iterate_sample(c, Ag, Fm, P, s):
     raise NotConverged()
 
 
+# --- certification figures and the motor file ---------------------------------------------
+
+G0 = 9.80665
+
+
+def plain(x, p=6):
+    """A plain decimal of p significant digits, without trailing zeros."""
+    if x == 0:
+        return '0'
+    D = Decimal(x)
+    e = D.adjusted()
+    unit = Decimal(1).scaleb(-(p - 1))
+    q = D.scaleb(-e).quantize(unit, rounding=ROUND_HALF_EVEN)
+    if abs(q) >= 10:
+        e += 1
+        q = D.scaleb(-e).quantize(unit, rounding=ROUND_HALF_EVEN)
+    s = format(q.scaleb(e), 'f')
+    if '.' in s:
+        s = s.rstrip('0').rstrip('.')
+    return s
+
+
+def ascii_text(text):
+    plain_letters = ('AAAAAAACEEEEIIIIDNOOOOO?OUUUUY?saaaaaaaceeeeiiiidnooooo?ouuuuy?y')
+    out = ''
+    for ch in text:
+        b = ch.encode('cp1252')[0]
+        out += plain_letters[b - 0xC0] if b >= 0xC0 else ch if 32 <= b < 127 else '?'
+    return out
+
+
+def half_away(x):
+    return math.trunc(x + 0.5 if x >= 0 else x - 0.5) if math.isfinite(x) else None
+
+
+def certification(F, dt, M):
+    """F[0] is sample 1. The 5 %-of-peak burn, its impulses, class and band."""
+    nan = math.nan
+    c = dict(burn=False, t_rise=nan, t_fall=nan, tb=nan, It=nan, Iw=nan, Favg=nan, Is=nan,
+             classe='-', lower=nan, upper=nan, in_band=nan, start=0, end=0)
+    p = 0
+    for k, f in enumerate(F):
+        if f > F[p]:
+            p = k
+    c.update(peak=p, Fpk=F[p], tpk=float(p) * dt)
+    if not F[p] > 0:
+        return c
+    n = len(F)
+    level = 0.05 * F[p]
+    rise = next(k for k in range(n) if F[k] > level)
+    fall = next(k for k in range(n - 1, -1, -1) if F[k] > level)
+    t_rise = 0.0 if rise == 0 else (
+        float(rise - 1) * dt + (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt)
+    t_fall = float(n - 1) * dt if fall == n - 1 else (
+        float(fall) * dt + (F[fall] - level) / (F[fall] - F[fall + 1]) * dt)
+
+    def trapezoids(a, b):
+        total = 0.0
+        for k in range(a + 1, b + 1):
+            total += (F[k - 1] + F[k]) * (0.5 * dt)
+        return total
+
+    Iw = trapezoids(rise, fall)
+    if rise > 0:
+        Iw += (float(rise) * dt - t_rise) * (0.5 * (level + F[rise]))
+    if fall < n - 1:
+        Iw += (t_fall - float(fall) * dt) * (0.5 * (F[fall] + level))
+    start = max([k for k in range(rise) if F[k] <= 0], default=0)
+    end = min([k for k in range(fall + 1, n) if F[k] <= 0], default=n - 1)
+    It = trapezoids(start, end)
+    tb = t_fall - t_rise
+    c.update(burn=True, t_rise=t_rise, t_fall=t_fall, tb=tb, It=It, Iw=Iw, Favg=div(Iw, tb),
+             Is=It / (M * G0), start=start, end=end)
+    lower, upper = 0.0, 0.3125
+    for name in ['1/8A', '1/4A', '1/2A'] + [chr(ord('A') + k) for k in range(26)]:
+        if lower < It <= upper:
+            c.update(classe=name, lower=lower, upper=upper,
+                     in_band=(It - lower) / (upper - lower) * 100)
+        lower, upper = upper, 2 * upper
+    return c
+
+
+def designations(c):
+    n, total = half_away(c['Favg']), half_away(c['It'])
+    if c['classe'] == '-':
+        return '-', '-'
+    short = c['classe'] + ('' if n is None else str(n))
+    return short, (short if total is None else str(total) + short)
+
+
+def curve_points(F, dt, c, most=200):
+    """Points of the whole curve after (0, 0): the peak and the ends, then the farthest samples."""
+    if not c['burn']:
+        return [(dt, 0.0)]
+    start, end = c['start'], c['end']
+    y = ([0.0] if F[start] > 0 else []) + F[start:end + 1]
+    y[0] = 0.0
+    peak = c['peak'] - start + (1 if F[start] > 0 else 0)
+    if F[end] > 0:
+        y.append(0.0)
+    else:
+        y[-1] = 0.0
+    last = len(y) - 1
+    if last <= most:
+        kept = list(range(1, last + 1))
+    else:
+        def measure(a, b):
+            split, far, total = 0, 0.0, 0.0
+            for k in range(a + 1, b):
+                d = abs(y[k] - (y[a] + (y[b] - y[a]) * (float(k - a) / float(b - a))))
+                total += d
+                if d > far:
+                    split, far = k, d
+            return [a, b, split, far, total]
+
+        parts = [measure(0, last)] if peak in (0, last) else [measure(0, peak),
+                                                              measure(peak, last)]
+        while len(parts) < most:
+            worst = 0
+            for k, part in enumerate(parts):
+                if part[4] > parts[worst][4]:
+                    worst = k
+            a, b, split, _, _ = parts[worst]
+            if not max(part[3] for part in parts) > 1e-4 * y[peak] or split == 0:
+                break
+            parts[worst:worst + 1] = [measure(a, split), measure(split, b)]
+        kept = [part[1] for part in parts]
+    return [(float(j) * dt, y[j]) for j in kept]
+
+
+def version(root):
+    here = os.path.dirname(os.path.abspath(__file__))
+    text = open(os.path.join(here, '..', '..', 'CMakeLists.txt')).read()
+    return text.split('project(korvel VERSION ')[1].split()[0]
+
+
+def motor_file(root, M):
+    path = os.path.join(root, 'entrada', 'korvel_motor.txt')
+    if not os.path.exists(path):
+        return None
+    v = values(path)
+    return {'diameter': float(v[0]), 'length': float(v[1]), 'mass': float(v[2]),
+            'delays': v[3], 'maker': v[4]}
+
+
+def certification_report(header, c, dt, It, Fmed, tq):
+    short, full = designations(c)
+    t_start = float(c['start']) * dt if c['burn'] else math.nan
+    t_end = float(c['end']) * dt if c['burn'] else math.nan
+    return list(header) + [
+        '', '', ' ---------- CERTIFICA\xc7\xc3O: QUEIMA ENTRE 5 % DO EMPUXO M\xc1XIMO ----------', '', '',
+        '   Fpico = empuxo m\xe1ximo (N) = ' + E(c['Fpk'], 15, 6), '',
+        '   tpico = tempo original do empuxo m\xe1ximo (s) = ' + E(c['tpk'], 15, 7), '',
+        '   t5i   = tempo original em que o empuxo sobe acima de 5 % do m\xe1ximo (s) = ' +
+        E(c['t_rise'], 15, 7), '',
+        '   t5f   = tempo original em que o empuxo cai abaixo de 5 % do m\xe1ximo (s) = ' +
+        E(c['t_fall'], 15, 7), '',
+        '   tq5   = tempo de queima = t5f - t5i (s) = ' + E(c['tb'], 15, 7),
+        '', '', ' ---------- IMPULSO E EMPUXO M\xc9DIO ----------', '', '',
+        '   tini  = tempo original do in\xedcio da curva inteira (s) = ' + E(t_start, 15, 7), '',
+        '   tfim  = tempo original do fim da curva inteira (s) = ' + E(t_end, 15, 7), '',
+        '   Itc   = impulso total da curva inteira (Ns) = ' + E(c['It'], 15, 6), '',
+        '   It5   = impulso entre t5i e t5f (Ns) = ' + E(c['Iw'], 15, 6), '',
+        '   Fmed5 = empuxo m\xe9dio = It5/tq5 (N) = ' + E(c['Favg'], 15, 6), '',
+        '   Is    = impulso espec\xedfico = Itc/(M go) (s) = ' + E(c['Is'], 15, 6),
+        '', '', ' ---------- CLASSIFICA\xc7\xc3O ----------', '', '',
+        '   classe = classe do motor pelo impulso Itc =   ' + c['classe'], '',
+        '   Imin  = limite inferior da classe, exclu\xeddo (Ns) = ' + E(c['lower'], 15, 6), '',
+        '   Imax  = limite superior da classe, inclu\xeddo (Ns) = ' + E(c['upper'], 15, 6), '',
+        '   pos   = posi\xe7\xe3o na classe = (Itc - Imin)/(Imax - Imin) (%) = ' +
+        E(c['in_band'], 15, 6), '',
+        '   designa\xe7\xe3o = ' + short, '',
+        '   designa\xe7\xe3o com o impulso total = ' + full,
+        '', '', ' ---------- COMPARA\xc7\xc3O COM A SA\xcdDA A ----------', '', '',
+        '   It    = impulso total da sa\xedda A (Ns) = ' + E(It, 15, 6), '',
+        '   Fmed  = empuxo m\xe9dio da sa\xedda A (N) = ' + E(Fmed, 15, 6), '',
+        '   tq    = tempo de queima da sa\xedda A (s) = ' + E(tq, 15, 7), '',
+        '   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) = ' + E(div((Fmed - c['Favg']) * 100, c['Favg']),
+                                                         15, 6)]
+
+
+def eng_file(root, case, c, points, dt):
+    motor = motor_file(root, case['M'])
+    lines = ['; ' + ascii_text(case['titulo'].strip()), '; caso ' + ascii_text(case['caso'].strip()),
+             '; korvel %s: curva de empuxo do ensaio estatico, %d pontos' % (version(root),
+                                                                            len(points))]
+    if not c['burn']:
+        lines.append('; o registro nao tem empuxo positivo: a curva e nula')
+    if motor is None:
+        lines.append('; diametro, comprimento, massa total, retardos e fabricante sao valores '
+                     'padrao: os valores reais vem de ./entrada/korvel_motor.txt')
+        motor = {'diameter': 0.0, 'length': 0.0, 'mass': case['M'], 'delays': 'P',
+                 'maker': 'korvel'}
+    lines.append(' '.join([designations(c)[0], plain(motor['diameter']), plain(motor['length']),
+                           motor['delays'], plain(case['M']), plain(motor['mass']),
+                           motor['maker']]))
+    d, step = 3, 1e-3
+    while d < 9 and step > dt * (1 + 1e-9):
+        d, step = d + 1, step / 10
+    lines += [' ' + F(t, d + 6, d) + F(f, 12, 3) for t, f in points]
+    return lines
+
+
 # --- the run -------------------------------------------------------------------------------
 
 def run(root):
@@ -545,6 +749,13 @@ def run(root):
                 div(FP[i], fm[i]), div(div(Fs[i], Ag), P0[i]), Ee, 1000 * Ds,
                 (Fs[i] + Fs[i - 1]) * (0.5 * dt), G, T, Rg, 0.0]
         B.append(F(t[i] - ti, 12, 7) + ''.join(E(v, 15, 6) for v in vals))
+
+    # Certification report and motor file
+    log += message('vai come\xe7ar a escrita da sa\xedda de certifica\xe7\xe3o')
+    cert = certification(Fs[1:], dt, M)
+    certificacao = certification_report(header, cert, dt, It, Fmed, tq)
+    log += message('vai come\xe7ar a escrita do arquivo do motor para simuladores (.eng)')
+    eng = eng_file(root, c, cert, curve_points(Fs[1:], dt, cert), dt)
     log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
 
     out = os.path.join(root, 'expected')
@@ -558,6 +769,8 @@ def run(root):
     save(caso + '_saida_A.txt', A)
     save(caso + '_saida_B.txt', B)
     save(caso + '_saida_C.txt', listing)
+    save(caso + '_certificacao.txt', certificacao)
+    save(caso + '.eng', eng)
     save('console.txt', console)
 
 

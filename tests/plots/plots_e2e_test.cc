@@ -17,11 +17,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The plot message comes between the table's message and the last one.
+// The plot message comes between the messages of the table, the certification report and the
+// motor file and the last one.
 const std::string kPlotsLogEnd =
     " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"
     " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
-const std::string kLogEnd = " vai come\xE7" "ar a escrita da sa\xED" "da B\r\n" + kPlotsLogEnd;
+const std::string kLogEnd =
+    " vai come\xE7" "ar a escrita da sa\xED" "da B\r\n"
+    " vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o\r\n"
+    " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n" +
+    kPlotsLogEnd;
 
 struct Demo {
   TempDir dir;

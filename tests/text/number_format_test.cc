@@ -130,4 +130,22 @@ TEST(PutListReal, Shapes) {
   }
 }
 
+// Plain decimals for the header of a motor file: 29 124 0 0.0895 0.1665.
+TEST(PlainNumber, Shapes) {
+  struct Case { double x; int p; const char* want; };
+  const Case cases[] = {
+      {29, 6, "29"},          {124, 6, "124"},           {0, 6, "0"},
+      {-0.0, 6, "0"},         {0.0895, 6, "0.0895"},     {0.1665, 6, "0.1665"},
+      {0.86, 6, "0.86"},      {-1.5, 6, "-1.5"},         {38.1, 6, "38.1"},
+      {1234567, 6, "1234570"}, {0.000012345, 3, "0.0000123"}, {2.5, 1, "2"},
+      {9.9999999, 6, "10"},   {1e-7, 6, "0.0000001"},    {1.0 / 3, 6, "0.333333"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_EQ(c.want, plain_number(c.x, c.p));
+  }
+  EXPECT_EQ("NaN", plain_number(std::nan(""), 6));
+  EXPECT_EQ("-Infinity", plain_number(-HUGE_VAL, 6));
+}
+
 }  // namespace

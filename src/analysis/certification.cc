@@ -1,0 +1,96 @@
+#include "analysis/certification.h"
+
+#include <cmath>
+
+#include "analysis/classification.h"
+#include "text/layout.h"
+
+namespace {
+
+constexpr double kGo = 9.80665;  // gravitational acceleration at sea level [m/s2]
+constexpr double kShare = 0.05;  // the burn is where the thrust stands above this share of the peak
+
+double time_of(std::size_t k, double dt) { return static_cast<double>(k) * dt; }
+
+// The first largest finite sample.
+std::size_t peak_sample(std::span<const double> F) {
+  std::size_t best = 0;
+  for (std::size_t k = 0; k < F.size(); ++k) {
+    if (std::isfinite(F[k]) && (!std::isfinite(F[best]) || F[k] > F[best])) best = k;
+  }
+  return best;
+}
+
+double trapezoid(std::span<const double> F, double dt, std::size_t from, std::size_t to) {
+  double sum = 0;
+  for (std::size_t k = from + 1; k <= to; ++k) sum += (F[k - 1] + F[k]) * (0.5 * dt);
+  return sum;
+}
+
+// Fills the times and impulses of a curve with a positive finite peak Fpk.
+void measure_burn(std::span<const double> F, double dt, Certification& c) {
+  const double level = kShare * c.Fpk;
+  const std::size_t last = F.size() - 1;
+  std::size_t rise = 0;  // first sample above the level; the peak is one
+  while (!(F[rise] > level)) ++rise;
+  std::size_t fall = last;  // last sample above the level
+  while (!(F[fall] > level)) --fall;
+  c.t_rise = rise == 0
+                 ? 0.0
+                 : time_of(rise - 1, dt) + (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt;
+  c.t_fall = fall == last ? time_of(last, dt)
+                          : time_of(fall, dt) + (F[fall] - level) / (F[fall] - F[fall + 1]) * dt;
+  c.tb = c.t_fall - c.t_rise;
+  c.It_window = trapezoid(F, dt, rise, fall);
+  if (rise > 0) c.It_window += (time_of(rise, dt) - c.t_rise) * (0.5 * (level + F[rise]));
+  if (fall < last) c.It_window += (c.t_fall - time_of(fall, dt)) * (0.5 * (F[fall] + level));
+  std::size_t start = rise;
+  while (start > 0 && !(F[start] <= 0)) --start;
+  std::size_t end = fall;
+  while (end < last && !(F[end] <= 0)) ++end;
+  c.i_start = static_cast<int32_t>(start + 1);
+  c.i_end = static_cast<int32_t>(end + 1);
+  c.It_total = trapezoid(F, dt, start, end);
+}
+
+}  // namespace
+
+Certification certify(std::span<const double> F, double dt, double M) {
+  Certification c;
+  c.classe = "-   ";
+  c.t_rise = c.t_fall = c.tb = c.It_total = c.It_window = c.Favg = c.Is = NAN;
+  c.lower = c.upper = c.in_band = NAN;
+  if (F.empty()) {
+    c.Fpk = c.tpk = NAN;
+    return c;
+  }
+  const std::size_t p = peak_sample(F);
+  c.i_peak = static_cast<int32_t>(p + 1);
+  c.Fpk = F[p];
+  c.tpk = time_of(p, dt);
+  c.burn = std::isfinite(c.Fpk) && c.Fpk > 0;
+  if (!c.burn) return c;
+  measure_burn(F, dt, c);
+  c.Favg = c.It_window / c.tb;
+  c.Is = c.It_total / (M * kGo);
+  const ClassBand band = class_band(c.It_total);
+  c.classe = band.classe;
+  c.lower = band.lower;
+  c.upper = band.upper;
+  c.in_band = (c.It_total - band.lower) / (band.upper - band.lower) * 100;
+  return c;
+}
+
+std::string designation(const Certification& c) {
+  const std::string letter(trimmed(c.classe));
+  const std::optional<int32_t> number = designation_number(c.Favg);
+  if (letter == "-" || !number) return letter;
+  return letter + std::to_string(*number);
+}
+
+std::string full_designation(const Certification& c) {
+  const std::string short_form = designation(c);
+  const std::optional<int32_t> impulse = designation_number(c.It_total);
+  if (short_form == "-" || !impulse) return short_form;
+  return std::to_string(*impulse) + short_form;
+}

@@ -1,0 +1,83 @@
+#include "reports/certification_report.h"
+
+#include <cmath>
+#include <span>
+
+#include "analysis/certification.h"
+#include "input/read_inputs.h"
+#include "reports/run_log.h"
+#include "text/layout.h"
+
+namespace {
+
+void write_times(Output& out, const Certification& c) {
+  static const Layout times(
+      "(/,/,' ---------- CERTIFICA\xC7\xC3" "O: QUEIMA ENTRE 5 % DO EMPUXO M\xC1" "XIMO "
+      "----------',/,/,/,"
+      "'   Fpico = empuxo m\xE1" "ximo (N) = ',1PE15.6,/,/,"
+      "'   tpico = tempo original do empuxo m\xE1" "ximo (s) = ',1PE15.7,/,/,"
+      "'   t5i   = tempo original em que o empuxo sobe acima de 5 % do m\xE1" "ximo (s) = ',"
+      "1PE15.7,/,/,"
+      "'   t5f   = tempo original em que o empuxo cai abaixo de 5 % do m\xE1" "ximo (s) = ',"
+      "1PE15.7,/,/,"
+      "'   tq5   = tempo de queima = t5f - t5i (s) = ',1PE15.7)");
+  write_record(out, times, {c.Fpk, c.tpk, c.t_rise, c.t_fall, c.tb});
+}
+
+void write_impulses(Output& out, const Run& run, const Certification& c) {
+  static const Layout impulses(
+      "(/,/,' ---------- IMPULSO E EMPUXO M\xC9" "DIO ----------',/,/,/,"
+      "'   tini  = tempo original do in\xED" "cio da curva inteira (s) = ',1PE15.7,/,/,"
+      "'   tfim  = tempo original do fim da curva inteira (s) = ',1PE15.7,/,/,"
+      "'   Itc   = impulso total da curva inteira (Ns) = ',1PE15.6,/,/,"
+      "'   It5   = impulso entre t5i e t5f (Ns) = ',1PE15.6,/,/,"
+      "'   Fmed5 = empuxo m\xE9" "dio = It5/tq5 (N) = ',1PE15.6,/,/,"
+      "'   Is    = impulso espec\xED" "fico = Itc/(M go) (s) = ',1PE15.6)");
+  const double dt = run.rec.dt;
+  const double t_start = c.burn ? static_cast<double>(c.i_start - 1) * dt : NAN;
+  const double t_end = c.burn ? static_cast<double>(c.i_end - 1) * dt : NAN;
+  write_record(out, impulses, {t_start, t_end, c.It_total, c.It_window, c.Favg, c.Is});
+}
+
+void write_class(Output& out, const Certification& c) {
+  static const Layout classification(
+      "(/,/,' ---------- CLASSIFICA\xC7\xC3" "O ----------',/,/,/,"
+      "'   classe = classe do motor pelo impulso Itc =   ',A,/,/,"
+      "'   Imin  = limite inferior da classe, exclu\xED" "do (Ns) = ',1PE15.6,/,/,"
+      "'   Imax  = limite superior da classe, inclu\xED" "do (Ns) = ',1PE15.6,/,/,"
+      "'   pos   = posi\xE7\xE3" "o na classe = (Itc - Imin)/(Imax - Imin) (%) = ',1PE15.6,/,/,"
+      "'   designa\xE7\xE3" "o = ',A,/,/,"
+      "'   designa\xE7\xE3" "o com o impulso total = ',A)");
+  write_record(out, classification,
+               {trimmed(c.classe), c.lower, c.upper, c.in_band, designation(c),
+                full_designation(c)});
+}
+
+// The mean thrust of the summary report comes from its own window; the difference shows how far
+// the two rules part.
+void write_comparison(Output& out, const Run& run, const Certification& c) {
+  static const Layout comparison(
+      "(/,/,' ---------- COMPARA\xC7\xC3" "O COM A SA\xCD" "DA A ----------',/,/,/,"
+      "'   It    = impulso total da sa\xED" "da A (Ns) = ',1PE15.6,/,/,"
+      "'   Fmed  = empuxo m\xE9" "dio da sa\xED" "da A (N) = ',1PE15.6,/,/,"
+      "'   tq    = tempo de queima da sa\xED" "da A (s) = ',1PE15.7,/,/,"
+      "'   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) = ',1PE15.6)");
+  const Chamber& ch = run.ch;
+  write_record(out, comparison, {ch.It, ch.Fmed, ch.tq, (ch.Fmed - c.Favg) * 100 / c.Favg});
+}
+
+}  // namespace
+
+void write_certification_report(Run& run, Output& log) {
+  write_message(log, "vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o");
+  const Series& F = run.s.F;
+  run.cert = certify(std::span<const double>(F.data(), static_cast<std::size_t>(F.size())),
+                     run.rec.dt, run.in.M);
+  Output out = Output::file(result_path(run.in, "_certificacao.txt"));
+  write_file_header(out, run.in);
+  write_times(out, run.cert);
+  write_impulses(out, run, run.cert);
+  write_class(out, run.cert);
+  write_comparison(out, run, run.cert);
+  out.close();
+}

@@ -1,0 +1,93 @@
+#include "reports/eng_file.h"
+
+#include <span>
+#include <vector>
+
+#include "analysis/certification.h"
+#include "analysis/curve_points.h"
+#include "input/motor_file.h"
+#include "input/read_inputs.h"
+#include "reports/run_log.h"
+#include "text/layout.h"
+#include "text/number_format.h"
+
+namespace {
+
+constexpr int kHeaderDigits = 6;  // significant digits of the header numbers
+constexpr int kThrustDecimals = 3;
+
+// Windows-1252 letters 0xC0..0xFF without their accents ('?' where there is no plain letter).
+constexpr char kPlainLetters[] =
+    "AAAAAAACEEEEIIII" "DNOOOOO?OUUUUY?s" "aaaaaaaceeeeiiii" "dnooooo?ouuuuy?y";
+
+void write_comments(Output& out, const Run& run, std::size_t points) {
+  static const Layout comment("('; ',A)");
+  static const Layout program(
+      "('; korvel ',A,': curva de empuxo do ensaio estatico, ',A,' pontos')");
+  write_record(out, comment, {ascii_text(trimmed(run.in.titulo))});
+  write_record(out, comment, {"caso " + ascii_text(trimmed(run.in.caso))});
+  write_record(out, program, {KORVEL_VERSION, std::to_string(points)});
+  if (!run.cert.burn) {
+    write_record(out, comment, {"o registro nao tem empuxo positivo: a curva e nula"});
+  }
+  if (!run.motor.given) {
+    write_record(out, comment,
+                 {"diametro, comprimento, massa total, retardos e fabricante sao valores padrao: "
+                  "os valores reais vem de " + motor_file_path()});
+  }
+}
+
+void write_header(Output& out, const Run& run) {
+  static const Layout header("(A,' ',A,' ',A,' ',A,' ',A,' ',A,' ',A)");
+  const MotorFile& m = run.motor;
+  write_record(out, header,
+               {designation(run.cert), plain_number(m.diameter, kHeaderDigits),
+                plain_number(m.length, kHeaderDigits), m.delays,
+                plain_number(run.in.M, kHeaderDigits), plain_number(m.loaded_mass, kHeaderDigits),
+                m.maker});
+}
+
+// Enough decimals of the time for every sample interval to show (at least milliseconds).
+int time_decimals(double dt) {
+  int d = 3;
+  double step = 1e-3;
+  while (d < 9 && step > dt * (1 + 1e-9)) {
+    ++d;
+    step /= 10;
+  }
+  return d;
+}
+
+void write_points(Output& out, const std::vector<CurvePoint>& points, double dt) {
+  const int d = time_decimals(dt);
+  const Layout row("(1X,F" + std::to_string(d + 6) + "." + std::to_string(d) + ",F12." +
+                   std::to_string(kThrustDecimals) + ")");
+  for (const CurvePoint& p : points) write_record(out, row, {p.t, p.F});
+}
+
+}  // namespace
+
+std::string ascii_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b >= 0xC0) {
+      out += kPlainLetters[b - 0xC0];
+    } else {
+      out += b >= ' ' && b < 0x7F ? c : '?';
+    }
+  }
+  return out;
+}
+
+void write_eng_file(const Run& run, Output& log) {
+  write_message(log, "vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)");
+  const Series& F = run.s.F;
+  const std::vector<CurvePoint> points = curve_points(
+      std::span<const double>(F.data(), static_cast<std::size_t>(F.size())), run.rec.dt, run.cert);
+  Output out = Output::file(result_path(run.in, ".eng"));
+  write_comments(out, run, points.size());
+  write_header(out, run);
+  write_points(out, points, run.rec.dt);
+  out.close();
+}
