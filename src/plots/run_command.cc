@@ -7,6 +7,7 @@
 #else
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -95,6 +96,13 @@ ProcessResult start_process(const Argv& argv) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  // A program named by its path is checked first: where the spawn cannot report a failed exec
+  // (a vfork emulated as a fork, as under valgrind), a missing local plotter would otherwise
+  // count as started and gnuplot on the PATH would never be tried.
+  if (argv[0].find('/') != std::string::npos && access(args[0], X_OK) != 0) {
+    r.why = argv[0] + ": " + std::strerror(errno);
+    return r;
+  }
   pid_t pid = 0;
   const int failed = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
   if (failed != 0) {
