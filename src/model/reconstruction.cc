@@ -92,7 +92,9 @@ void write_trial_counts(Output& log, const Run& run, int32_t last,
   });
 }
 
-void reconstruct_samples(Run& run, Output& log, Console& console) {
+constexpr int32_t kPublishEvery = 16384;  // samples between two reports of the progress
+
+void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress* progress) {
   if (run.win.i_tf < run.win.i_ti) return;
   // The log records of the samples are formatted after the loop, together.
   std::vector<int32_t> trials(static_cast<std::size_t>(int64_t{run.win.i_tf} - run.win.i_ti + 1));
@@ -112,7 +114,11 @@ void reconstruct_samples(Run& run, Output& log, Console& console) {
       store_sample(run, i, P);
     }
     trials[static_cast<std::size_t>(i - run.win.i_ti)] = k;
+    if (progress != nullptr && (i - run.win.i_ti) % kPublishEvery == kPublishEvery - 1) {
+      progress->publish(i);
+    }
   }
+  if (progress != nullptr) progress->publish(run.win.i_tf);
   write_trial_counts(log, run, run.win.i_tf, trials);
 }
 
@@ -155,7 +161,7 @@ void compare_with_experiment(Run& run, Output& log) {
 
 }  // namespace
 
-void reconstruct_pressure(Run& run, Output& log, Console& console) {
+void reconstruct_pressure(Run& run, Output& log, Console& console, SolveProgress* progress) {
   Chamber& ch = run.ch;
   write_message(log, kStartMessage);
   ch.c = ch.It / run.in.M;
@@ -164,6 +170,7 @@ void reconstruct_pressure(Run& run, Output& log, Console& console) {
   write_message(log, kCurveMessage);
   write_message(log, kStepsMessage);
   ch.Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
-  reconstruct_samples(run, log, console);
+  reconstruct_samples(run, log, console, progress);
+  if (progress != nullptr) progress->end();
   compare_with_experiment(run, log);
 }

@@ -11,9 +11,12 @@
 
 #include "run/console.h"
 #include "run/run.h"
+#include "run/solve_progress.h"
 #include "text/output.h"
 
-void reconstruct_pressure(Run& run, Output& log, Console& console);
+// progress, when given, hears of the samples whose values are final as the solve goes on.
+void reconstruct_pressure(Run& run, Output& log, Console& console,
+                          SolveProgress* progress = nullptr);
 
 // One sample's relaxed secant iteration toward the measured thrust Fm: a start evaluation at the
 // current pressure P, then up to trunc(itmax) trials, the first at P + dP0. A trial at or below pa

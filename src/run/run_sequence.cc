@@ -17,6 +17,7 @@
 #include "run/fp_mode.h"
 #include "run/phase_clock.h"
 #include "run/run.h"
+#include "run/solve_progress.h"
 
 void run_korvel(Console& console, bool timing) {
   PhaseClock clock(timing);
@@ -31,10 +32,12 @@ void run_korvel(Console& console, bool timing) {
   burn_window(run, log, console);                   clock.lap("janela de queima");
   integrate_impulse(run, log);
   write_impulse_listing(run);                       clock.lap("impulso");
-  reconstruct_pressure(run, log, console);          clock.lap("pressao de estagnacao");
+  SolveProgress progress;
+  TableAhead table(run, progress);  // the table's rows are written as their samples are solved
+  reconstruct_pressure(run, log, console, &progress); clock.lap("pressao de estagnacao");
   classify_motor(run, log);
   write_summary_report(run, log);                   clock.lap("saida A");
-  write_time_series_table(run, log);                clock.lap("saida B");
+  write_time_series_table(run, log, &table);        clock.lap("saida B");
   write_certification_report(run, log);
   write_eng_file(run, log);                         clock.lap("certificacao e .eng");
   if (run.in.graficos == 1) {

@@ -1,5 +1,6 @@
 #include "text/output.h"
 
+#include <cerrno>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -13,16 +14,22 @@ namespace {
 
 constexpr std::size_t kBlock = 1 << 20;  // bytes gathered before a file write
 
+#if defined(__unix__) || defined(__APPLE__)
+// A plain writable file that has no other name: replacing it by a new file of the same name is
+// the same for the user as writing it anew.
+bool plain_file(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
+         ::access(path.c_str(), W_OK) == 0;
+}
+#endif
+
 // Truncating a large file costs more at close than removing it and creating it anew, with the
-// same result for a plain writable file that has no other name. Anything else (a link, a device,
-// a file we may not write) is opened as it stands.
+// same result for a plain file. Anything else (a link, a device, a file we may not write) is
+// opened as it stands.
 void remove_plain_file(const std::string& path) {
 #if defined(__unix__) || defined(__APPLE__)
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 &&
-      ::access(path.c_str(), W_OK) == 0) {
-    ::unlink(path.c_str());
-  }
+  if (plain_file(path)) ::unlink(path.c_str());
 #else
   (void)path;
 #endif
@@ -41,6 +48,16 @@ Output Output::file(const std::string& path) {
   if (stream == nullptr) throw FileError(path, 0, FileError::Kind::cannot_write, "");
   std::setvbuf(stream, nullptr, _IONBF, 0);  // we gather the blocks ourselves
   return Output(Kind::file, stream, path);
+}
+
+bool replaceable_by_rename(const std::string& path) {
+#if defined(__unix__) || defined(__APPLE__)
+  struct stat st;
+  return plain_file(path) || (::lstat(path.c_str(), &st) != 0 && errno == ENOENT);
+#else
+  (void)path;
+  return false;
+#endif
 }
 
 Output Output::console() { return Output(Kind::console, stdout, "console"); }

@@ -50,3 +50,9 @@ class Output {
   std::size_t record_start_ = 0;
   bool failed_ = false;
 };
+
+// True where a file written under another name and then renamed to this one gives what
+// Output::file would: no file has the name yet, or a plain writable file with no other name has
+// it (a link or a device is written through, never replaced). Always false where renaming over
+// a file is not atomic.
+bool replaceable_by_rename(const std::string& path);

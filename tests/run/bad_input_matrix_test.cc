@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/demo_folder.h"
 #include "support/run_binary.h"
 
 namespace fs = std::filesystem;
@@ -17,26 +18,13 @@ namespace {
 
 const std::string kLastMessage = " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
 
-// The demo case without plots, in a fresh folder.
-struct Case {
-  TempDir dir;
-  Case() {
-    copy_tree(fs::path(KORVEL_SOURCE_DIR) / "examples/demo", dir.path());
-    for (const char* out : {"resultados", "gnu"}) {
-      for (auto& e : fs::directory_iterator(dir.path() / out)) fs::remove(e.path());
-    }
-    set_line("demo_caso.txt", 9, "0");
-  }
-  fs::path in(const std::string& name) const { return dir.path() / "entrada" / name; }
+// The demo case without plots, in a fresh folder; its input files by their names in entrada/.
+struct Case : DemoFolder {
+  fs::path in(const std::string& name) const { return at("entrada/" + name); }
   std::string text(const std::string& name) const { return read_file(in(name)); }
   void put(const std::string& name, const std::string& bytes) const { write_file(in(name), bytes); }
-  // Replaces line n (1-based) of an input file.
   void set_line(const std::string& name, int n, const std::string& by) const {
-    std::string t = text(name);
-    std::size_t start = 0;
-    for (int k = 1; k < n; ++k) start = t.find('\n', start) + 1;
-    const std::size_t end = t.find('\n', start);
-    put(name, t.substr(0, start) + by + t.substr(end));
+    replace_line("entrada/" + name, n, by);
   }
   void keep_lines(const std::string& name, int n) const {
     std::string t = text(name);

@@ -45,12 +45,12 @@ void copy_tree(const fs::path& from, const fs::path& to) {
   fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
-RunResult run_korvel_in(const fs::path& dir, const std::string& args) {
+RunResult run_korvel_in(const fs::path& dir, const std::string& args, const std::string& setup) {
   const fs::path out = dir / ".stdout";
   const fs::path err = dir / ".stderr";
   // KORVEL_TEST_WRAPPER runs the binary under another program (valgrind, say).
   const char* wrapper = std::getenv("KORVEL_TEST_WRAPPER");
-  const std::string command = "cd '" + dir.string() + "' && " + (wrapper ? wrapper : "") +
+  const std::string command = "cd '" + dir.string() + "' && " + setup + (wrapper ? wrapper : "") +
                               " '" KORVEL_BINARY "' " + args +
                               " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());

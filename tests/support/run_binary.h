@@ -24,8 +24,10 @@ class TempDir {
 };
 
 // Runs korvel with the folder as its working folder, standard input empty; under the command
-// in KORVEL_TEST_WRAPPER when that is set ("valgrind -q --error-exitcode=99").
-RunResult run_korvel_in(const std::filesystem::path& dir, const std::string& args = "");
+// in KORVEL_TEST_WRAPPER when that is set ("valgrind -q --error-exitcode=99"). setup runs in the
+// same shell first ("ulimit -f 1000;").
+RunResult run_korvel_in(const std::filesystem::path& dir, const std::string& args = "",
+                        const std::string& setup = "");
 
 std::string read_file(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
