@@ -66,4 +66,8 @@ TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
 // optimum expansion, class M.
 TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 
+// The automatic window: its table of rounds on the console and in the log, the zero runs filled,
+// the impulse listing of the window it found.
+TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
+
 }  // namespace
