@@ -126,15 +126,13 @@ void TableAhead::write_ahead(Output out) {
   }
 }
 
-void TableAhead::discard() {
-  progress_.end();
-  stop_ = true;
-  if (writer_.joinable()) writer_.join();
-  std::remove(hidden_.c_str());
-}
-
 TableAhead::~TableAhead() {
-  if (writer_.joinable()) discard();
+  if (writer_.joinable()) {  // the table never got its turn
+    progress_.end();
+    stop_ = true;
+    writer_.join();
+    std::remove(hidden_.c_str());
+  }
   if (remover_.joinable()) remover_.join();
 }
 

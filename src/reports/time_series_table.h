@@ -38,7 +38,6 @@ class TableAhead {
 
  private:
   void write_ahead(Output out);
-  void discard();
 
   const Run& run_;
   SolveProgress& progress_;
