@@ -101,6 +101,9 @@ class Parser {
         const int w = number();
         expect('.');
         const int d = number();
+        if (d > (k == 'F' ? kMaxFixedDecimals : kMaxExponentDecimals)) {
+          fail("too many digits after the point");
+        }
         for (int r = 0; r < count; ++r) list.push_back(make(k == 'F' ? Kind::f : Kind::e, w, d));
         return;
       }

@@ -6,12 +6,16 @@
 #include <cstdint>
 #include <string>
 
-// Fw.d: fixed point with d digits after the point; the 0 before the point goes when there is no
-// room for it (F5.3 of -0.5 is "-.500"); a value whose digits are all zero has no minus sign.
+// Fw.d: fixed point with d digits after the point (0 <= d <= kMaxFixedDecimals); the 0 before
+// the point goes when there is no room for it (F5.3 of -0.5 is "-.500"); a value whose digits are
+// all zero has no minus sign.
+constexpr int kMaxFixedDecimals = 17;
 void put_fixed(char* out, int w, int d, double x);
 
-// 1P,Ew.d: one nonzero digit, the point, d digits and the exponent: E, sign and two digits up to
-// 99, sign and three digits without the letter from 100 on (1.000000-100).
+// 1P,Ew.d: one nonzero digit, the point, d digits (0 <= d <= kMaxExponentDecimals) and the
+// exponent: E, sign and two digits up to 99, sign and three digits without the letter from 100 on
+// (1.000000-100).
+constexpr int kMaxExponentDecimals = 16;
 void put_exponent(char* out, int w, int d, double x);
 
 // Iw: decimal digits, a minus sign for negative values.

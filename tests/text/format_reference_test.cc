@@ -232,4 +232,15 @@ TEST(FormatReference, IntegersMatchDecimal) {
   }
 }
 
+// The widest fields: every integer digit of the largest doubles with 17 decimals, and 16 decimals
+// in the exponent form.
+TEST(FormatReference, WidestFieldsMatchExactDecimal) {
+  const double values[] = {std::numeric_limits<double>::max(), -1e308, std::ldexp(1.0, 1023),
+                           123.456, -0.1, std::numeric_limits<double>::denorm_min()};
+  for (double x : values) {
+    ASSERT_EQ(reference_fixed(330, 17, x), ours_fixed(330, 17, x)) << x;
+    ASSERT_EQ(reference_exponent(24, 16, x), ours_exponent(24, 16, x)) << x;
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "text/layout.h"
 
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -48,6 +49,16 @@ TEST(WriteRecord, Shapes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     EXPECT_EQ(c.want, render(c.layout, c.values));
+  }
+}
+
+// A layout asking for more digits after the point than the fields hold is refused when read.
+TEST(Layout, DigitsAfterThePointUpToWhatTheFieldsHold) {
+  EXPECT_EQ(330u + 2, render("(F330.17)", {1e308}).size());
+  EXPECT_EQ(" 1.0000000000000000E+00\r\n", render("(1P,E23.16)", {1.0}));
+  for (const char* layout : {"(F400.18)", "(1P,E40.17)", "(F40.100000)"}) {
+    SCOPED_TRACE(layout);
+    EXPECT_THROW(Layout{layout}, std::invalid_argument);
   }
 }
 
