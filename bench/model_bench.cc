@@ -8,7 +8,9 @@
 
 #include "model/reconstruction.h"
 #include "model/thrust_model.h"
-#include "run/fp_mode.h"
+#include "core/fp_mode.h"
+
+namespace korvel {
 
 namespace {
 
@@ -53,7 +55,7 @@ Run long_burn(int32_t expansao, int32_t nc) {
   run.in.tf = (nc - 1) * 1e-4;
   run.win.i_ti = 1;
   run.win.i_tf = nc;
-  run.ch.It = 80.0 * run.in.tf;
+  run.imp.It = 80.0 * run.in.tf;
   for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP, &run.s.FQML,
                     &run.s.rq, &run.s.Ii}) {
     *s = Series(nc);
@@ -89,3 +91,5 @@ BENCHMARK(BM_Reconstruction)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace korvel

@@ -12,6 +12,8 @@
 #include "input/load_cell.h"
 #include "text/list_input.h"
 
+namespace korvel {
+
 namespace {
 
 constexpr int kLines = 1000000;
@@ -49,7 +51,7 @@ std::string record_path() { return (record_folder() / "entrada" / "registro.txt"
 void BM_CountRecord(benchmark::State& state) {
   const std::string path = record_path();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(count_lines(read_file(path), kLines + 1));
+    benchmark::DoNotOptimize(count_lines(file_bytes(path), kLines + 1));
   }
 }
 BENCHMARK(BM_CountRecord)->Unit(benchmark::kMillisecond);
@@ -59,7 +61,7 @@ BENCHMARK(BM_CountRecord)->Unit(benchmark::kMillisecond);
 void BM_CountAndParse(benchmark::State& state) {
   const std::string path = record_path();
   for (auto _ : state) {
-    std::string bytes = read_file(path);
+    std::string bytes = file_bytes(path);
     const int32_t nc = count_lines(bytes, kLines + 1);
     ListReader file(path, std::move(bytes));
     double v[2];
@@ -94,3 +96,5 @@ void BM_CountCreateRead(benchmark::State& state) {
 BENCHMARK(BM_CountCreateRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace korvel

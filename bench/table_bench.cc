@@ -9,7 +9,9 @@
 #include <string>
 
 #include "reports/time_series_table.h"
-#include "run/fp_mode.h"
+#include "core/fp_mode.h"
+
+namespace korvel {
 
 namespace {
 
@@ -86,3 +88,5 @@ void BM_TimeSeriesTableFile(benchmark::State& state) {
 BENCHMARK(BM_TimeSeriesTableFile)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace korvel

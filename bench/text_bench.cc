@@ -8,6 +8,8 @@
 #include "text/layout.h"
 #include "text/list_input.h"
 
+namespace korvel {
+
 namespace {
 
 void BM_WriteTableRow(benchmark::State& state) {
@@ -42,3 +44,5 @@ void BM_ReadRecordPairs(benchmark::State& state) {
 BENCHMARK(BM_ReadRecordPairs);
 
 }  // namespace
+
+}  // namespace korvel

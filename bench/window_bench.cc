@@ -8,7 +8,9 @@
 
 #include "analysis/automatic_definition.h"
 #include "analysis/fill_gaps.h"
-#include "run/run.h"
+#include "core/run.h"
+
+namespace korvel {
 
 namespace {
 
@@ -70,3 +72,5 @@ void BM_AutomaticDefinition(benchmark::State& state) {
 BENCHMARK(BM_AutomaticDefinition)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace korvel

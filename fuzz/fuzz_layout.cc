@@ -13,6 +13,8 @@
 #include "text/layout.h"
 #include "text/number_format.h"
 
+using namespace korvel;
+
 namespace {
 
 void check_fields(Bytes& in) {

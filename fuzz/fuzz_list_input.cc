@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "run/errors.h"
+#include "core/errors.h"
 #include "text/list_input.h"
+
+using namespace korvel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

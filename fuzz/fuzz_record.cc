@@ -15,8 +15,10 @@
 
 #include "bytes.h"
 #include "input/load_cell.h"
-#include "run/errors.h"
+#include "core/errors.h"
 #include "work_folder.h"
+
+using namespace korvel;
 
 namespace {
 

@@ -16,11 +16,13 @@
 #include <string>
 #include <string_view>
 
-#include "input/read_inputs.h"
-#include "run/errors.h"
+#include "core/errors.h"
+#include "core/paths.h"
 #include "run/run_sequence.h"
 #include "text/list_input.h"
 #include "work_folder.h"
+
+using namespace korvel;
 
 namespace {
 

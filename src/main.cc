@@ -10,10 +10,11 @@
 
 #include <unistd.h>
 
-#include "run/console.h"
-#include "run/errors.h"
+#include "core/console.h"
+#include "core/errors.h"
 #include "run/run_sequence.h"
 
+namespace korvel {
 namespace {
 
 const char kUsage[] =
@@ -39,6 +40,9 @@ int report(const char* message) {
 }
 
 }  // namespace
+}  // namespace korvel
+
+using namespace korvel;
 
 int main(int argc, char** argv) {
   bool timing = false;

@@ -3,8 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "reports/run_log.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
@@ -85,3 +86,5 @@ void automatic_definition(Run& run, Output& log, Console& console) {
     if (j == kMaxRounds) return;
   }
 }
+
+}  // namespace korvel

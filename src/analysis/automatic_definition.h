@@ -8,9 +8,11 @@
 
 #include <cstdint>
 
-#include "run/console.h"
-#include "run/run.h"
-#include "text/output.h"
+#include "core/console.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 void automatic_definition(Run& run, Output& log, Console& console);
 
@@ -19,3 +21,5 @@ void automatic_definition(Run& run, Output& log, Console& console);
 // longer than tqmin, ends the scan. NaN samples are passed over.
 void scan_burn(const Samples& s, int32_t nc, double Fcor, double tqmin, int32_t& i_ti,
                int32_t& i_tf);
+
+}  // namespace korvel

@@ -7,9 +7,11 @@
 
 #include "analysis/automatic_definition.h"
 #include "analysis/fill_gaps.h"
-#include "input/read_inputs.h"
-#include "run/errors.h"
+#include "core/errors.h"
+#include "core/paths.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
@@ -93,3 +95,5 @@ void burn_window(Run& run, Output& log, Console& console) {
   find_extremes(run);
   write_window_record(run, log);
 }
+
+}  // namespace korvel

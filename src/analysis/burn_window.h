@@ -4,9 +4,11 @@
 // Reads: t, F, nc, dt, automatico, tolIt, tqmin, Fzero, M, nmax. Writes: i_ti, i_tf, ti, tf, Fcor,
 // F, Fmax, Fmin, tmax, tmin.
 
-#include "run/console.h"
-#include "run/run.h"
-#include "text/output.h"
+#include "core/console.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 // Throws CaseError, before anything is written, for a record without samples, a frequency w that
 // is not positive and, with automatico != 1, a negative ti or tf.
@@ -15,3 +17,5 @@ void burn_window(Run& run, Output& log, Console& console);
 // The largest and smallest F of the window and their times; when several samples share the
 // value, the first of them. Samples that are not numbers are passed over.
 void find_extremes(Run& run);
+
+}  // namespace korvel

@@ -3,11 +3,13 @@
 #include <cmath>
 
 #include "analysis/classification.h"
+#include "core/constants.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
-constexpr double kGo = 9.80665;  // gravitational acceleration at sea level [m/s2]
 constexpr double kShare = 0.05;  // the burn is where the thrust stands above this share of the peak
 
 double time_of(std::size_t k, double dt) { return static_cast<double>(k) * dt; }
@@ -81,6 +83,12 @@ Certification certify(std::span<const double> F, double dt, double M) {
   return c;
 }
 
+void certify_motor(Run& run) {
+  const Series& F = run.s.F;
+  run.cert = certify(std::span<const double>(F.data(), static_cast<std::size_t>(F.size())),
+                     run.rec.dt, run.in.M);
+}
+
 std::string designation(const Certification& c) {
   const std::string letter(trimmed(c.classe));
   const std::optional<int32_t> number = designation_number(c.Favg);
@@ -94,3 +102,5 @@ std::string full_designation(const Certification& c) {
   if (short_form == "-" || !impulse) return short_form;
   return std::to_string(*impulse) + short_form;
 }
+
+}  // namespace korvel

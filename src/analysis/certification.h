@@ -11,12 +11,17 @@
 #include <span>
 #include <string>
 
-#include "run/run.h"
+#include "core/run.h"
+
+namespace korvel {
 
 // The figures of the samples F (F[0] is sample 1 at t = 0, one every dt seconds) for a motor of
 // propellant mass M [kg]. Without a burn (no sample above 0, or a peak that is not finite) every
 // figure but the peak is NaN and the class is "-   ".
 Certification certify(std::span<const double> F, double dt, double M);
+
+// The certification phase: the figures of the whole record. Reads: F, dt, M. Writes: cert.
+void certify_motor(Run& run);
 
 // "K360": the class letter and the average thrust rounded to an integer; the letter alone when
 // the average cannot be rounded, "-" for a curve without a class.
@@ -24,3 +29,5 @@ std::string designation(const Certification& c);
 
 // "1281K360": the same with the total impulse rounded to an integer in front, when it can be.
 std::string full_designation(const Certification& c);
+
+}  // namespace korvel

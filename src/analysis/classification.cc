@@ -1,8 +1,9 @@
 #include "analysis/classification.h"
+#include "text/layout.h"
 
 #include <cmath>
 
-#include "reports/run_log.h"
+namespace korvel {
 
 namespace {
 
@@ -44,5 +45,7 @@ std::optional<int32_t> designation_number(double Fmed) {
 
 void classify_motor(Run& run, Output& log) {
   write_message(log, "vai come\xE7" "ar a determina\xE7\xE3" "o da classe do motor");
-  run.sum.classe = motor_class(run.ch.It);
+  run.cls.classe = motor_class(run.imp.It);
 }
+
+}  // namespace korvel

@@ -6,8 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "run/run.h"
-#include "text/output.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 void classify_motor(Run& run, Output& log);
 
@@ -27,3 +29,5 @@ ClassBand class_band(double It);
 // Fmed [N] rounded to the nearest integer, halves away from zero (add 0.5, or -0.5 when Fmed is
 // negative, and truncate). Empty when Fmed is not a number or the result leaves the 32-bit range.
 std::optional<int32_t> designation_number(double Fmed);
+
+}  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace korvel {
+
 namespace {
 
 constexpr double kClose = 1e-4;  // samples this close to the kept line (share of the peak) are kept
@@ -94,3 +96,5 @@ std::vector<CurvePoint> curve_points(std::span<const double> F, double dt, const
   for (std::size_t j : kept) points.push_back({static_cast<double>(j) * dt, curve.y[j]});
   return points;
 }
+
+}  // namespace korvel

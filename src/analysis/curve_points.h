@@ -14,7 +14,9 @@
 #include <span>
 #include <vector>
 
-#include "run/run.h"
+#include "core/run.h"
+
+namespace korvel {
 
 struct CurvePoint {
   double t;  // time from the start of the whole curve [s]
@@ -27,3 +29,5 @@ constexpr std::size_t kMaxCurvePoints = 200;
 // curve is the single point (dt, 0).
 std::vector<CurvePoint> curve_points(std::span<const double> F, double dt, const Certification& c,
                                      std::size_t max_points = kMaxCurvePoints);
+
+}  // namespace korvel

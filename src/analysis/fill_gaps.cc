@@ -1,5 +1,7 @@
 #include "analysis/fill_gaps.h"
 
+namespace korvel {
+
 namespace {
 
 constexpr int kMaxPasses = 10000;
@@ -32,3 +34,5 @@ void fill_gaps(Series& F, int32_t i_ti, int32_t i_tf) {
     from = a + 1;
   }
 }
+
+}  // namespace korvel

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
-#include "run/series.h"
+#include "core/series.h"
+
+namespace korvel {
 
 void fill_gaps(Series& F, int32_t i_ti, int32_t i_tf);
+
+}  // namespace korvel

@@ -1,6 +1,7 @@
 #include "analysis/impulse.h"
+#include "text/layout.h"
 
-#include "reports/run_log.h"
+namespace korvel {
 
 void integrate_impulse(Run& run, Output& log) {
   write_message(log, "vai come\xE7" "ar o c\xE1" "lculo de Ii e It");
@@ -12,5 +13,7 @@ void integrate_impulse(Run& run, Output& log) {
   for (int32_t i = 2; i <= nc; ++i) Ii(i) = (F(i - 1) + F(i)) * (0.5 * dt);
   double It = 0;
   for (int32_t i = run.win.i_ti; i <= run.win.i_tf; ++i) It += Ii(i);
-  run.ch.It = It;
+  run.imp.It = It;
 }
+
+}  // namespace korvel

@@ -3,7 +3,11 @@
 // window, which includes the interval that ends at i_ti. Reads: F, nc, dt, i_ti, i_tf.
 // Writes: Ii (created here), It.
 
-#include "run/run.h"
-#include "text/output.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 void integrate_impulse(Run& run, Output& log);
+
+}  // namespace korvel

@@ -1,7 +1,5 @@
 #include "input/load_cell.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -9,35 +7,15 @@
 #include <memory>
 #include <utility>
 
-#include "input/read_inputs.h"
+#include "core/paths.h"
+#include "core/read_file.h"
 #include "input/regular_record.h"
-#include "reports/run_log.h"
-#include "run/errors.h"
-#include "run/parallel_rows.h"
+#include "core/errors.h"
+#include "core/parallel_rows.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 
-std::string read_file(const std::string& path) {
-  struct Closer {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-  if (!f) throw FileError(path, 0, FileError::Kind::missing, "");
-  constexpr std::size_t kBlock = 1 << 20;
-  std::string bytes;
-  struct stat info;
-  const bool sized = fstat(fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode);
-  bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : kBlock);
-  std::size_t got = 0;
-  for (;;) {
-    got += std::fread(bytes.data() + got, 1, bytes.size() - got, f.get());
-    if (got < bytes.size()) break;
-    bytes.resize(bytes.size() + kBlock);  // the file is longer than it was said to be
-  }
-  if (std::ferror(f.get())) throw FileError(path, 0, FileError::Kind::missing, "");
-  bytes.resize(got);
-  return bytes;
-}
+namespace korvel {
 
 namespace {
 
@@ -95,7 +73,7 @@ namespace {
 void read_sample(Run& run, ListReader& file, int32_t i) {
   double stamp_and_force[2];
   file.read_reals(stamp_and_force, 2);
-  store_sample(run, i, stamp_and_force);
+  store_record_sample(run, i, stamp_and_force);
 }
 
 // The window indices of the case-file times: the last samples with t <= ti and t <= tf among
@@ -157,3 +135,5 @@ void read_record(Run& run, Output& log) {
   if (failure) std::rethrow_exception(failure);
   write_message(log, "Terminou a leitura de t e F do arquivo original da c\xE9" "lula de carga");
 }
+
+}  // namespace korvel

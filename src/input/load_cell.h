@@ -7,9 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "run/console.h"
-#include "run/run.h"
-#include "text/output.h"
+#include "core/console.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 // Counts the lines (a last line without its line end counts); at nmax lines or more the console
 // gets the line-limit messages and the run stops. A missing record is not created: FileError.
@@ -22,8 +24,7 @@ void create_series(Run& run, Output& log);
 // line that held fewer than two numbers.
 void read_record(Run& run, Output& log);
 
-// The whole file, read in large blocks. Throws FileError (missing) when it cannot be opened or
-// read.
-std::string read_file(const std::string& path);
 // The number of lines of the text, counting no further than limit.
 int32_t count_lines(std::string_view bytes, int32_t limit);
+
+}  // namespace korvel

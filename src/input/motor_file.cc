@@ -2,10 +2,12 @@
 
 #include <filesystem>
 
-#include "input/read_inputs.h"
-#include "run/errors.h"
+#include "core/errors.h"
+#include "core/paths.h"
 #include "text/layout.h"
 #include "text/list_input.h"
+
+namespace korvel {
 
 namespace {
 
@@ -26,8 +28,6 @@ std::string read_word(ListReader& f) {
 
 }  // namespace
 
-std::string motor_file_path() { return input_path("korvel_motor.txt"); }
-
 void read_motor_file(Run& run) {
   MotorFile& motor = run.motor;
   motor = MotorFile{};
@@ -43,3 +43,5 @@ void read_motor_file(Run& run) {
   motor.maker = read_word(f);
   motor.given = true;
 }
+
+}  // namespace korvel

@@ -5,11 +5,10 @@
 // word). Without the file: 0, 0, the propellant mass M, "P" and "korvel". Writes: motor. Throws
 // FileError for a file that ends early, an unreadable value or a word with blanks.
 
-#include <string>
+#include "core/run.h"
 
-#include "run/run.h"
+namespace korvel {
 
 void read_motor_file(Run& run);
 
-// "./entrada/korvel_motor.txt"
-std::string motor_file_path();
+}  // namespace korvel

@@ -1,8 +1,11 @@
 #include "input/read_inputs.h"
 
-#include "run/errors.h"
+#include "core/errors.h"
+#include "core/paths.h"
 #include "text/layout.h"
 #include "text/list_input.h"
+
+namespace korvel {
 
 namespace {
 
@@ -72,10 +75,4 @@ void read_inputs(Inputs& in) {
   read_case(in);
 }
 
-std::string input_path(std::string_view name) {
-  return "./entrada/" + std::string(trimmed(name));
-}
-
-std::string result_path(const Inputs& in, std::string_view suffix) {
-  return "./resultados/" + std::string(trimmed(in.caso)) + std::string(suffix);
-}
+}  // namespace korvel

@@ -8,14 +8,16 @@
 #include <thread>
 #include <vector>
 
-#include "run/errors.h"
-#include "run/fp_mode.h"
+#include "core/errors.h"
+#include "core/fp_mode.h"
 #include "text/list_input.h"
+
+namespace korvel {
 
 namespace {
 
 constexpr int32_t kSmallest = 1 << 16;  // samples below which one reader is as fast
-constexpr unsigned kMaxWorkers = 8;
+constexpr unsigned kMaxReaders = 8;
 
 struct Chunk {
   std::string_view bytes;
@@ -57,7 +59,7 @@ bool read_chunk(Run& run, const Chunk& c) {
     for (int32_t j = 1; j <= c.count; ++j) {
       file.read_reals(stamp_and_force, 2);
       if (file.line() != j) return false;
-      store_sample(run, c.first + j - 1, stamp_and_force);
+      store_record_sample(run, c.first + j - 1, stamp_and_force);
     }
   } catch (const FileError&) {
     return false;
@@ -67,7 +69,7 @@ bool read_chunk(Run& run, const Chunk& c) {
 
 }  // namespace
 
-void store_sample(Run& run, int32_t i, const double stamp_and_force[2]) {
+void store_record_sample(Run& run, int32_t i, const double stamp_and_force[2]) {
   const double force = stamp_and_force[1];  // the time stamp of the file plays no part
   run.s.t(i) = static_cast<double>(i - 1) * run.rec.dt;
   run.s.F(i) = force < run.in.Fzero ? 0.0 : force;
@@ -76,7 +78,7 @@ void store_sample(Run& run, int32_t i, const double stamp_and_force[2]) {
 bool read_regular_record(Run& run, std::string_view bytes) {
   const unsigned cores = std::thread::hardware_concurrency();
   if (run.rec.nc < kSmallest || cores < 2) return false;
-  const std::vector<Chunk> chunks = split(bytes, run.rec.nc, std::min(cores, kMaxWorkers));
+  const std::vector<Chunk> chunks = split(bytes, run.rec.nc, std::min(cores, kMaxReaders));
   if (chunks.back().count < 0) return false;
   std::atomic<bool> regular{true};
   {
@@ -89,3 +91,5 @@ bool read_regular_record(Run& run, std::string_view bytes) {
   }
   return regular;
 }
+
+}  // namespace korvel

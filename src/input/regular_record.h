@@ -6,7 +6,9 @@
 
 #include <string_view>
 
-#include "run/run.h"
+#include "core/run.h"
+
+namespace korvel {
 
 // Fills t and F of every sample and returns true when the record is regular; returns false when
 // it is small or some line is not regular (a blank line, a line with one number, a value that
@@ -14,4 +16,6 @@
 bool read_regular_record(Run& run, std::string_view bytes);
 
 // t and F of sample i from the two numbers of its line (forces below Fzero become 0).
-void store_sample(Run& run, int32_t i, const double stamp_and_force[2]);
+void store_record_sample(Run& run, int32_t i, const double stamp_and_force[2]);
+
+}  // namespace korvel

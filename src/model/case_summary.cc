@@ -2,13 +2,16 @@
 
 #include <limits>
 
+#include "core/constants.h"
 #include "model/correlations.h"
+
+namespace korvel {
 
 void summarize_case(Run& run) {
   const Chamber& ch = run.ch;
   Summary& sum = run.sum;
   const double fm_exp = run.in.M / ch.tq;  // kg/s
-  const double c_exp = ch.It / run.in.M;   // m/s
+  const double c_exp = run.imp.It / run.in.M;   // m/s
   sum.Efm = (fm_exp - ch.fm_num) * 100 / fm_exp;
   sum.Ec = (c_exp - ch.c_num) * 100 / c_exp;
 
@@ -19,8 +22,8 @@ void summarize_case(Run& run) {
     total += P0(i);
     if (P0(i) > largest) largest = P0(i);
   }
-  sum.pmed = total / static_cast<double>(run.win.i_tf - run.win.i_ti) / 100000;
-  sum.pmax = largest / 100000;
+  sum.pmed = total / static_cast<double>(run.win.i_tf - run.win.i_ti) / kPascalsPerBar;
+  sum.pmax = largest / kPascalsPerBar;
 }
 
 void embarked_masses(Run& run) {
@@ -34,3 +37,5 @@ void embarked_masses(Run& run) {
   sum.mc = sum.Xc * sum.mg / (1 - sum.Xc);
   sum.mp = sum.mg / (1 - sum.Xc);
 }
+
+}  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+namespace korvel {
+
 namespace {
 
 // The coefficient tables, one row per power of x, one column per propellant. Every coefficient
@@ -136,3 +138,5 @@ double r_correlation(int32_t propellant, Log10P x) {
 double xc_correlation(int32_t propellant, Log10P x) {
   return property_polynomial(kXcRows[propellant], x);
 }
+
+}  // namespace korvel

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace korvel {
+
 // Coefficients c0..c9; ck multiplies x to the power k.
 using Coefficients = std::array<double, 10>;
 
@@ -55,3 +57,5 @@ const Coefficients& gamma_coefficients(int32_t propellant);
 const Coefficients& t0_coefficients(int32_t propellant);
 const Coefficients& r_coefficients(int32_t propellant);
 const Coefficients& xc_coefficients(int32_t propellant);
+
+}  // namespace korvel

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace korvel {
+
 double mach_number(double P, double p, double Gamma) {
   const double r = P / p;
   const double e = (Gamma - 1) / Gamma;
@@ -37,3 +39,5 @@ double area_ratio(double M, double Gamma) {
                   (Gamma + 1) / (2 * (Gamma - 1))) /
          M;
 }
+
+}  // namespace korvel

@@ -8,6 +8,8 @@
 
 #include "model/correlations.h"
 
+namespace korvel {
+
 // Mach number of the expansion from the stagnation pressure P to the static pressure p:
 // sqrt((r^e - 1) * 2 / (Gamma - 1)), r = P / p, e = (Gamma - 1) / Gamma.
 double mach_number(double P, double p, double Gamma);
@@ -32,3 +34,5 @@ double area_ratio(double M, double Gamma);
 // gas_velocity = ideal_gas_velocity * (1 - Xc), bit for bit.
 double ideal_mass_flow(double M, double A, double P, double Gamma, double R, double T0);
 double ideal_gas_velocity(double M, double Gamma, double R, double T0);
+
+}  // namespace korvel

@@ -5,10 +5,12 @@
 #include <limits>
 #include <vector>
 
+#include "core/constants.h"
 #include "model/thrust_model.h"
-#include "reports/run_log.h"
-#include "run/parallel_rows.h"
+#include "core/parallel_rows.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
@@ -46,7 +48,7 @@ void store_quiet_sample(Run& run, int32_t i) {
   run.s.FQML(i) = 0;
 }
 
-void store_sample(Run& run, int32_t i, double P) {
+void store_solved_sample(Run& run, int32_t i, double P) {
   const ThrustState& m = run.ch.model;
   run.s.fm(i) = m.mdot;
   run.s.P0(i) = P;
@@ -58,9 +60,9 @@ void store_sample(Run& run, int32_t i, double P) {
 }  // namespace
 
 int32_t iterate_sample(const Inputs& in, double Ag, double Fm, double& P, ThrustState& model,
-                       std::vector<double>* trials) {
+                       std::vector<double>* trials, ThrustMemo* memo) {
   const int32_t N = trial_limit(in.itmax);
-  thrust_model(in, Ag, P, ThrustMode::start, model);
+  thrust_model(in, Ag, P, ThrustMode::start, model, memo);
   double P_prev = P;
   double F_prev = model.F_calc;
   double step = in.dP0;
@@ -71,7 +73,7 @@ int32_t iterate_sample(const Inputs& in, double Ag, double Fm, double& P, Thrust
     if (!(P_trial > in.pa)) P_trial = in.pa + 0.5 * (P - in.pa);
     P = P_trial;
     if (trials != nullptr) trials->push_back(P_trial);
-    thrust_model(in, Ag, P_trial, ThrustMode::trial, model);
+    thrust_model(in, Ag, P_trial, ThrustMode::trial, model, memo);
     const double F_trial = model.F_calc;
     step = ((P_prev - P_trial) / (F_prev - F_trial)) * in.relax * (Fm - F_trial);
     if (std::fabs(step / P_trial) < in.tol) return k;
@@ -99,6 +101,7 @@ void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress*
   // The log records of the samples are formatted after the loop, together.
   std::vector<int32_t> trials(static_cast<std::size_t>(int64_t{run.win.i_tf} - run.win.i_ti + 1));
   double P = run.in.pa + 100.0;
+  ThrustMemo memo;
   for (int32_t i = run.win.i_ti; i <= run.win.i_tf; ++i) {
     const double Fm = run.s.F(i);
     int32_t k = 0;
@@ -106,12 +109,12 @@ void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress*
       store_quiet_sample(run, i);
       P = run.in.pa;
     } else {
-      k = iterate_sample(run.in, run.ch.Ag, Fm, P, run.ch.model);
+      k = iterate_sample(run.in, run.ch.Ag, Fm, P, run.ch.model, nullptr, &memo);
       if (k == 0) {
         write_trial_counts(log, run, i - 1, trials);
         stop_not_converged(console);
       }
-      store_sample(run, i, P);
+      store_solved_sample(run, i, P);
     }
     trials[static_cast<std::size_t>(i - run.win.i_ti)] = k;
     if (progress != nullptr && (i - run.win.i_ti) % kPublishEvery == kPublishEvery - 1) {
@@ -150,10 +153,10 @@ void compare_with_experiment(Run& run, Output& log) {
   ch.It_num = sum.thrust;
   const double fm_exp = run.in.M / ch.tq;
   const double c_exp = ch.c;  // It / M
-  ch.EIt = (ch.It - ch.It_num) * 100 / ch.It;
+  ch.EIt = (run.imp.It - ch.It_num) * 100 / run.imp.It;
   static const Layout row("(A,10(1P,E13.5))");
   write_record(log, row, {"Valores numericos", ch.fm_num, ch.c_num, ch.It_num});
-  write_record(log, row, {"Valores experimentais", fm_exp, c_exp, ch.It});
+  write_record(log, row, {"Valores experimentais", fm_exp, c_exp, run.imp.It});
   write_record(log, row,
                {"Erros Percentuais", (fm_exp - ch.fm_num) * 100 / fm_exp,
                 (c_exp - ch.c_num) * 100 / c_exp, ch.EIt});
@@ -164,13 +167,15 @@ void compare_with_experiment(Run& run, Output& log) {
 void reconstruct_pressure(Run& run, Output& log, Console& console, SolveProgress* progress) {
   Chamber& ch = run.ch;
   write_message(log, kStartMessage);
-  ch.c = ch.It / run.in.M;
+  ch.c = run.imp.It / run.in.M;
   ch.tq = run.in.tf - run.in.ti;
-  ch.Fmed = ch.It / ch.tq;
+  ch.Fmed = run.imp.It / ch.tq;
   write_message(log, kCurveMessage);
   write_message(log, kStepsMessage);
-  ch.Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
+  ch.Ag = kQuarterPi * run.in.Dg * run.in.Dg;
   reconstruct_samples(run, log, console, progress);
   if (progress != nullptr) progress->end();
   compare_with_experiment(run, log);
 }
+
+}  // namespace korvel

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "run/console.h"
-#include "run/run.h"
-#include "run/solve_progress.h"
-#include "text/output.h"
+#include "core/console.h"
+#include "core/run.h"
+#include "core/solve_progress.h"
+#include "core/output.h"
+#include "model/thrust_model.h"
+
+namespace korvel {
 
 // progress, when given, hears of the samples whose values are final as the solve goes on.
 void reconstruct_pressure(Run& run, Output& log, Console& console,
@@ -21,6 +24,9 @@ void reconstruct_pressure(Run& run, Output& log, Console& console,
 // One sample's relaxed secant iteration toward the measured thrust Fm: a start evaluation at the
 // current pressure P, then up to trunc(itmax) trials, the first at P + dP0. A trial at or below pa
 // is moved half way from P down to pa. P is left at the last trial. Returns the trial count, or 0
-// when no trial met tol. trials, when given, receives every trial pressure.
+// when no trial met tol. trials, when given, receives every trial pressure; memo, when given,
+// carries the throat flow of the latest evaluation from one call to the next.
 int32_t iterate_sample(const Inputs& in, double Ag, double Fm, double& P, ThrustState& model,
-                       std::vector<double>* trials = nullptr);
+                       std::vector<double>* trials = nullptr, ThrustMemo* memo = nullptr);
+
+}  // namespace korvel

@@ -5,6 +5,8 @@
 #include "model/correlations.h"
 #include "model/nozzle.h"
 
+namespace korvel {
+
 ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol) {
   const double Ef = (De / Dg) * (De / Dg);
   ExitMach exit;
@@ -68,8 +70,8 @@ void fixed_diameter_exit(const Point& at, ThrustState& s) {
 
 namespace {
 
-bool same_flow(const Inputs& in, double Ag, double P, const ThrustState& s) {
-  return P == s.P && in.pa == s.pa && Ag == s.Ag && in.propellant == s.propellant;
+bool same_flow(const Inputs& in, double Ag, double P, const ThrustMemo& memo) {
+  return P == memo.P && in.pa == memo.pa && Ag == memo.Ag && in.propellant == memo.propellant;
 }
 
 // The properties at P and the mass flow through the throat, the same in every mode and case.
@@ -79,21 +81,36 @@ void throat_flow(const Inputs& in, double Ag, double P, ThrustState& s) {
   s.T0 = y.T0;
   s.R = y.R;
   s.Mopt = mach_number(P, in.pa, s.Gamma);
-  s.P = P;
-  s.pa = in.pa;
-  s.Ag = Ag;
-  s.propellant = in.propellant;
-  if (std::isnan(s.Mopt)) return;  // mdot keeps its value
+  if (std::isnan(s.Mopt)) return;  // Xc and mdot keep their values
   s.Xc = y.Xc;
   const double M = s.Mopt <= 1 ? s.Mopt : 1.0;  // subsonic exit at Mopt, or a choked throat
   s.mdot = ideal_mass_flow(M, Ag, P, s.Gamma, s.R, s.T0) * (1 + s.Xc);
 }
 
+void remember(const Inputs& in, double Ag, double P, const ThrustState& s, ThrustMemo& memo) {
+  memo = ThrustMemo{P, in.pa, Ag, in.propellant, s.Gamma, s.T0, s.R, s.Mopt, s.Xc, s.mdot};
+}
+
+void recall(const ThrustMemo& memo, ThrustState& s) {
+  s.Gamma = memo.Gamma;
+  s.T0 = memo.T0;
+  s.R = memo.R;
+  s.Mopt = memo.Mopt;
+  if (std::isnan(s.Mopt)) return;
+  s.Xc = memo.Xc;
+  s.mdot = memo.mdot;
+}
+
 }  // namespace
 
-void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& s) {
-  // The start of a sample evaluates again the pressure of the last trial of the sample before.
-  if (!same_flow(in, Ag, P, s)) throat_flow(in, Ag, P, s);
+void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& s,
+                  ThrustMemo* memo) {
+  if (memo != nullptr && same_flow(in, Ag, P, *memo)) {
+    recall(*memo, s);
+  } else {
+    throat_flow(in, Ag, P, s);
+    if (memo != nullptr) remember(in, Ag, P, s, *memo);
+  }
   if (std::isnan(s.Mopt)) return;
   const Point at{in, Ag, P, s.Xc};
   if (s.Mopt <= 1) {
@@ -110,3 +127,5 @@ void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, Thrust
     throat_exit(at, s);  // mode start, expansao 0, and any other expansao
   }
 }
+
+}  // namespace korvel

@@ -5,8 +5,23 @@
 // Ee, Ds, Me in the fixed-diameter case).
 
 #include <cstdint>
+#include <limits>
 
-#include "run/run.h"
+#include "core/run.h"
+
+namespace korvel {
+
+// The throat flow of the latest evaluation and what it was evaluated for. Gamma, T0, R, Mopt, Xc
+// and mdot depend on nothing else, so an evaluation with the same P, pa, Ag and propellant takes
+// them from here. The solve keeps one: the start of a sample evaluates again the pressure of the
+// last trial of the sample before.
+struct ThrustMemo {
+  double P = std::numeric_limits<double>::quiet_NaN();  // trial pressure [Pa]; NaN: nothing kept
+  double pa = 0;                                        // ambient pressure [Pa]
+  double Ag = 0;                                        // throat area [m2]
+  int32_t propellant = 0;
+  double Gamma = 0, T0 = 0, R = 0, Mopt = 0, Xc = 0, mdot = 0;
+};
 
 // start: the first evaluation of a sample, always with the throat relations; trial: the selected
 // expansion case.
@@ -16,7 +31,9 @@ enum class ThrustMode { start, trial };
 // renewed. Mopt <= 1: unchoked throat exit at Mopt, pe = pa. Mopt > 1: choked throat, then the
 // exit of the mode and case; an expansao outside 0..2 and a NaN Ds use the throat exit, like
 // mode start. F_calc = mdot*V + (pe - pa)*Ag, the pressure thrust always on the throat area.
-void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& state);
+// memo, when given, is consulted and renewed.
+void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& state,
+                  ThrustMemo* memo = nullptr);
 
 // Newton's method on area_ratio(Me, Gamma) = Ef, Ef = (De/Dg)^2, started from Mopt*Ef/(Ds/Dg)^2.
 // Stops when the step is below tol (strictly) or after 10000 iterations, with the last Me; no
@@ -27,3 +44,5 @@ struct ExitMach {
   int32_t iterations = 0;  // iterations done
 };
 ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol);
+
+}  // namespace korvel

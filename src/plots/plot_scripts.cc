@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include "core/constants.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
@@ -48,7 +51,7 @@ Lines velocity_lines(int32_t expansao) {
 
 Lines pressure_lines(double pa) {
   return {data("' using 1:5 title 'Press\xE3" "o de Estagna\xE7\xE3" "o' "),
-          {PlotLine::Kind::wide_constant, " title 'Press\xE3" "o Ambiente'", pa / 100000}};
+          {PlotLine::Kind::wide_constant, " title 'Press\xE3" "o Ambiente'", pa / kPascalsPerBar}};
 }
 
 Lines area_ratio_lines(const Inputs& in) {
@@ -139,10 +142,6 @@ void write_plot_line(Output& out, const PlotLine& p, bool first, bool last,
 
 }  // namespace
 
-std::string plot_script_path(int k) {
-  return "./gnu/korvel_curva_F-t" + std::to_string(k) + ".gnu";
-}
-
 std::string plotter_command(int k) {
   return ".\\gnuplot\\GNUPLOT.exe ./gnu/korvel_curva_F-t" + std::to_string(k) + ".gnu";
 }
@@ -184,3 +183,5 @@ void write_plot_script(Output& out, const Inputs& in, int k) {
     write_plot_line(out, lines[j], j == 0, j + 1 == lines.size(), table);
   }
 }
+
+}  // namespace korvel

@@ -6,14 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-#include "text/output.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 constexpr int kFirstPlot = 2;  // there is no script 1
 constexpr int kLastPlot = 11;
-
-// "./gnu/korvel_curva_F-t<k>.gnu"
-std::string plot_script_path(int k);
 
 // The plotter command line of script k, in the form a Windows command interpreter takes it:
 // ".\gnuplot\GNUPLOT.exe ./gnu/korvel_curva_F-t<k>.gnu".
@@ -29,3 +28,5 @@ std::string gnuplot_quoted(std::string_view text);
 
 // Writes every line of script k (2..11) to out.
 void write_plot_script(Output& out, const Inputs& in, int k);
+
+}  // namespace korvel

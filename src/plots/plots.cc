@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "core/paths.h"
 #include "plots/plot_scripts.h"
 #include "plots/run_command.h"
-#include "reports/run_log.h"
+#include "text/layout.h"
+
+namespace korvel {
 
 void write_plots(const Run& run, Output& log) {
   write_message(log, "vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu");
@@ -22,3 +25,5 @@ void write_plots(const Run& run, Output& log) {
     }
   }
 }
+
+}  // namespace korvel

@@ -5,7 +5,11 @@
 // A plotter that cannot be started gives one warning line on standard error per run; the run
 // goes on.
 
-#include "run/run.h"
-#include "text/output.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 void write_plots(const Run& run, Output& log);
+
+}  // namespace korvel

@@ -17,6 +17,8 @@ extern char** environ;
 
 #include "text/layout.h"
 
+namespace korvel {
+
 namespace {
 
 ProcessStarter current_starter = start_process;
@@ -141,3 +143,5 @@ int run_command(std::string_view command_line, std::string& why) {
   why = failures.empty() ? "linha de comando vazia" : failures;
   return -1;
 }
+
+}  // namespace korvel

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace korvel {
+
 // What became of one child process.
 struct ProcessResult {
   bool started = false;  // false: it could not be started, and `why` says why
@@ -29,3 +31,5 @@ ProcessStarter set_process_starter(ProcessStarter starter);
 // The exit code of the command, or -1 when no program could be started or waited for; `why`
 // then tells why (and is left empty otherwise).
 int run_command(std::string_view command_line, std::string& why);
+
+}  // namespace korvel

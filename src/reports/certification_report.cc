@@ -4,9 +4,11 @@
 #include <span>
 
 #include "analysis/certification.h"
-#include "input/read_inputs.h"
+#include "core/paths.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
@@ -63,16 +65,13 @@ void write_comparison(Output& out, const Run& run, const Certification& c) {
       "'   tq    = tempo de queima da sa\xED" "da A (s) = ',1PE15.7,/,/,"
       "'   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) = ',1PE15.6)");
   const Chamber& ch = run.ch;
-  write_record(out, comparison, {ch.It, ch.Fmed, ch.tq, (ch.Fmed - c.Favg) * 100 / c.Favg});
+  write_record(out, comparison, {run.imp.It, ch.Fmed, ch.tq, (ch.Fmed - c.Favg) * 100 / c.Favg});
 }
 
 }  // namespace
 
-void write_certification_report(Run& run, Output& log) {
+void write_certification_report(const Run& run, Output& log) {
   write_message(log, "vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o");
-  const Series& F = run.s.F;
-  run.cert = certify(std::span<const double>(F.data(), static_cast<std::size_t>(F.size())),
-                     run.rec.dt, run.in.M);
   Output out = Output::file(result_path(run.in, "_certificacao.txt"));
   write_file_header(out, run.in);
   write_times(out, run.cert);
@@ -81,3 +80,5 @@ void write_certification_report(Run& run, Output& log) {
   write_comparison(out, run, run.cert);
   out.close();
 }
+
+}  // namespace korvel

@@ -3,9 +3,13 @@
 // that certify motors label them (burn time between the 5 %-of-peak crossings, total and window
 // impulse, average thrust, class and designation, specific impulse) beside the mean thrust and
 // burn time of the summary report, whose window follows another rule.
-// Reads: the inputs, F, dt, It, Fmed, tq. Writes: cert.
+// Reads: the inputs, dt, It, Fmed, tq, cert.
 
-#include "run/run.h"
-#include "text/output.h"
+#include "core/run.h"
+#include "core/output.h"
 
-void write_certification_report(Run& run, Output& log);
+namespace korvel {
+
+void write_certification_report(const Run& run, Output& log);
+
+}  // namespace korvel

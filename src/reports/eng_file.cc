@@ -5,11 +5,11 @@
 
 #include "analysis/certification.h"
 #include "analysis/curve_points.h"
-#include "input/motor_file.h"
-#include "input/read_inputs.h"
-#include "reports/run_log.h"
+#include "core/paths.h"
 #include "text/layout.h"
 #include "text/number_format.h"
+
+namespace korvel {
 
 namespace {
 
@@ -91,3 +91,5 @@ void write_eng_file(const Run& run, Output& log) {
   write_points(out, points, run.rec.dt);
   out.close();
 }
+
+}  // namespace korvel

@@ -11,11 +11,15 @@
 #include <string>
 #include <string_view>
 
-#include "run/run.h"
-#include "text/output.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 void write_eng_file(const Run& run, Output& log);
 
 // The text with its Windows-1252 accented letters as plain letters and any other byte outside
 // printable ASCII as "?".
 std::string ascii_text(std::string_view text);
+
+}  // namespace korvel

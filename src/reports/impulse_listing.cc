@@ -1,8 +1,10 @@
 #include "reports/impulse_listing.h"
 
-#include "input/read_inputs.h"
-#include "run/parallel_rows.h"
+#include "core/parallel_rows.h"
+#include "core/paths.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 void write_impulse_listing(const Run& run) {
   Output listing = Output::file(result_path(run.in, "_saida_C.txt"));
@@ -12,3 +14,5 @@ void write_impulse_listing(const Run& run) {
   });
   listing.close();
 }
+
+}  // namespace korvel

@@ -1,7 +1,9 @@
 #include "reports/run_log.h"
 
-#include "input/read_inputs.h"
+#include "core/paths.h"
 #include "text/layout.h"
+
+namespace korvel {
 
 void write_file_header(Output& out, const Inputs& in) {
   static const Layout header(
@@ -17,9 +19,9 @@ Output open_run_log(const Inputs& in) {
   return log;
 }
 
-void write_message(Output& out, std::string_view text) { write_list(out, {text}); }
-
 void close_run_log(Output& log) {
   write_message(log, "vai come\xE7" "ar a abrir os arquivos de sa\xED" "da");
   log.close();
 }
+
+}  // namespace korvel

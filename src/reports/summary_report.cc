@@ -4,14 +4,16 @@
 #include <optional>
 
 #include "analysis/classification.h"
-#include "input/read_inputs.h"
+#include "core/constants.h"
+#include "core/paths.h"
 #include "model/case_summary.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
 
+namespace korvel {
+
 namespace {
 
-constexpr double kGo = 9.80665;  // gravitational acceleration at sea level [m/s2]
 
 void write_data(Output& out, const Run& run) {
   static const Layout data(
@@ -41,9 +43,9 @@ void write_class_line(Output& out, const Run& run) {
       "('   classe = classifica\xE7\xE3" "o do motor =   ',A,A5)");
   const std::optional<int32_t> number = designation_number(run.ch.Fmed);
   if (number) {
-    write_record(out, with_number, {trimmed(run.sum.classe), *number});
+    write_record(out, with_number, {trimmed(run.cls.classe), *number});
   } else {
-    write_record(out, without_number, {trimmed(run.sum.classe), "*****"});
+    write_record(out, without_number, {trimmed(run.cls.classe), "*****"});
   }
 }
 
@@ -55,7 +57,7 @@ void write_main_results(Output& out, const Run& run) {
       "'   Fmed   = empuxo m\xE9" "dio (N) = ',1PE15.6,/,/,"
       "'   tq     = tempo de queima (s) = ',1PE15.7,/)");
   const Chamber& ch = run.ch;
-  write_record(out, main_results, {ch.It, ch.Fmed, ch.tq});
+  write_record(out, main_results, {run.imp.It, ch.Fmed, ch.tq});
   write_class_line(out, run);
 }
 
@@ -139,3 +141,5 @@ void write_summary_report(Run& run, Output& log) {
   write_embarked_masses(out, run.sum);
   out.close();
 }
+
+}  // namespace korvel

@@ -6,53 +6,26 @@
 // Reads: t, F, fm, c_inst, P0, FP, FQML, rq, i_ti, i_tf, ti, dt, pa, Dg, Ag, propellant, torig.
 // Writes: t (torig = 1).
 
-#include <atomic>
 #include <cstdint>
-#include <exception>
 #include <string>
-#include <thread>
 
-#include "run/run.h"
-#include "run/solve_progress.h"
-#include "text/output.h"
+#include "core/output.h"
+#include "core/run.h"
+#include "reports/table_ahead.h"
 
-// The table written while the pressure is still being reconstructed: its rows go to a hidden
-// file beside it as soon as their samples are solved, and at the table's turn the hidden file
-// takes the table's name. Only where the name is free or held by a plain file; a link or a
-// device named as the table is written at its turn, as always. Until then the run's series and
-// window must not change, but for the solve's own samples as it publishes them.
-class TableAhead {
- public:
-  TableAhead(const Run& run, SolveProgress& progress);
-  TableAhead(const TableAhead&) = delete;
-  TableAhead& operator=(const TableAhead&) = delete;
-  // A table that never got its turn (the run stopped): the writer stops, the hidden file goes.
-  // Waits until the table of an earlier run is removed.
-  ~TableAhead();
-
-  bool writing() const { return writer_.joinable(); }
-  // Waits for the last rows and gives the file the table's name; false when the rows did not
-  // all come (the table is then to be written at its turn). Throws FileError naming the table
-  // when a write failed.
-  bool finish();
-
- private:
-  void write_ahead(Output out);
-
-  const Run& run_;
-  SolveProgress& progress_;
-  std::string path_;    // the table
-  std::string hidden_;  // the file being written
-  std::string old_;     // the table of an earlier run, moved aside to be removed
-  std::atomic<bool> stop_{false};
-  std::exception_ptr failure_;
-  bool complete_ = false;  // every row written and the hidden file closed
-  std::thread writer_;
-  std::thread remover_;
-};
+namespace korvel {
 
 // Writes the table, or gives the one written ahead its name.
 void write_time_series_table(Run& run, Output& log, TableAhead* ahead = nullptr);
 
-// The rows of the samples i_ti + 1 .. i_tf, 254 bytes each.
+// "./resultados/<caso>_saida_B.txt"
+std::string table_path(const Inputs& in);
+// The file header and the column titles.
+void write_table_head(Output& out, const Inputs& in);
+// The rows of the samples first..last, 254 bytes each; add_ti: t has not yet got the ti that
+// torig = 1 adds to it, and the rows add it as that would.
+void write_table_rows(Output& out, const Run& run, int64_t first, int64_t last, bool add_ti);
+// The rows of the samples i_ti + 1 .. i_tf.
 void write_table_rows(Output& out, const Run& run);
+
+}  // namespace korvel

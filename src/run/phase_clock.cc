@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace korvel {
+
 void PhaseClock::lap(const char* phase) {
   if (!on_) return;
   const auto now = std::chrono::steady_clock::now();
@@ -9,3 +11,5 @@ void PhaseClock::lap(const char* phase) {
   std::fprintf(stderr, "%-28s %8.3f s\n", phase, seconds);
   last_ = now;
 }
+
+}  // namespace korvel

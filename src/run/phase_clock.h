@@ -4,6 +4,8 @@
 
 #include <chrono>
 
+namespace korvel {
+
 class PhaseClock {
  public:
   explicit PhaseClock(bool on) : on_(on), last_(std::chrono::steady_clock::now()) {}
@@ -13,3 +15,5 @@ class PhaseClock {
   bool on_;
   std::chrono::steady_clock::time_point last_;
 };
+
+}  // namespace korvel

@@ -1,6 +1,7 @@
 #include "run/run_sequence.h"
 
 #include "analysis/burn_window.h"
+#include "analysis/certification.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
 #include "input/load_cell.h"
@@ -14,10 +15,12 @@
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
-#include "run/fp_mode.h"
+#include "core/fp_mode.h"
 #include "run/phase_clock.h"
-#include "run/run.h"
-#include "run/solve_progress.h"
+#include "core/run.h"
+#include "core/solve_progress.h"
+
+namespace korvel {
 
 void run_korvel(Console& console, bool timing) {
   PhaseClock clock(timing);
@@ -38,6 +41,7 @@ void run_korvel(Console& console, bool timing) {
   classify_motor(run, log);
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
+  certify_motor(run);
   write_certification_report(run, log);
   write_eng_file(run, log);                         clock.lap("certificacao e .eng");
   if (run.in.graficos == 1) {
@@ -45,3 +49,5 @@ void run_korvel(Console& console, bool timing) {
   }
   close_run_log(log);                               clock.lap("fim");
 }
+
+}  // namespace korvel

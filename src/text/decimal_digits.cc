@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace korvel {
+
 namespace {
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -112,3 +114,5 @@ int fixed_digits(double x, int d, char* digits, int* integer_digits) {
   *integer_digits = d == 0 ? k : integer;
   return k;
 }
+
+}  // namespace korvel

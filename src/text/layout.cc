@@ -5,6 +5,8 @@
 
 #include "text/number_format.h"
 
+namespace korvel {
+
 namespace {
 
 using Kind = Descriptor::Kind;
@@ -68,7 +70,7 @@ class Parser {
       } else {
         body.push_back({Kind::literal, 0, 0, quoted()});
       }
-      if (static_cast<double>(count) * static_cast<double>(body.size()) + list.size() > kLargest) {
+      if (static_cast<double>(count) * static_cast<double>(body.size()) + static_cast<double>(list.size()) > kLargest) {
         fail("layout too long");
       }
       for (int r = 0; r < count; ++r) list.insert(list.end(), body.begin(), body.end());
@@ -312,9 +314,6 @@ void write_list(Output& out, std::span<const Item> values) {
   out.end_record();
 }
 
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const std::size_t last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
+void write_message(Output& out, std::string_view text) { write_list(out, {text}); }
+
+}  // namespace korvel

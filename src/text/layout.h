@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "text/output.h"
+#include "core/output.h"
+#include "core/trimmed.h"
+
+namespace korvel {
 
 // One value of a record: a text, a 32-bit integer or a double.
 struct Item {
@@ -74,5 +77,7 @@ inline void write_list(Output& out, std::initializer_list<Item> values) {
   write_list(out, std::span<const Item>(values.begin(), values.size()));
 }
 
-// A fixed-length text left-adjusted and cut after its last non-blank character.
-std::string_view trimmed(std::string_view text);
+// A message of the run log or the console: one list-directed record holding the text.
+void write_message(Output& out, std::string_view text);
+
+}  // namespace korvel

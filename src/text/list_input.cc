@@ -10,7 +10,10 @@
 #include <iterator>
 #include <utility>
 
-#include "run/errors.h"
+#include "core/errors.h"
+#include "core/read_file.h"
+
+namespace korvel {
 
 namespace {
 
@@ -94,18 +97,7 @@ bool parse_real(std::string_view token, double& value) {
 ListReader::ListReader(std::string path, std::string bytes)
     : path_(std::move(path)), bytes_(std::move(bytes)) {}
 
-ListReader ListReader::open(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw FileError(path, 0, FileError::Kind::missing, "");
-  std::string bytes;
-  try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  } catch (const std::ios_base::failure&) {
-    in.setstate(std::ios::badbit);  // a read error: the name is that of a folder, say
-  }
-  if (in.bad()) throw FileError(path, 0, FileError::Kind::missing, "");
-  return ListReader(path, std::move(bytes));
-}
+ListReader ListReader::open(const std::string& path) { return ListReader(path, read_file(path)); }
 
 bool ListReader::next_record() {
   if (next_ >= bytes_.size()) {
@@ -234,3 +226,5 @@ void ListReader::read_reals(double* values, int n) {
   }
   end_read();
 }
+
+}  // namespace korvel

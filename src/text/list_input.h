@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+namespace korvel {
+
 class ListReader {
  public:
   ListReader(std::string path, std::string bytes);
@@ -61,3 +63,5 @@ bool parse_integer(std::string_view token, int32_t& value);
 // The offending text as an error report shows it: printable ASCII (other bytes as \xHH), at
 // most 40 characters.
 std::string printable_text(std::string_view text);
+
+}  // namespace korvel

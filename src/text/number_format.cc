@@ -6,6 +6,8 @@
 
 #include "text/decimal_digits.h"
 
+namespace korvel {
+
 namespace {
 
 void fill(char* out, int w, char c) {
@@ -156,3 +158,5 @@ std::string plain_number(double x, int p) {
   if (std::signbit(x) && text != "0") text.insert(0, 1, '-');
   return text;
 }
+
+}  // namespace korvel

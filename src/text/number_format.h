@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+namespace korvel {
+
 // Fw.d: fixed point with d digits after the point (0 <= d <= kMaxFixedDecimals); the 0 before
 // the point goes when there is no room for it (F5.3 of -0.5 is "-.500"); a value whose digits are
 // all zero has no minus sign.
@@ -34,3 +36,5 @@ constexpr int kListIntegerWidth = 12;
 // digits (1 <= p <= 17), no exponent, no trailing zeros after the point and no point for a whole
 // number (29, 0.0895, -1.5, 0). Infinity and NaN as in the fields ("Infinity", "NaN").
 std::string plain_number(double x, int p);
+
+}  // namespace korvel

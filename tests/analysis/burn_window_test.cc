@@ -10,7 +10,9 @@
 #include "analysis/automatic_definition.h"
 #include "analysis/window_fixture.h"
 #include "input/case_folder.h"
-#include "run/errors.h"
+#include "core/errors.h"
+
+namespace korvel {
 
 namespace {
 
@@ -280,3 +282,5 @@ TEST(BurnWindow, AutomaticSeedWithoutSampleStartsAtOne) {
 }
 
 }  // namespace
+
+}  // namespace korvel

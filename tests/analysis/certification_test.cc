@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 constexpr double kDt = 0.01;
@@ -150,3 +152,5 @@ TEST(Certification, FractionalClassDesignation) {
 }
 
 }  // namespace
+
+}  // namespace korvel

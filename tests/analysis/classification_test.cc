@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -71,20 +73,22 @@ TEST(DesignationNumber, HalvesAwayFromZero) {
 }
 
 TEST(ClassifyMotor, LogsItsMessageAndSetsTheClass) {
-  ::Run run;
-  run.ch.It = 45.0;
+  korvel::Run run;
+  run.imp.It = 45.0;
   Output log = Output::memory();
   classify_motor(run, log);
   EXPECT_EQ(" vai come\xE7" "ar a determina\xE7\xE3" "o da classe do motor\r\n", log.contents());
-  EXPECT_EQ("F   ", run.sum.classe);
+  EXPECT_EQ("F   ", run.cls.classe);
 }
 
 TEST(ClassifyMotor, NoBandGivesADash) {
-  ::Run run;
-  run.ch.It = 0;
+  korvel::Run run;
+  run.imp.It = 0;
   Output log = Output::memory();
   classify_motor(run, log);
-  EXPECT_EQ("-   ", run.sum.classe);
+  EXPECT_EQ("-   ", run.cls.classe);
 }
 
 }  // namespace
+
+}  // namespace korvel

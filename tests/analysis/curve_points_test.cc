@@ -8,6 +8,8 @@
 
 #include "analysis/certification.h"
 
+namespace korvel {
+
 namespace {
 
 double impulse_from_origin(const std::vector<CurvePoint>& points) {
@@ -104,3 +106,5 @@ TEST(CurvePoints, NoBurnIsOneZeroPoint) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 Series series(const std::vector<double>& v) {
@@ -103,3 +105,5 @@ TEST(FillGaps, SameAsPassesFromTheStart) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -6,6 +6,8 @@
 
 #include "analysis/window_fixture.h"
 
+namespace korvel {
+
 namespace {
 
 TEST(Impulse, IntervalsAndTotal) {
@@ -29,7 +31,7 @@ TEST(Impulse, IntervalsAndTotal) {
     b.run.win.i_ti = c.i_ti;
     b.run.win.i_tf = c.i_tf;
     integrate_impulse(b.run, b.log);
-    EXPECT_EQ(c.It, b.run.ch.It);
+    EXPECT_EQ(c.It, b.run.imp.It);
     ASSERT_EQ(static_cast<int>(c.F.size()), b.run.s.Ii.size());
     EXPECT_EQ(0.0, b.run.s.Ii(1));
     for (int32_t i = 2; i <= b.run.rec.nc; ++i) {
@@ -40,3 +42,5 @@ TEST(Impulse, IntervalsAndTotal) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "run/console.h"
-#include "run/run.h"
-#include "text/output.h"
+#include "core/console.h"
+#include "core/run.h"
+#include "core/output.h"
+
+namespace korvel {
 
 struct WindowBench {
   WindowBench(const std::vector<double>& forces, int32_t w) {
@@ -33,9 +35,11 @@ struct WindowBench {
     return v;
   }
 
-  Run run;
+  korvel::Run run;
   Output log = Output::memory();
   Output screen = Output::memory();
   std::istringstream keyboard;
   Console console{screen, keyboard};
 };
+
+}  // namespace korvel

@@ -14,6 +14,8 @@
 
 #include "support/run_binary.h"
 
+namespace korvel {
+
 class CaseFolder {
  public:
   CaseFolder() {
@@ -97,3 +99,5 @@ inline std::vector<std::string> records(const std::string& text) {
   }
   return out;
 }
+
+}  // namespace korvel

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "input/case_folder.h"
-#include "run/errors.h"
+#include "core/errors.h"
+
+namespace korvel {
 
 namespace {
 
@@ -37,7 +39,7 @@ class LoadCell : public ::testing::Test {
     std::string last_record;
   };
   Failure failed_reading(const std::string& bytes) {
-    run_ = ::Run();
+    run_ = korvel::Run();
     run_.in.original = "registro.txt";
     run_.in.nmax = 100;
     run_.in.w = 100;
@@ -56,7 +58,7 @@ class LoadCell : public ::testing::Test {
 
   CaseFolder folder_;
   InFolder here_;
-  ::Run run_;
+  korvel::Run run_;
   Output log_ = Output::memory();
   Output screen_ = Output::memory();
   std::istringstream keyboard_{"\n"};
@@ -195,7 +197,7 @@ TEST_F(LoadCell, FindsTheWindowOfTheCaseTimes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ti) + " " + std::to_string(c.tf));
-    run_ = ::Run();
+    run_ = korvel::Run();
     run_.in.original = "registro.txt";
     run_.in.nmax = 100;
     run_.in.w = 100;
@@ -287,7 +289,7 @@ TEST_F(LoadCell, LongRecordsReadAsOneReaderWould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    run_ = ::Run();
+    run_ = korvel::Run();
     run_.in.original = "registro.txt";
     run_.in.nmax = kLines + 10;
     run_.in.w = 1000;
@@ -343,3 +345,5 @@ TEST(CountLines, StopsAtTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace korvel

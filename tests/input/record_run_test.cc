@@ -7,6 +7,8 @@
 
 #include "input/case_folder.h"
 
+namespace korvel {
+
 namespace {
 
 const std::string kLogStart =
@@ -100,3 +102,5 @@ TEST(RecordRun, BlankLineIsNamed) {
 }
 
 }  // namespace
+
+}  // namespace korvel

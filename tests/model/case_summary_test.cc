@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 // A record of six samples whose window 2..5 holds the pressures 10, 20, 30 and 20 bar.
-::Run six_samples(int32_t propellant) {
-  ::Run run;
+korvel::Run six_samples(int32_t propellant) {
+  korvel::Run run;
   run.in.propellant = propellant;
   run.in.M = 0.1;
   run.rec.nc = 6;
@@ -19,7 +21,7 @@ namespace {
   run.s.P0 = Series(6);
   const std::vector<double> P0 = {0, 1e6, 2e6, 3e6, 2e6, 0};
   for (int32_t i = 1; i <= 6; ++i) run.s.P0(i) = P0[static_cast<std::size_t>(i - 1)];
-  run.ch.It = 100;
+  run.imp.It = 100;
   run.ch.tq = 2;
   run.ch.fm_num = 0.04;
   run.ch.c_num = 900;
@@ -27,7 +29,7 @@ namespace {
 }
 
 TEST(CaseSummary, ErrorsAndWindowPressures) {
-  ::Run run = six_samples(0);
+  korvel::Run run = six_samples(0);
   summarize_case(run);
   EXPECT_DOUBLE_EQ(20.0, run.sum.Efm);  // (0.05 - 0.04) * 100 / 0.05
   EXPECT_DOUBLE_EQ(10.0, run.sum.Ec);   // (1000 - 900) * 100 / 1000
@@ -36,7 +38,7 @@ TEST(CaseSummary, ErrorsAndWindowPressures) {
 }
 
 TEST(CaseSummary, SingleSampleWindowHasNoFinitePmed) {
-  ::Run run = six_samples(0);
+  korvel::Run run = six_samples(0);
   run.win.i_ti = 3;
   run.win.i_tf = 3;
   summarize_case(run);
@@ -45,7 +47,7 @@ TEST(CaseSummary, SingleSampleWindowHasNoFinitePmed) {
 }
 
 TEST(CaseSummary, EmptyWindowGivesTheMostNegativePmax) {
-  ::Run run = six_samples(0);
+  korvel::Run run = six_samples(0);
   run.win.i_ti = 4;
   run.win.i_tf = 3;
   summarize_case(run);
@@ -55,7 +57,7 @@ TEST(CaseSummary, EmptyWindowGivesTheMostNegativePmax) {
 
 // pm is the mean over all six samples (13.33 bar), below the window mean; Xc is taken there.
 TEST(EmbarkedMasses, MeanOverTheWholeRecord) {
-  ::Run run = six_samples(0);
+  korvel::Run run = six_samples(0);
   embarked_masses(run);
   EXPECT_DOUBLE_EQ(8e6 / 6, run.sum.pm);
   EXPECT_NEAR(0.3863198374251908, run.sum.Xc, 1e-15);
@@ -66,7 +68,7 @@ TEST(EmbarkedMasses, MeanOverTheWholeRecord) {
 }
 
 TEST(EmbarkedMasses, NoCondensedPhaseGivesThePropellantMassOfTheGas) {
-  ::Run run = six_samples(9);  // a propellant without coefficients: Xc = 0
+  korvel::Run run = six_samples(9);  // a propellant without coefficients: Xc = 0
   embarked_masses(run);
   EXPECT_EQ(0.0, run.sum.Xc);
   EXPECT_EQ(0.0, run.sum.mc);
@@ -74,3 +76,5 @@ TEST(EmbarkedMasses, NoCondensedPhaseGivesThePropellantMassOfTheGas) {
 }
 
 }  // namespace
+
+}  // namespace korvel

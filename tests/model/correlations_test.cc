@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace korvel {
+
 namespace {
 
 double rounded3(double x) {
@@ -139,3 +141,5 @@ TEST(Correlations, NoRangeCheckOnThePressure) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -6,6 +6,8 @@
 
 #include "model/correlations.h"
 
+namespace korvel {
+
 namespace {
 
 void expect_close(double want, double got) { EXPECT_NEAR(want, got, 1e-13 * std::fabs(want)); }
@@ -66,3 +68,5 @@ TEST(Nozzle, ZeroMachGivesNoFlow) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "model/thrust_model.h"
-#include "run/errors.h"
+#include "core/errors.h"
+
+namespace korvel {
 
 namespace {
 
@@ -22,8 +24,8 @@ const std::string kHeading =
 
 // Propellant 0, pa = 101325 Pa, Dg = 10 mm, tol = 1e-6, relax = 1, itmax = 100, dP0 = 1000 Pa,
 // samples 10 ms apart, all of them in the window.
-Run motor(int32_t expansao, const std::vector<double>& F) {
-  Run run;
+korvel::Run motor(int32_t expansao, const std::vector<double>& F) {
+  korvel::Run run;
   Inputs& in = run.in;
   in.tol = 1e-6;
   in.relax = 1;
@@ -41,7 +43,7 @@ Run motor(int32_t expansao, const std::vector<double>& F) {
   run.rec.dt = 0.01;
   run.win.i_ti = 1;
   run.win.i_tf = nc;
-  run.ch.It = 0.75;
+  run.imp.It = 0.75;
   for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP, &run.s.FQML,
                     &run.s.rq, &run.s.Ii}) {
     *s = Series(nc);
@@ -59,7 +61,7 @@ struct Outcome {
   bool stopped = false;
 };
 
-Outcome reconstruct(Run& run, const std::string& keys = "\n") {
+Outcome reconstruct(korvel::Run& run, const std::string& keys = "\n") {
   Outcome out;
   Output log = Output::memory();
   Output screen = Output::memory();
@@ -108,7 +110,7 @@ TEST(IterateSample, WorkedExample) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "expansao " << c.expansao);
-    ::Run run = motor(c.expansao, {50, 100});
+    korvel::Run run = motor(c.expansao, {50, 100});
     const double Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
     double P = run.in.pa + 100.0;  // carried from the first sample to the second
     for (const Sample& sample : {c.first, c.second}) {
@@ -122,7 +124,7 @@ TEST(IterateSample, WorkedExample) {
 }
 
 TEST(IterateSample, StartEvaluationUsesTheThroat) {
-  ::Run run = motor(1, {50, 100});
+  korvel::Run run = motor(1, {50, 100});
   const double Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
   run.in.itmax = 0;
   double P = run.in.pa + 100.0;
@@ -134,7 +136,7 @@ TEST(IterateSample, StartEvaluationUsesTheThroat) {
 }
 
 TEST(ReconstructPressure, WorkedExampleThroatExit) {
-  ::Run run = motor(0, {50, 100});
+  korvel::Run run = motor(0, {50, 100});
   const Outcome out = reconstruct(run);
   EXPECT_FALSE(out.stopped);
   EXPECT_EQ(kHeading +
@@ -168,7 +170,7 @@ TEST(ReconstructPressure, WorkedExampleThroatExit) {
 }
 
 TEST(ReconstructPressure, WorkedExampleOptimumExpansion) {
-  ::Run run = motor(1, {50, 100});
+  korvel::Run run = motor(1, {50, 100});
   const Outcome out = reconstruct(run);
   EXPECT_EQ(kHeading +
                 "           1           5\r\n"
@@ -191,7 +193,7 @@ TEST(ReconstructPressure, WorkedExampleOptimumExpansion) {
 }
 
 TEST(ReconstructPressure, OnlyWindowSamplesAreWritten) {
-  ::Run run = motor(0, {50, 50, 100, 50});
+  korvel::Run run = motor(0, {50, 50, 100, 50});
   run.win.i_ti = 2;
   run.win.i_tf = 3;
   const Outcome out = reconstruct(run);
@@ -217,7 +219,7 @@ TEST(ReconstructPressure, EmptyAndOneSampleWindows) {
   const Case cases[] = {{"empty", 0, ""}, {"one sample", 1, "           1           5\r\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ::Run run = motor(0, {50, 100});
+    korvel::Run run = motor(0, {50, 100});
     run.win.i_tf = c.i_tf;
     const Outcome out = reconstruct(run);
     EXPECT_EQ(kHeading + c.samples +
@@ -230,7 +232,7 @@ TEST(ReconstructPressure, EmptyAndOneSampleWindows) {
 }
 
 TEST(ReconstructPressure, SubsonicSample) {
-  ::Run run = motor(1, {0.05});
+  korvel::Run run = motor(1, {0.05});
   const Outcome out = reconstruct(run);
   EXPECT_NE(std::string::npos, out.log.find("           1           3\r\n"));
   ASSERT_LT(run.ch.model.Mopt, 1.0);
@@ -241,7 +243,7 @@ TEST(ReconstructPressure, SubsonicSample) {
 }
 
 TEST(ReconstructPressure, QuietSampleIsNotIterated) {
-  ::Run run = motor(0, {0, 50, 100});
+  korvel::Run run = motor(0, {0, 50, 100});
   const Outcome out = reconstruct(run);
   EXPECT_FALSE(out.stopped);
   EXPECT_NE(std::string::npos, out.log.find("           1           0\r\n"
@@ -259,7 +261,7 @@ TEST(ReconstructPressure, QuietSampleIsNotIterated) {
 }
 
 TEST(IterateSample, TrialAtOrBelowAmbientGoesHalfWay) {
-  ::Run run = motor(0, {1e-5});
+  korvel::Run run = motor(0, {1e-5});
   const double Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
   double P = run.in.pa + 100.0;
   std::vector<double> trials;
@@ -295,7 +297,7 @@ TEST(ReconstructPressure, TrialLimits) {
       "Entre em contato com o suporte\r\n \r\n";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "itmax=" << c.itmax << " tol=" << c.tol);
-    ::Run run = motor(0, {50, 100});
+    korvel::Run run = motor(0, {50, 100});
     run.in.itmax = c.itmax;
     run.in.tol = c.tol;
     const Outcome out = reconstruct(run);
@@ -310,7 +312,7 @@ TEST(ReconstructPressure, TrialLimits) {
 }
 
 TEST(ReconstructPressure, FirstTrialConvergedKeepsStartPlusIncrement) {
-  ::Run run = motor(0, {50, 100});
+  korvel::Run run = motor(0, {50, 100});
   run.in.itmax = 1;
   run.in.tol = 1e300;
   reconstruct(run);
@@ -319,7 +321,7 @@ TEST(ReconstructPressure, FirstTrialConvergedKeepsStartPlusIncrement) {
 }
 
 TEST(ReconstructPressure, QuietSamplesPassWithoutTrials) {
-  ::Run run = motor(0, {0, 0, 50});
+  korvel::Run run = motor(0, {0, 0, 50});
   run.in.itmax = 0;
   const Outcome out = reconstruct(run);
   EXPECT_TRUE(out.stopped);
@@ -328,7 +330,7 @@ TEST(ReconstructPressure, QuietSamplesPassWithoutTrials) {
 
 // A step exactly tol times the trial pressure is not converged.
 TEST(ReconstructPressure, ToleranceIsStrict) {
-  ::Run run = motor(0, {50});
+  korvel::Run run = motor(0, {50});
   const double Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
   ThrustState model;
   const double P_start = run.in.pa + 100.0, P_trial = P_start + run.in.dP0;
@@ -345,3 +347,5 @@ TEST(ReconstructPressure, ToleranceIsStrict) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
 #include "model/nozzle.h"
+
+namespace korvel {
 
 namespace {
 
@@ -172,4 +175,33 @@ TEST(ThrustModel, UndefinedCasesUseTheThroat) {
   expect_same(throat, s);
 }
 
+// The solve's memo gives every evaluation exactly what a fresh one gives, also for a pressure
+// below pa repeated (Mopt NaN: mdot keeps the value of the evaluation before) and for a change of
+// ambient pressure at the same trial pressure.
+TEST(ThrustModel, MemoGivesWhatAFreshEvaluationGives) {
+  struct Step { double P; ThrustMode mode; double pa; };
+  const Step steps[] = {{2.0e6, ThrustMode::start, 101325}, {2.0e6, ThrustMode::trial, 101325},
+                        {2.0e6, ThrustMode::trial, 101325}, {90000, ThrustMode::trial, 101325},
+                        {90000, ThrustMode::start, 101325}, {3.0e6, ThrustMode::trial, 101325},
+                        {3.0e6, ThrustMode::trial, 90000},  {3.0e6, ThrustMode::start, 90000}};
+  for (int32_t expansao : {0, 1, 2}) {
+    SCOPED_TRACE(expansao);
+    ThrustState fresh = stale(), kept = stale();
+    ThrustMemo memo;
+    for (const Step& step : steps) {
+      Inputs in = nozzle(expansao, 0.02);
+      in.pa = step.pa;
+      thrust_model(in, throat_area(in), step.P, step.mode, fresh);
+      thrust_model(in, throat_area(in), step.P, step.mode, kept, &memo);
+      for (auto field : {&ThrustState::Gamma, &ThrustState::T0, &ThrustState::R,
+                         &ThrustState::Mopt, &ThrustState::mdot, &ThrustState::V,
+                         &ThrustState::pe, &ThrustState::F_calc, &ThrustState::Xc}) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(fresh.*field), std::bit_cast<uint64_t>(kept.*field));
+      }
+    }
+  }
+}
+
 }  // namespace
+
+}  // namespace korvel

@@ -1,10 +1,13 @@
 // The texts of the ten plot scripts, line by line, for each expansion case.
 
+#include "core/paths.h"
 #include "plots/plot_scripts.h"
 
 #include <string>
 
 #include <gtest/gtest.h>
+
+namespace korvel {
 
 namespace {
 
@@ -198,3 +201,5 @@ TEST(PlotScripts, NamesAndCommandLines) {
 }
 
 }  // namespace
+
+}  // namespace korvel

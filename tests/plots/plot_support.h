@@ -11,6 +11,8 @@
 
 #include "support/run_binary.h"
 
+namespace korvel {
+
 // True when an executable named gnuplot lies in a folder of the PATH.
 inline bool gnuplot_on_path() {
   const char* path = std::getenv("PATH");
@@ -37,7 +39,7 @@ inline uint32_t big_endian(const std::string& b, std::size_t at) {
 }
 
 inline PngInfo png_info(const std::filesystem::path& p) {
-  const std::string b = read_file(p);
+  const std::string b = file_bytes(p);
   static const std::string signature("\x89PNG\r\n\x1a\n", 8);
   static const std::string iend("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
   PngInfo info;
@@ -53,3 +55,5 @@ inline PngInfo png_info(const std::filesystem::path& p) {
 inline const char* const kImageSuffixes[] = {"_empuxo.png", "_fm.png", "_c.png", "_p0.png",
                                              "_Cf.png",     "_Ee.png", "_Ds.png", "_gamma.png",
                                              "_T0.png",     "_R.png"};
+
+}  // namespace korvel

@@ -13,6 +13,8 @@
 #include "plot_support.h"
 #include "support/run_binary.h"
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -38,7 +40,7 @@ struct Demo {
     fs::create_directories(root() / "gnu");
     fs::create_directories(root() / "resultados");
   }
-  std::string log() const { return read_file(root() / "resultados/demo_saida_H.txt"); }
+  std::string log() const { return file_bytes(root() / "resultados/demo_saida_H.txt"); }
   // A stand-in ./gnuplot/GNUPLOT.exe that notes its command line and a copy of its script.
   void add_local_plotter() const {
     fs::create_directories(root() / "gnuplot");
@@ -93,9 +95,9 @@ TEST(PlotsEndToEnd, LocalPlotterGetsEachClosedScript) {
     const std::string script = "./gnu/korvel_curva_F-t" + std::to_string(k) + ".gnu";
     want += "./gnuplot/GNUPLOT.exe " + script + "\n";
     SCOPED_TRACE(script);
-    EXPECT_EQ(read_file(demo.root() / script), read_file(demo.root() / (script + ".seen")));
+    EXPECT_EQ(file_bytes(demo.root() / script), file_bytes(demo.root() / (script + ".seen")));
   }
-  EXPECT_EQ(want, read_file(demo.root() / "calls.txt"));
+  EXPECT_EQ(want, file_bytes(demo.root() / "calls.txt"));
   EXPECT_TRUE(ends_with(demo.log(), kPlotsLogEnd));
 }
 
@@ -103,7 +105,7 @@ TEST(PlotsEndToEnd, NoScriptAndNoPlotterWithoutGraficos) {
   Demo demo;
   demo.add_local_plotter();
   const fs::path caso = demo.root() / "entrada/demo_caso.txt";
-  std::string text = read_file(caso);
+  std::string text = file_bytes(caso);
   const std::size_t at = text.find("1                    graficos");
   ASSERT_NE(std::string::npos, at);
   text[at] = '0';
@@ -126,7 +128,7 @@ TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(0, WEXITSTATUS(raw));
-  const std::string warning = read_file(err);
+  const std::string warning = file_bytes(err);
   EXPECT_EQ(0u, warning.find("AVISO: os graficos nao foram desenhados (")) << warning;
   EXPECT_NE(std::string::npos, warning.find("gnuplot: No such file or directory")) << warning;
   EXPECT_EQ(warning.size() - 1, warning.find('\n')) << warning;  // a single line
@@ -135,3 +137,5 @@ TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -18,6 +18,8 @@
 #include "support/run_binary.h"
 #include "text/layout.h"
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -31,7 +33,7 @@ struct Call {
 std::vector<Call> calls;
 
 ProcessResult record(const Argv& argv) {
-  calls.push_back({argv, read_file(argv.back())});
+  calls.push_back({argv, file_bytes(argv.back())});
   return {true, 0, ""};
 }
 
@@ -78,7 +80,7 @@ class PlotFolder : public ::testing::Test {
 
   TempDir dir_;
   fs::path old_;
-  ::Run run_;
+  korvel::Run run_;
   Output log_ = Output::memory();
 };
 
@@ -126,7 +128,7 @@ TEST_F(PlotFolder, NoPlotterGivesOneWarningAndAllScripts) {
       err);
   for (int k = 2; k <= 11; ++k) {
     SCOPED_TRACE(k);
-    EXPECT_EQ(script_text(k), read_file(script_arg(k)));
+    EXPECT_EQ(script_text(k), file_bytes(script_arg(k)));
   }
 }
 
@@ -187,3 +189,5 @@ TEST_F(PlotFolder, RealGnuplotDrawsTenImages) {
 }
 
 }  // namespace
+
+}  // namespace korvel

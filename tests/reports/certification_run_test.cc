@@ -13,6 +13,8 @@
 
 #include "input/case_folder.h"
 
+namespace korvel {
+
 namespace {
 
 // A RASP file as a simulator reads it: ';' starts a comment, blank lines are passed over, the
@@ -285,3 +287,5 @@ TEST(CertificationRun, LongNoisyBurnReadBackBySimulatorRules) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -9,6 +9,8 @@
 #include "analysis/window_fixture.h"
 #include "input/case_folder.h"
 
+namespace korvel {
+
 namespace {
 
 // One list-directed record of two reals: fixed forms of 15 digits, zero in exponent form.
@@ -46,3 +48,5 @@ TEST(ImpulseListing, EmptyWindowGivesEmptyFile) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -10,6 +10,8 @@
 #include "input/case_folder.h"
 #include "text/layout.h"
 
+namespace korvel {
+
 namespace {
 
 std::string padded(const std::string& text, std::size_t length) {
@@ -18,8 +20,8 @@ std::string padded(const std::string& text, std::size_t length) {
 
 // A motor of class F: It = 45 N.s over tq = 2 s (Fmed = 22.5 N, designation 23), optimum
 // expansion, five samples with the window 2..4 at 10, 40 and 10 bar.
-::Run class_f_motor() {
-  ::Run run;
+korvel::Run class_f_motor() {
+  korvel::Run run;
   Inputs& in = run.in;
   in.caso = padded("meu caso", 90);
   in.titulo = padded("Ensaio 1", 90);
@@ -38,7 +40,7 @@ std::string padded(const std::string& text, std::size_t length) {
   run.win.i_tf = 4;
   run.win.Fmax = 30;
   run.win.Fmin = 5;
-  run.ch.It = 45;
+  run.imp.It = 45;
   run.ch.tq = 2;
   run.ch.Fmed = 22.5;
   run.ch.c = 450;
@@ -46,7 +48,7 @@ std::string padded(const std::string& text, std::size_t length) {
   run.ch.c_num = 440;
   run.ch.It_num = 44;
   run.ch.EIt = (45.0 - 44.0) * 100 / 45.0;
-  run.sum.classe = "F   ";
+  run.cls.classe = "F   ";
   run.s.P0 = Series(5);
   run.s.P0(2) = 1e6;
   run.s.P0(3) = 4e6;
@@ -54,7 +56,7 @@ std::string padded(const std::string& text, std::size_t length) {
   return run;
 }
 
-std::string written_report(::Run& run, std::string* log_contents = nullptr) {
+std::string written_report(korvel::Run& run, std::string* log_contents = nullptr) {
   CaseFolder folder;
   InFolder here(folder);
   Output log = Output::memory();
@@ -180,7 +182,7 @@ std::vector<std::string> joined(std::initializer_list<std::vector<std::string>> 
 }
 
 TEST(SummaryReport, WholeReportOfAClassFMotor) {
-  ::Run run = class_f_motor();
+  korvel::Run run = class_f_motor();
   std::string log;
   const std::string report = written_report(run, &log);
   EXPECT_EQ(" vai come\xE7" "ar a escrita da sa\xED" "da A\r\n", log);
@@ -199,7 +201,7 @@ TEST(SummaryReport, ExpansionTitles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expansao);
-    ::Run run = class_f_motor();
+    korvel::Run run = class_f_motor();
     run.in.expansao = c.expansao;
     std::vector<std::string> want = kOptimumExpansion;
     want[2] = c.heading;
@@ -213,7 +215,7 @@ TEST(SummaryReport, ExpansionTitles) {
 TEST(SummaryReport, OtherExpansaoHasNoExpansionSection) {
   for (int32_t expansao : {5, -1, 3}) {
     SCOPED_TRACE(expansao);
-    ::Run run = class_f_motor();
+    korvel::Run run = class_f_motor();
     run.in.expansao = expansao;
     EXPECT_EQ(joined({kHeader, kData, kMainResults, kOtherResults, kStatistics, kMasses}),
               records(written_report(run)));
@@ -236,8 +238,8 @@ TEST(SummaryReport, ClassLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fmed);
-    ::Run run = class_f_motor();
-    run.sum.classe = c.classe;
+    korvel::Run run = class_f_motor();
+    run.cls.classe = c.classe;
     run.ch.Fmed = c.Fmed;
     const std::vector<std::string> lines = records(written_report(run));
     const std::string& line = lines.at(kHeader.size() + kData.size() + kMainResults.size() - 1);
@@ -248,7 +250,7 @@ TEST(SummaryReport, ClassLine) {
 TEST(SummaryReport, CaseNameWithInnerAndTrailingBlanks) {
   CaseFolder folder;
   InFolder here(folder);
-  ::Run run = class_f_motor();
+  korvel::Run run = class_f_motor();
   run.in.caso = padded("motor 2  teste", 90);
   Output log = Output::memory();
   write_summary_report(run, log);
@@ -258,3 +260,5 @@ TEST(SummaryReport, CaseNameWithInnerAndTrailingBlanks) {
 }
 
 }  // namespace
+
+}  // namespace korvel

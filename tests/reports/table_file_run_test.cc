@@ -15,13 +15,15 @@
 #include "support/demo_folder.h"
 #include "support/run_binary.h"
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 namespace {
 
 // The demo case without plots, in a fresh folder.
 struct Demo : DemoFolder {
-  std::string table() const { return read_file(at("resultados/demo_saida_B.txt")); }
+  std::string table() const { return file_bytes(at("resultados/demo_saida_B.txt")); }
   std::set<std::string> results() const {
     std::set<std::string> names;
     for (auto& e : fs::directory_iterator(at("resultados"))) {
@@ -89,14 +91,14 @@ TEST(TableEndToEnd, ATableNamedByALinkIsWrittenThroughIt) {
   const RunResult r = run_korvel_in(demo.dir.path());
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_TRUE(fs::is_symlink(demo.at("resultados/demo_saida_B.txt")));
-  EXPECT_EQ(plain_table(), read_file(demo.at("elsewhere.txt")));
+  EXPECT_EQ(plain_table(), file_bytes(demo.at("elsewhere.txt")));
   EXPECT_EQ(kCompleteRun, demo.results());
 }
 
 // The demo record at 50 times its rate (F interpolated, its dropped samples filled first), torig
 // 1: about 120000 table rows, so the rows are written in many pieces while the samples are solved.
 void use_long_record(const Demo& demo) {
-  std::istringstream in(read_file(demo.at("entrada/demo_registro.txt")));
+  std::istringstream in(file_bytes(demo.at("entrada/demo_registro.txt")));
   std::vector<double> F;
   for (double t, f; in >> t >> f;) F.push_back(f);
   for (std::size_t k = 1; k + 1 < F.size(); ++k) {
@@ -107,7 +109,7 @@ void use_long_record(const Demo& demo) {
   for (std::size_t k = 0; k + 1 < F.size(); ++k) {
     for (int j = 0; j < 50; ++j) {
       const double f = F[k] + (F[k + 1] - F[k]) * j / 50;
-      std::snprintf(line, sizeof line, "%.6f %.4f\n", (50.0 * k + j) / 50000, f);
+      std::snprintf(line, sizeof line, "%.6f %.4f\n", (50.0 * static_cast<double>(k) + static_cast<double>(j)) / 50000, f);
       record += line;
     }
   }
@@ -127,12 +129,14 @@ TEST(TableLongRecord, WrittenAheadTheTableIsTheOneWrittenAtItsTurn) {
   ASSERT_EQ(0, run_korvel_in(at_turn.dir.path()).status);
   const std::string table = ahead.table();
   EXPECT_LT(100000 * 254u, table.size());
-  EXPECT_TRUE(table == read_file(at_turn.at("elsewhere.txt")));
+  EXPECT_TRUE(table == file_bytes(at_turn.at("elsewhere.txt")));
   for (const char* other : {"demo_saida_A.txt", "demo_saida_H.txt"}) {
     SCOPED_TRACE(other);
     const fs::path name = fs::path("resultados") / other;
-    EXPECT_TRUE(read_file(ahead.at(name)) == read_file(at_turn.at(name)));
+    EXPECT_TRUE(file_bytes(ahead.at(name)) == file_bytes(at_turn.at(name)));
   }
 }
 
 }  // namespace
+
+}  // namespace korvel

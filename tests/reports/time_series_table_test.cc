@@ -7,13 +7,15 @@
 
 #include "input/case_folder.h"
 
+namespace korvel {
+
 namespace {
 
 // Five samples 0.5 s apart (t = 0 .. 2 s), window 2..5 from ti = 0.5 s, propellant 0, Dg = 10 mm,
 // pa = 101325 Pa. The rows are samples 3 (choked, 30 bar), 4 (1.2 bar: Mopt below 1) and 5
 // (0.5 bar, below pa: Mopt not a number).
-::Run three_rows(int32_t torig) {
-  ::Run run;
+korvel::Run three_rows(int32_t torig) {
+  korvel::Run run;
   Inputs& in = run.in;
   in.caso = "tabela";
   in.titulo = "Ensaio B";
@@ -60,7 +62,7 @@ struct Written {
   std::string bytes;
 };
 
-Written written_table(::Run& run) {
+Written written_table(korvel::Run& run) {
   CaseFolder folder;
   InFolder here(folder);
   Output log = Output::memory();
@@ -95,7 +97,7 @@ std::vector<std::string> fields(const std::string& row) {
 }
 
 TEST(TimeSeriesTable, HeaderAndColumnTitles) {
-  ::Run run = three_rows(0);
+  korvel::Run run = three_rows(0);
   const Written w = written_table(run);
   EXPECT_EQ(" vai come\xE7" "ar a escrita da sa\xED" "da B\r\n", w.log);
   ASSERT_EQ(11u, w.lines.size());
@@ -109,7 +111,7 @@ TEST(TimeSeriesTable, HeaderAndColumnTitles) {
 
 // Expected fields from an independent evaluation of the correlations and nozzle relations.
 TEST(TimeSeriesTable, RowFieldsAtTheirColumns) {
-  ::Run run = three_rows(0);
+  korvel::Run run = three_rows(0);
   const Written w = written_table(run);
   ASSERT_EQ(11u, w.lines.size());
   // clang-format off
@@ -148,7 +150,7 @@ TEST(TimeSeriesTable, TimeColumnAndTorig) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.torig);
-    ::Run run = three_rows(c.torig);
+    korvel::Run run = three_rows(c.torig);
     const Written w = written_table(run);
     ASSERT_EQ(11u, w.lines.size());
     for (std::size_t r = 0; r < 3; ++r) EXPECT_EQ(c.times[r], w.lines[8 + r].substr(0, 12));
@@ -160,7 +162,7 @@ TEST(TimeSeriesTable, TimeColumnAndTorig) {
 TEST(TimeSeriesTable, NoRowsWithoutASecondWindowSample) {
   for (int32_t i_tf : {3, 2}) {
     SCOPED_TRACE(i_tf);
-    ::Run run = three_rows(0);
+    korvel::Run run = three_rows(0);
     run.win.i_ti = 3;
     run.win.i_tf = i_tf;
     const Written w = written_table(run);
@@ -170,3 +172,5 @@ TEST(TimeSeriesTable, NoRowsWithoutASecondWindowSample) {
 }
 
 }  // namespace
+
+}  // namespace korvel

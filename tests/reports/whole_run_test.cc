@@ -12,6 +12,8 @@
 
 #include "input/case_folder.h"
 
+namespace korvel {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -71,3 +73,5 @@ TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
 
 }  // namespace
+
+}  // namespace korvel

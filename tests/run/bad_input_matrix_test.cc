@@ -12,6 +12,8 @@
 #include "support/demo_folder.h"
 #include "support/run_binary.h"
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -21,7 +23,7 @@ const std::string kLastMessage = " vai come\xE7" "ar a abrir os arquivos de sa\x
 // The demo case without plots, in a fresh folder; its input files by their names in entrada/.
 struct Case : DemoFolder {
   fs::path in(const std::string& name) const { return at("entrada/" + name); }
-  std::string text(const std::string& name) const { return read_file(in(name)); }
+  std::string text(const std::string& name) const { return file_bytes(in(name)); }
   void put(const std::string& name, const std::string& bytes) const { write_file(in(name), bytes); }
   void set_line(const std::string& name, int n, const std::string& by) const {
     replace_line("entrada/" + name, n, by);
@@ -32,7 +34,7 @@ struct Case : DemoFolder {
     for (int k = 0; k < n; ++k) end = t.find('\n', end) + 1;
     put(name, t.substr(0, end));
   }
-  std::string log() const { return read_file(dir.path() / "resultados/demo_saida_H.txt"); }
+  std::string log() const { return file_bytes(dir.path() / "resultados/demo_saida_H.txt"); }
 };
 
 struct Row {
@@ -200,8 +202,8 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
     if (v.what == "Windows line ends" || v.what == "comma separator") {
       for (const char* f : {"demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt",
                             "demo_saida_H.txt"}) {
-        EXPECT_EQ(read_file(plain.dir.path() / "resultados" / f),
-                  read_file(c.dir.path() / "resultados" / f))
+        EXPECT_EQ(file_bytes(plain.dir.path() / "resultados" / f),
+                  file_bytes(c.dir.path() / "resultados" / f))
             << f;
       }
     }
@@ -209,3 +211,5 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -9,6 +9,8 @@
 
 #include "support/run_binary.h"
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -42,7 +44,7 @@ const std::string kHeader =
 TEST(InputsEndToEnd, GoodInputsStartTheRunLog) {
   Folder f;
   RunResult r = run_korvel_in(f.dir.path());
-  const std::string log = read_file(f.dir.path() / "resultados/ensaio A_saida_H.txt");
+  const std::string log = file_bytes(f.dir.path() / "resultados/ensaio A_saida_H.txt");
   EXPECT_EQ(kHeader, log.substr(0, kHeader.size()));
 }
 
@@ -150,3 +152,5 @@ TEST(InputsEndToEnd, MissingResultsFolderIsAWriteError) {
 }
 
 }  // namespace
+
+}  // namespace korvel

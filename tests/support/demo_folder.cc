@@ -1,5 +1,7 @@
 #include "support/demo_folder.h"
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 DemoFolder::DemoFolder() {
@@ -11,8 +13,10 @@ DemoFolder::DemoFolder() {
 }
 
 void DemoFolder::replace_line(const std::string& name, int n, const std::string& by) const {
-  const std::string t = read_file(at(name));
+  const std::string t = file_bytes(at(name));
   std::size_t start = 0;
   for (int k = 1; k < n; ++k) start = t.find('\n', start) + 1;
   write_file(at(name), t.substr(0, start) + by + t.substr(t.find('\n', start)));
 }
+
+}  // namespace korvel

@@ -7,6 +7,8 @@
 
 #include "support/run_binary.h"
 
+namespace korvel {
+
 struct DemoFolder {
   DemoFolder();
   std::filesystem::path at(const std::string& name) const { return dir.path() / name; }
@@ -15,3 +17,5 @@ struct DemoFolder {
 
   TempDir dir;
 };
+
+}  // namespace korvel

@@ -8,6 +8,8 @@
 #include <random>
 #include <stdexcept>
 
+namespace korvel {
+
 namespace fs = std::filesystem;
 
 TempDir::TempDir() {
@@ -31,7 +33,7 @@ TempDir::~TempDir() {
   fs::remove_all(path_, ec);
 }
 
-std::string read_file(const fs::path& p) {
+std::string file_bytes(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -56,9 +58,11 @@ RunResult run_korvel_in(const fs::path& dir, const std::string& args, const std:
   const int raw = std::system(command.c_str());
   RunResult r;
   if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);
-  r.out = read_file(out);
-  r.err = read_file(err);
+  r.out = file_bytes(out);
+  r.err = file_bytes(err);
   fs::remove(out);
   fs::remove(err);
   return r;
 }
+
+}  // namespace korvel

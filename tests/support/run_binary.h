@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+namespace korvel {
+
 struct RunResult {
   int status = -1;      // exit status, or -1 when the program did not exit normally
   std::string out;      // standard output
@@ -29,7 +31,9 @@ class TempDir {
 RunResult run_korvel_in(const std::filesystem::path& dir, const std::string& args = "",
                         const std::string& setup = "");
 
-std::string read_file(const std::filesystem::path& p);
+std::string file_bytes(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
 // Copies a folder tree (the files keep their bytes).
 void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to);
+
+}  // namespace korvel

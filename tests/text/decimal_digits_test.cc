@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 std::string library_scientific(double a, int p) {
@@ -84,3 +86,5 @@ TEST(DecimalDigits, FixedDigitsMatchTheLibrary) {
 }
 
 }  // namespace
+
+}  // namespace korvel

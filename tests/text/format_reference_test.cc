@@ -12,6 +12,8 @@
 
 #include "text/number_format.h"
 
+namespace korvel {
+
 namespace {
 
 // The exact decimal expansion of a finite positive double: digits and the position of the
@@ -244,3 +246,5 @@ TEST(FormatReference, WidestFieldsMatchExactDecimal) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 std::string render(const char* layout, std::initializer_list<Item> values) {
@@ -100,3 +102,5 @@ TEST(Trimmed, LeftAdjustsAndCuts) {
 }
 
 }  // namespace
+
+}  // namespace korvel

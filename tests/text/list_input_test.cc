@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "run/errors.h"
+#include "core/errors.h"
+
+namespace korvel {
 
 namespace {
 
@@ -131,3 +133,5 @@ TEST(ReadList, EndOfFileBeforeTheValue) {
 }
 
 }  // namespace
+
+}  // namespace korvel

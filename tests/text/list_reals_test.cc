@@ -6,8 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "run/errors.h"
+#include "core/errors.h"
 #include "text/list_input.h"
+
+namespace korvel {
 
 namespace {
 
@@ -73,3 +75,5 @@ TEST(ReadReals, RoundCorrectly) {
 }
 
 }  // namespace
+
+}  // namespace korvel

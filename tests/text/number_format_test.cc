@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace korvel {
+
 namespace {
 
 std::string fixed(int w, int d, double x) {
@@ -149,3 +151,5 @@ TEST(PlainNumber, Shapes) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -1,4 +1,4 @@
-#include "text/output.h"
+#include "core/output.h"
 
 #include <cerrno>
 #include <utility>
@@ -8,11 +8,13 @@
 #include <unistd.h>
 #endif
 
-#include "run/errors.h"
+#include "core/errors.h"
+
+namespace korvel {
 
 namespace {
 
-constexpr std::size_t kBlock = 1 << 20;  // bytes gathered before a file write
+constexpr std::size_t kWriteBlock = 1 << 20;  // bytes gathered before a file write
 
 #if defined(__unix__) || defined(__APPLE__)
 // A plain writable file that has no other name: replacing it by a new file of the same name is
@@ -39,7 +41,7 @@ void remove_plain_file(const std::string& path) {
 
 Output::Output(Kind kind, std::FILE* stream, std::string path)
     : kind_(kind), stream_(stream), path_(std::move(path)) {
-  if (kind_ == Kind::file) buf_.reserve(kBlock + 4096);
+  if (kind_ == Kind::file) buf_.reserve(kWriteBlock + 4096);
 }
 
 Output Output::file(const std::string& path) {
@@ -80,7 +82,7 @@ Output::~Output() {
 
 void Output::end_record() {
   buf_.append("\r\n", 2);
-  if (kind_ == Kind::console || (kind_ == Kind::file && buf_.size() >= kBlock)) flush();
+  if (kind_ == Kind::console || (kind_ == Kind::file && buf_.size() >= kWriteBlock)) flush();
   record_start_ = buf_.size();
 }
 
@@ -118,3 +120,5 @@ void Output::close() {
   if (std::fclose(std::exchange(stream_, nullptr)) != 0) failed_ = true;
   if (failed_) throw FileError(path_, 0, FileError::Kind::cannot_write, "");
 }
+
+}  // namespace korvel

@@ -1,8 +1,10 @@
-#include "run/fp_mode.h"
+#include "core/fp_mode.h"
 
 #if defined(__x86_64__) || defined(_M_X64)
 #include <xmmintrin.h>
 #endif
+
+namespace korvel {
 
 void set_flush_to_zero() {
 #if defined(__x86_64__) || defined(_M_X64)
@@ -16,3 +18,5 @@ void set_flush_to_zero() {
   __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr));
 #endif
 }
+
+}  // namespace korvel

@@ -3,12 +3,14 @@
 // writes it. Each value is written by one phase and only read by the later ones.
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
-#include "run/series.h"
+#include "core/series.h"
 
-// Parameter file, general-data file and case file, as read.
+namespace korvel {
+
+// read_inputs: the parameter file, the general-data file and the case file, as read; burn_window
+// replaces ti, tf and Fcor when automatico = 1.
 struct Inputs {
   // ./entrada/param.txt
   double tol = 0;    // relative tolerance of the pressure iteration; Newton step tolerance
@@ -41,14 +43,41 @@ struct Inputs {
   std::string titulo;    // title of the test (90 characters)
 };
 
-// Written by the record reader.
+// read_motor_file: the optional motor file ./entrada/korvel_motor.txt, what the program cannot measure about the
+// motor, for the header of the RASP file. Defaults when the file is missing.
+struct MotorFile {
+  bool given = false;        // the file exists and was read
+  double diameter = 0;       // casing diameter [mm]
+  double length = 0;         // casing length [mm]
+  double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
+  std::string delays = "P";  // delays text, one word ("P": plugged)
+  std::string maker = "korvel";
+};
+
+// count_record and read_record.
 struct Record {
   int32_t nc = 0;     // number of samples (lines of the record)
   double dt = 0;      // sample interval 1/w [s]
   std::string bytes;  // the record file as counted, kept until it has been read
 };
 
-// Written by the burn window phase.
+// The per-sample series, all indexed 1..nc: created by create_series (Ii by integrate_impulse).
+// t and F are filled by read_record, F's gaps by burn_window; fm, P0, c_inst, FP and FQML by
+// reconstruct_pressure, for the window samples; write_time_series_table adds ti to t when
+// torig = 1.
+struct Samples {
+  Series t;       // time on the record's scale [s]
+  Series F;       // thrust [N]
+  Series fm;      // mass flow [kg/s]
+  Series P0;      // chamber stagnation pressure [Pa]
+  Series c_inst;  // effective exhaust velocity [m/s]
+  Series FP;      // pressure thrust [N]
+  Series FQML;    // momentum thrust [N]
+  Series rq;      // stays 0
+  Series Ii;      // impulse of the interval that ends at the sample [N.s]
+};
+
+// burn_window.
 struct Window {
   int32_t i_ti = 0;  // first sample of the burn window
   int32_t i_tf = 0;  // last sample; the window is empty when i_tf < i_ti
@@ -58,7 +87,12 @@ struct Window {
   double tmin = 0;   // t of the sample of Fmin [s]
 };
 
-// Values of the latest thrust-model evaluation.
+// integrate_impulse.
+struct Impulse {
+  double It = 0;  // total impulse of the burn window [N.s]
+};
+
+// Values of the latest thrust-model evaluation (reconstruct_pressure, through thrust_model).
 struct ThrustState {
   double Gamma = 0;   // ratio of specific heats at the trial pressure
   double T0 = 0;      // chamber stagnation temperature [K]
@@ -72,17 +106,10 @@ struct ThrustState {
   double Ds = 0;      // exit diameter of optimum expansion [m] (fixed-diameter case)
   double Me = 0;      // exit Mach number at De (fixed-diameter case)
   double Xc = 0;      // condensed mass fraction at the trial pressure
-  // What Gamma, T0, R, Mopt, Xc and mdot were evaluated for: they depend on nothing else, so an
-  // evaluation with the same four reuses them.
-  double P = std::numeric_limits<double>::quiet_NaN();  // trial pressure [Pa]
-  double pa = 0;          // ambient pressure [Pa]
-  double Ag = 0;          // throat area [m2]
-  int32_t propellant = 0;
 };
 
-// Written by the chamber-pressure reconstruction.
+// reconstruct_pressure.
 struct Chamber {
-  double It = 0;      // total impulse of the burn window [N.s] (impulse phase)
   double c = 0;       // mean effective exhaust velocity It/M [m/s]
   double tq = 0;      // burn time tf - ti [s]
   double Fmed = 0;    // mean thrust It/tq [N]
@@ -94,9 +121,13 @@ struct Chamber {
   ThrustState model;  // the latest thrust-model evaluation
 };
 
-// Written while the summary report is written.
-struct Summary {
+// classify_motor.
+struct Classification {
   std::string classe = std::string(4, '\0');  // motor class, four characters
+};
+
+// write_summary_report, through summarize_case and embarked_masses.
+struct Summary {
   double Efm = 0;   // percent error of the mean mass flow [%]
   double Ec = 0;    // percent error of the mean exhaust velocity [%]
   double pmed = 0;  // mean chamber pressure of the window [bar]
@@ -108,18 +139,7 @@ struct Summary {
   double mp = 0;    // embarked propellant mass [g]
 };
 
-// The optional motor file ./entrada/korvel_motor.txt: what the program cannot measure about the
-// motor, for the header of the RASP file. Defaults when the file is missing.
-struct MotorFile {
-  bool given = false;        // the file exists and was read
-  double diameter = 0;       // casing diameter [mm]
-  double length = 0;         // casing length [mm]
-  double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
-  std::string delays = "P";  // delays text, one word ("P": plugged)
-  std::string maker = "korvel";
-};
-
-// Written with the certification report: the curve by the 5 %-of-peak rule. Times are on the
+// certify_motor: the curve by the 5 %-of-peak rule. Times are on the
 // record's scale; sample numbers count from 1 like the series.
 struct Certification {
   bool burn = false;     // some sample above 0 and a finite peak; otherwise the figures are NaN
@@ -141,26 +161,18 @@ struct Certification {
   double in_band = 0;    // how far into the band, percent of its width
 };
 
-// The per-sample series, all indexed 1..nc.
-struct Samples {
-  Series t;       // time on the record's scale [s]
-  Series F;       // thrust [N]
-  Series fm;      // mass flow [kg/s]
-  Series P0;      // chamber stagnation pressure [Pa]
-  Series c_inst;  // effective exhaust velocity [m/s]
-  Series FP;      // pressure thrust [N]
-  Series FQML;    // momentum thrust [N]
-  Series rq;      // stays 0
-  Series Ii;      // impulse of the interval that ends at the sample [N.s]
-};
-
+// One run, its groups in the order of the phases that write them.
 struct Run {
   Inputs in;
-  Record rec;
-  Window win;
-  Chamber ch;
-  Summary sum;
-  Samples s;
   MotorFile motor;
+  Record rec;
+  Samples s;
+  Window win;
+  Impulse imp;
+  Chamber ch;
+  Classification cls;
+  Summary sum;
   Certification cert;
 };
+
+}  // namespace korvel

@@ -4,7 +4,9 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "text/output.h"
+#include "core/output.h"
+
+namespace korvel {
 
 struct Console {
   Output& screen;
@@ -17,3 +19,5 @@ inline constexpr std::string_view kPausePrompt = "Pressione Enter para continuar
 // Writes the prompt as one record, waits for an empty line (a non-empty one is passed over; the
 // end of the input ends the wait at once), then stops the run by throwing FatalStop.
 [[noreturn]] void pause_and_stop(Console& console, std::string_view prompt);
+
+}  // namespace korvel

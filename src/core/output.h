@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+namespace korvel {
+
 class Output {
  public:
   // Creates or replaces the file. Throws FileError (cannot_write) when it cannot be created.
@@ -56,3 +58,5 @@ class Output {
 // it (a link or a device is written through, never replaced). Always false where renaming over
 // a file is not atomic.
 bool replaceable_by_rename(const std::string& path);
+
+}  // namespace korvel

@@ -1,4 +1,6 @@
-#include "run/solve_progress.h"
+#include "core/solve_progress.h"
+
+namespace korvel {
 
 void SolveProgress::publish(int64_t through) {
   {
@@ -21,3 +23,5 @@ int64_t SolveProgress::wait_for(int64_t want) {
   changed_.wait(lock, [&] { return through_ >= want || ended_; });
   return through_;
 }
+
+}  // namespace korvel

@@ -1,4 +1,4 @@
-#include "run/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "run/fp_mode.h"
+#include "core/fp_mode.h"
+
+namespace korvel {
 
 namespace {
 
@@ -118,3 +120,5 @@ void write_rows(Output& out, int64_t first, int64_t last, const RowWriter& row) 
   }
   if (failure) std::rethrow_exception(failure);
 }
+
+}  // namespace korvel

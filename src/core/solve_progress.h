@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 
+namespace korvel {
+
 class SolveProgress {
  public:
   // Samples up to and including `through` hold their final values.
@@ -23,3 +25,5 @@ class SolveProgress {
   int64_t through_ = INT64_MIN;
   bool ended_ = false;
 };
+
+}  // namespace korvel

@@ -1,9 +1,11 @@
-#include "run/console.h"
+#include "core/console.h"
 
 #include <istream>
 #include <string>
 
-#include "run/errors.h"
+#include "core/errors.h"
+
+namespace korvel {
 
 void pause_and_stop(Console& console, std::string_view prompt) {
   console.screen.append(prompt);
@@ -14,3 +16,5 @@ void pause_and_stop(Console& console, std::string_view prompt) {
   }
   throw FatalStop{};
 }
+
+}  // namespace korvel

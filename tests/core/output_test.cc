@@ -1,4 +1,4 @@
-#include "text/output.h"
+#include "core/output.h"
 
 #include <unistd.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 
 #include <gtest/gtest.h>
+
+namespace korvel {
 
 namespace {
 
@@ -60,3 +62,5 @@ TEST_F(OutputFile, ReplacesAnOldFileWhole) {
 }
 
 }  // namespace
+
+}  // namespace korvel

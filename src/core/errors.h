@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace korvel {
+
 // A file that cannot be opened, read or written, or a value that cannot be read.
 struct FileError : std::runtime_error {
   enum class Kind {
@@ -28,3 +30,5 @@ struct CaseError : std::runtime_error {
 
 // One of the two fatal stops: its console messages and the pause are already done.
 struct FatalStop {};
+
+}  // namespace korvel

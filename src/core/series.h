@@ -8,6 +8,8 @@
 #include <memory>
 #include <new>
 
+namespace korvel {
+
 class Series {
  public:
   Series() = default;
@@ -41,3 +43,5 @@ class Series {
   std::unique_ptr<double[], Free> v_;
   int size_ = 0;
 };
+
+}  // namespace korvel

@@ -1,6 +1,8 @@
-#include "run/errors.h"
+#include "core/errors.h"
 
 #include <utility>
+
+namespace korvel {
 
 namespace {
 
@@ -38,3 +40,5 @@ FileError::FileError(std::string path_, long line_, Kind kind_, std::string text
       kind(kind_),
       text(std::move(text_)),
       note(std::move(note_)) {}
+
+}  // namespace korvel

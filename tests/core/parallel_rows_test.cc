@@ -1,4 +1,4 @@
-#include "run/parallel_rows.h"
+#include "core/parallel_rows.h"
 
 #include <stdexcept>
 #include <string>
@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "text/layout.h"
+
+namespace korvel {
 
 namespace {
 
@@ -43,3 +45,5 @@ TEST(WriteRows, AFailingRowReachesTheCaller) {
 }
 
 }  // namespace
+
+}  // namespace korvel

@@ -6,9 +6,13 @@
 #include <cstdint>
 #include <functional>
 
-#include "text/output.h"
+#include "core/output.h"
+
+namespace korvel {
 
 // Writes row(out, i) for i = first..last. row must only read shared data; it gets a memory
 // output of its own on a worker thread (the floating-point mode of the run is set there too).
 using RowWriter = std::function<void(Output& out, int64_t i)>;
 void write_rows(Output& out, int64_t first, int64_t last, const RowWriter& row);
+
+}  // namespace korvel

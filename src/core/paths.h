@@ -1,0 +1,28 @@
+#pragma once
+// Every name the run opens: the input files in ./entrada/, the reports and images in
+// ./resultados/, the plot scripts in ./gnu/, all relative to the working folder.
+
+#include <string>
+#include <string_view>
+
+#include "core/run.h"
+
+namespace korvel {
+
+inline constexpr char kInputFolder[] = "./entrada/";
+inline constexpr char kResultFolder[] = "./resultados/";
+inline constexpr char kScriptFolder[] = "./gnu/";
+
+// "./entrada/" + the trimmed name.
+std::string input_path(std::string_view name);
+// "./resultados/" + the trimmed caso + suffix ("_saida_A.txt").
+std::string result_path(const Inputs& in, std::string_view suffix);
+// "./entrada/korvel_motor.txt", the optional motor file.
+std::string motor_file_path();
+// "./gnu/korvel_curva_F-t<k>.gnu"
+std::string plot_script_path(int k);
+// A hidden name beside a file: a dot before the file name, the ending after it
+// ("./resultados/.x_saida_B.txt.parcial").
+std::string hidden_path(const std::string& path, std::string_view ending);
+
+}  // namespace korvel

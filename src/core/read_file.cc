@@ -1,0 +1,34 @@
+#include "core/read_file.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "core/errors.h"
+
+namespace korvel {
+
+std::string read_file(const std::string& path) {
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
+  if (!f) throw FileError(path, 0, FileError::Kind::missing, "");
+  constexpr std::size_t kReadBlock = 1 << 20;
+  std::string bytes;
+  struct stat info;
+  const bool sized = fstat(fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode);
+  bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : kReadBlock);
+  std::size_t got = 0;
+  for (;;) {
+    got += std::fread(bytes.data() + got, 1, bytes.size() - got, f.get());
+    if (got < bytes.size()) break;
+    bytes.resize(bytes.size() + kReadBlock);  // the file is longer than it was said to be
+  }
+  if (std::ferror(f.get())) throw FileError(path, 0, FileError::Kind::missing, "");
+  bytes.resize(got);
+  return bytes;
+}
+
+}  // namespace korvel
