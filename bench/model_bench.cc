@@ -6,9 +6,9 @@
 #include <cmath>
 #include <sstream>
 
+#include "core/fp_mode.h"
 #include "model/reconstruction.h"
 #include "model/thrust_model.h"
-#include "core/fp_mode.h"
 
 namespace korvel {
 

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "reports/time_series_table.h"
 #include "core/fp_mode.h"
+#include "reports/time_series_table.h"
 
 namespace korvel {
 
@@ -30,8 +30,8 @@ Run long_burn() {
   run.win.i_ti = 1;
   run.win.i_tf = kSamples;
   run.ch.Ag = 0.7853981633974483 * run.in.Dg * run.in.Dg;
-  for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP,
-                    &run.s.FQML, &run.s.rq}) {
+  for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP, &run.s.FQML,
+                    &run.s.rq}) {
     *s = Series(kSamples);
   }
   for (int32_t i = 1; i <= kSamples; ++i) {

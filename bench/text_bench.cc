@@ -20,8 +20,9 @@ void BM_WriteTableRow(benchmark::State& state) {
   double v[17];
   for (double& x : v) x = u(rng);
   for (auto _ : state) {
-    write_record(out, row, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10],
-                            v[11], v[12], v[13], v[14], v[15], v[16]});
+    write_record(out, row,
+                 {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12],
+                  v[13], v[14], v[15], v[16]});
     v[0] += 1e-3;
   }
   state.SetItemsProcessed(state.iterations() * 17);  // values formatted

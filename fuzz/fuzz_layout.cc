@@ -65,7 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         texts.emplace_back(in.byte() % 100, 'x');
         values.emplace_back(texts.back());
       } else if (d.kind == Descriptor::Kind::i) {
-        values.emplace_back(static_cast<int32_t>(static_cast<uint32_t>(in.byte()) << 24 | in.byte() << 16 | in.byte() << 8 | in.byte()));
+        values.emplace_back(static_cast<int32_t>(static_cast<uint32_t>(in.byte()) << 24 |
+                                                 in.byte() << 16 | in.byte() << 8 | in.byte()));
       } else {
         values.emplace_back(in.real());
       }

@@ -14,8 +14,8 @@
 #include <string_view>
 
 #include "bytes.h"
-#include "input/load_cell.h"
 #include "core/errors.h"
+#include "input/load_cell.h"
 #include "work_folder.h"
 
 using namespace korvel;
@@ -30,20 +30,28 @@ int32_t integer_parameter(Bytes& in) {
   const uint8_t kind = in.byte();
   const int16_t value = in.int16();
   switch (kind % 8) {
-    case 0: return std::numeric_limits<int32_t>::max();
-    case 1: return std::numeric_limits<int32_t>::min();
-    case 2: return 0;
-    default: return value;
+    case 0:
+      return std::numeric_limits<int32_t>::max();
+    case 1:
+      return std::numeric_limits<int32_t>::min();
+    case 2:
+      return 0;
+    default:
+      return value;
   }
 }
 
 // Mostly multiples of 1/64 within +-512, sometimes a value that is not an ordinary number.
 double real_parameter(Bytes& in) {
   constexpr double kInf = std::numeric_limits<double>::infinity();
-  static const double special[] = {std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, -0.0,
+  static const double special[] = {std::numeric_limits<double>::quiet_NaN(),
+                                   kInf,
+                                   -kInf,
+                                   -0.0,
                                    std::numeric_limits<double>::max(),
                                    -std::numeric_limits<double>::max(),
-                                   std::numeric_limits<double>::denorm_min(), 1e-300};
+                                   std::numeric_limits<double>::denorm_min(),
+                                   1e-300};
   const uint8_t kind = in.byte();
   const int16_t value = in.int16();
   if (kind % 4 == 0) return special[(kind / 4) % 8];
@@ -83,7 +91,9 @@ void check_complete(const Run& run, const Output& log, int64_t lines) {
     if (run.in.tf >= t) i_tf = i;
   }
   if (run.win.i_ti != i_ti || run.win.i_tf != i_tf) std::abort();
+  // clang-format off
   if (!ends_with(log.contents(), "da c\xE9" "lula de carga\r\n")) std::abort();
+  // clang-format on
 }
 
 }  // namespace

@@ -28,7 +28,9 @@ namespace {
 
 constexpr char kSeparator = '\x1e';
 constexpr double kMaxTrials = 100;
+// clang-format off
 constexpr char kLastMessage[] = " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
+// clang-format on
 const char* const kInputs[] = {"entrada/param.txt", "entrada/korvel_dados_geral.txt",
                                "entrada/caso.txt", "entrada/registro.txt"};
 
@@ -125,7 +127,8 @@ void check_complete() {
 // a report could not be written.
 void check_failed(bool write_failed) {
   for (const std::string& name : results()) {
-    if (ends_with(name, "_saida_H.txt") && ends_with(read_bytes("resultados/" + name), kLastMessage)) {
+    if (ends_with(name, "_saida_H.txt") &&
+        ends_with(read_bytes("resultados/" + name), kLastMessage)) {
       std::abort();
     }
     if (!write_failed && ends_with(name, "_saida_B.txt")) std::abort();

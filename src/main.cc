@@ -1,14 +1,14 @@
 // korvel: evaluation of the static firing test of a solid-propellant rocket motor.
 // Without arguments it runs in the current folder; `korvel DIR` runs as if started in DIR.
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
 #include <new>
 #include <string>
-
-#include <unistd.h>
 
 #include "core/console.h"
 #include "core/errors.h"

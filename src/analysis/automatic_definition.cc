@@ -65,7 +65,9 @@ void automatic_definition(Run& run, Output& log, Console& console) {
   const Samples& s = run.s;
   const int32_t nc = run.rec.nc;
   in.Fcor = 0.5 * largest_force(s.F, nc);
+  // clang-format off
   write_message(log, "Come\xE7" "ar\xE1" " a definicao automatica da curva de empuxo");
+  // clang-format on
   write_message(console.screen, "Comecara a definicao automatica da curva de empuxo");
   write_both(console, log, heading, {"j", "It", "Dif(%)", "Fcor", "tq", "Fmed"});
   double previous = 0;

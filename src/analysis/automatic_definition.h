@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "core/console.h"
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

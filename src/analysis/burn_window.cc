@@ -52,6 +52,7 @@ void check_window_inputs(Run& run) {
 }
 
 void write_window_record(const Run& run, Output& log) {
+  // clang-format off
   static const Layout record(
       "('fm  = fluxo de massa m\xE9" "dio = M/tq (g/s) = ',1PE15.6,/,"
       "'Fmin = empuxo m\xED" "nimo (N) = ',1PE15.6,/,"
@@ -62,6 +63,7 @@ void write_window_record(const Run& run, Output& log) {
       "'tmax    = tempo original do empuxo m\xE1" "ximo (s)  = ',1PE15.7,/,"
       "'nmax = n\xFA" "mero m\xE1" "ximo de pontos para a curva de empuxo = ',I8,/,"
       "'nc = n\xFA" "mero de pontos da curva processada = ',I6)");
+  // clang-format on
   const Inputs& in = run.in;
   const Window& win = run.win;
   write_record(log, record,

@@ -5,8 +5,8 @@
 // F, Fmax, Fmin, tmax, tmin.
 
 #include "core/console.h"
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

@@ -1,7 +1,8 @@
 #include "analysis/classification.h"
-#include "text/layout.h"
 
 #include <cmath>
+
+#include "text/layout.h"
 
 namespace korvel {
 
@@ -44,7 +45,9 @@ std::optional<int32_t> designation_number(double Fmed) {
 }
 
 void classify_motor(Run& run, Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar a determina\xE7\xE3" "o da classe do motor");
+  // clang-format on
   run.cls.classe = motor_class(run.imp.It);
 }
 

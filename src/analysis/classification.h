@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

@@ -1,10 +1,13 @@
 #include "analysis/impulse.h"
+
 #include "text/layout.h"
 
 namespace korvel {
 
 void integrate_impulse(Run& run, Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar o c\xE1" "lculo de Ii e It");
+  // clang-format on
   const int32_t nc = run.rec.nc;
   const double dt = run.rec.dt;
   const Series& F = run.s.F;

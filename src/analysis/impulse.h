@@ -3,8 +3,8 @@
 // window, which includes the interval that ends at i_ti. Reads: F, nc, dt, i_ti, i_tf.
 // Writes: Ii (created here), It.
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

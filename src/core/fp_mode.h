@@ -3,7 +3,6 @@
 // (FTZ and DAZ on x86-64, FZ on aarch64; nothing elsewhere). Rounding stays to nearest and every
 // exception stays masked, so 1/0 and 0/0 give infinities and NaNs.
 
-
 namespace korvel {
 
 void set_flush_to_zero();

@@ -50,7 +50,9 @@ class ChunkRing {
         for (int64_t i = first_ + c * kChunkRows; i <= end; ++i) row_(slot.text, i);
       } catch (...) {
         next_ = chunks_;
-        signal([&] { if (!failure_) failure_ = std::current_exception(); });
+        signal([&] {
+          if (!failure_) failure_ = std::current_exception();
+        });
         return;
       }
       signal([&] { slot.ready = c; });

@@ -24,27 +24,27 @@ struct Inputs {
   double tqmin = 0;          // shortest accepted burn of the automatic definition [s]
   double Fzero = 0;          // zero-force threshold [N]
   // case file
-  std::string original;  // load-cell record name, relative to ./entrada/ (50 characters)
-  double ti = 0;         // burn window start [s]; replaced by the automatic definition
-  double tf = 0;         // burn window end [s]; replaced by the automatic definition
-  double Fcor = 0;       // thrust cut-off [N]; replaced by the automatic definition
-  double M = 0;          // propellant mass [kg]
-  int32_t w = 0;         // acquisition frequency [Hz]
-  int32_t nmax = 0;      // line limit: the record may hold at most nmax - 1 lines
-  int32_t torig = 0;     // 1: time column of the table on the record's own scale
-  int32_t graficos = 0;  // 1: write the plot scripts and run the plotter
-  int32_t reservado = 0; // read and not used
-  double Dg = 0;         // nozzle throat diameter [m]
-  double pa = 0;         // ambient pressure [Pa]
-  int32_t expansao = 0;  // 0 throat, 1 optimum expansion, 2 fixed exit diameter De
-  double De = 0;         // exit diameter of the flight nozzle [m]
+  std::string original;    // load-cell record name, relative to ./entrada/ (50 characters)
+  double ti = 0;           // burn window start [s]; replaced by the automatic definition
+  double tf = 0;           // burn window end [s]; replaced by the automatic definition
+  double Fcor = 0;         // thrust cut-off [N]; replaced by the automatic definition
+  double M = 0;            // propellant mass [kg]
+  int32_t w = 0;           // acquisition frequency [Hz]
+  int32_t nmax = 0;        // line limit: the record may hold at most nmax - 1 lines
+  int32_t torig = 0;       // 1: time column of the table on the record's own scale
+  int32_t graficos = 0;    // 1: write the plot scripts and run the plotter
+  int32_t reservado = 0;   // read and not used
+  double Dg = 0;           // nozzle throat diameter [m]
+  double pa = 0;           // ambient pressure [Pa]
+  int32_t expansao = 0;    // 0 throat, 1 optimum expansion, 2 fixed exit diameter De
+  double De = 0;           // exit diameter of the flight nozzle [m]
   int32_t propellant = 0;  // coefficient set 0..3 of the property correlations
-  std::string caso;      // case name: names the output files (90 characters)
-  std::string titulo;    // title of the test (90 characters)
+  std::string caso;        // case name: names the output files (90 characters)
+  std::string titulo;      // title of the test (90 characters)
 };
 
-// read_motor_file: the optional motor file ./entrada/korvel_motor.txt, what the program cannot measure about the
-// motor, for the header of the RASP file. Defaults when the file is missing.
+// read_motor_file: the optional motor file ./entrada/korvel_motor.txt, what the program cannot
+// measure about the motor, for the header of the RASP file. Defaults when the file is missing.
 struct MotorFile {
   bool given = false;        // the file exists and was read
   double diameter = 0;       // casing diameter [mm]
@@ -158,7 +158,7 @@ struct Certification {
   std::string classe;    // class of It_total, four characters ("-   " when none)
   double lower = 0;      // its band, lower < It_total <= upper [N.s]
   double upper = 0;
-  double in_band = 0;    // how far into the band, percent of its width
+  double in_band = 0;  // how far into the band, percent of its width
 };
 
 // One run, its groups in the order of the phases that write them.

@@ -15,13 +15,14 @@ class Series {
   Series() = default;
   // calloc: a large series comes as zero pages, touched first by the phase that fills it.
   explicit Series(int nc)
-      : v_(static_cast<double*>(std::calloc(nc > 0 ? static_cast<std::size_t>(nc) : 1,
-                                            sizeof(double)))),
+      : v_(static_cast<double*>(
+            std::calloc(nc > 0 ? static_cast<std::size_t>(nc) : 1, sizeof(double)))),
         size_(nc > 0 ? nc : 0) {
     if (!v_) throw std::bad_alloc();
   }
   Series(const Series& other) : Series(other.size_) {
-    if (size_ > 0) std::memcpy(v_.get(), other.v_.get(), sizeof(double) * static_cast<std::size_t>(size_));
+    if (size_ > 0)
+      std::memcpy(v_.get(), other.v_.get(), sizeof(double) * static_cast<std::size_t>(size_));
   }
   Series(Series&&) noexcept = default;
   Series& operator=(const Series& other) {

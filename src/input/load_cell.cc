@@ -7,11 +7,11 @@
 #include <memory>
 #include <utility>
 
+#include "core/errors.h"
+#include "core/parallel_rows.h"
 #include "core/paths.h"
 #include "core/read_file.h"
 #include "input/regular_record.h"
-#include "core/errors.h"
-#include "core/parallel_rows.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 
@@ -59,7 +59,9 @@ void count_record(Run& run, Output& log, Console& console) {
 }
 
 void create_series(Run& run, Output& log) {
+  // clang-format off
   write_message(log, "Vai alocar mem\xF3" "ria para os vetores");
+  // clang-format on
   const int32_t nc = run.rec.nc;
   Samples& s = run.s;
   for (Series* x : {&s.t, &s.F, &s.FP, &s.fm, &s.c_inst, &s.P0, &s.FQML, &s.rq}) {
@@ -99,9 +101,13 @@ void find_window(Run& run, int32_t n) {
 }  // namespace
 
 void read_record(Run& run, Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar o c\xE1" "lculo de tq, fm, dt, Ag e Ae");
+  // clang-format on
   run.rec.dt = 1.0 / static_cast<double>(run.in.w);
+  // clang-format off
   write_message(log, "Vai iniciar a leitura de t e F do arquivo original da c\xE9" "lula de carga");
+  // clang-format on
   write_message(log, " ponto    t (s)      F (N)");
   const std::string path = input_path(run.in.original);
   std::string bytes = std::exchange(run.rec.bytes, {});  // the bytes the counting read
@@ -133,7 +139,9 @@ void read_record(Run& run, Output& log) {
     write_record(rows, row, {k, run.s.t(k), run.s.F(k)});
   });
   if (failure) std::rethrow_exception(failure);
+  // clang-format off
   write_message(log, "Terminou a leitura de t e F do arquivo original da c\xE9" "lula de carga");
+  // clang-format on
 }
 
 }  // namespace korvel

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/console.h"
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

@@ -10,8 +10,8 @@ namespace korvel {
 void summarize_case(Run& run) {
   const Chamber& ch = run.ch;
   Summary& sum = run.sum;
-  const double fm_exp = run.in.M / ch.tq;  // kg/s
-  const double c_exp = run.imp.It / run.in.M;   // m/s
+  const double fm_exp = run.in.M / ch.tq;      // kg/s
+  const double c_exp = run.imp.It / run.in.M;  // m/s
   sum.Efm = (fm_exp - ch.fm_num) * 100 / fm_exp;
   sum.Ec = (c_exp - ch.c_num) * 100 / c_exp;
 

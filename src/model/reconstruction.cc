@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/constants.h"
-#include "model/thrust_model.h"
 #include "core/parallel_rows.h"
+#include "model/thrust_model.h"
 #include "text/layout.h"
 
 namespace korvel {

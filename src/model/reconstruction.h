@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/console.h"
+#include "core/output.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
-#include "core/output.h"
 #include "model/thrust_model.h"
 
 namespace korvel {

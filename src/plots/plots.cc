@@ -11,7 +11,9 @@
 namespace korvel {
 
 void write_plots(const Run& run, Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu");
+  // clang-format on
   bool warned = false;
   for (int k = kFirstPlot; k <= kLastPlot; ++k) {
     Output script = Output::file(plot_script_path(k));

@@ -5,8 +5,8 @@
 // A plotter that cannot be started gives one warning line on standard error per run; the run
 // goes on.
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

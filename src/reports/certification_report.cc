@@ -13,6 +13,7 @@ namespace korvel {
 namespace {
 
 void write_times(Output& out, const Certification& c) {
+  // clang-format off
   static const Layout times(
       "(/,/,' ---------- CERTIFICA\xC7\xC3" "O: QUEIMA ENTRE 5 % DO EMPUXO M\xC1" "XIMO "
       "----------',/,/,/,"
@@ -23,10 +24,12 @@ void write_times(Output& out, const Certification& c) {
       "'   t5f   = tempo original em que o empuxo cai abaixo de 5 % do m\xE1" "ximo (s) = ',"
       "1PE15.7,/,/,"
       "'   tq5   = tempo de queima = t5f - t5i (s) = ',1PE15.7)");
+  // clang-format on
   write_record(out, times, {c.Fpk, c.tpk, c.t_rise, c.t_fall, c.tb});
 }
 
 void write_impulses(Output& out, const Run& run, const Certification& c) {
+  // clang-format off
   static const Layout impulses(
       "(/,/,' ---------- IMPULSO E EMPUXO M\xC9" "DIO ----------',/,/,/,"
       "'   tini  = tempo original do in\xED" "cio da curva inteira (s) = ',1PE15.7,/,/,"
@@ -35,6 +38,7 @@ void write_impulses(Output& out, const Run& run, const Certification& c) {
       "'   It5   = impulso entre t5i e t5f (Ns) = ',1PE15.6,/,/,"
       "'   Fmed5 = empuxo m\xE9" "dio = It5/tq5 (N) = ',1PE15.6,/,/,"
       "'   Is    = impulso espec\xED" "fico = Itc/(M go) (s) = ',1PE15.6)");
+  // clang-format on
   const double dt = run.rec.dt;
   const double t_start = c.burn ? static_cast<double>(c.i_start - 1) * dt : NAN;
   const double t_end = c.burn ? static_cast<double>(c.i_end - 1) * dt : NAN;
@@ -42,6 +46,7 @@ void write_impulses(Output& out, const Run& run, const Certification& c) {
 }
 
 void write_class(Output& out, const Certification& c) {
+  // clang-format off
   static const Layout classification(
       "(/,/,' ---------- CLASSIFICA\xC7\xC3" "O ----------',/,/,/,"
       "'   classe = classe do motor pelo impulso Itc =   ',A,/,/,"
@@ -50,20 +55,23 @@ void write_class(Output& out, const Certification& c) {
       "'   pos   = posi\xE7\xE3" "o na classe = (Itc - Imin)/(Imax - Imin) (%) = ',1PE15.6,/,/,"
       "'   designa\xE7\xE3" "o = ',A,/,/,"
       "'   designa\xE7\xE3" "o com o impulso total = ',A)");
-  write_record(out, classification,
-               {trimmed(c.classe), c.lower, c.upper, c.in_band, designation(c),
-                full_designation(c)});
+  // clang-format on
+  write_record(
+      out, classification,
+      {trimmed(c.classe), c.lower, c.upper, c.in_band, designation(c), full_designation(c)});
 }
 
 // The mean thrust of the summary report comes from its own window; the difference shows how far
 // the two rules part.
 void write_comparison(Output& out, const Run& run, const Certification& c) {
+  // clang-format off
   static const Layout comparison(
       "(/,/,' ---------- COMPARA\xC7\xC3" "O COM A SA\xCD" "DA A ----------',/,/,/,"
       "'   It    = impulso total da sa\xED" "da A (Ns) = ',1PE15.6,/,/,"
       "'   Fmed  = empuxo m\xE9" "dio da sa\xED" "da A (N) = ',1PE15.6,/,/,"
       "'   tq    = tempo de queima da sa\xED" "da A (s) = ',1PE15.7,/,/,"
       "'   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) = ',1PE15.6)");
+  // clang-format on
   const Chamber& ch = run.ch;
   write_record(out, comparison, {run.imp.It, ch.Fmed, ch.tq, (ch.Fmed - c.Favg) * 100 / c.Favg});
 }
@@ -71,7 +79,9 @@ void write_comparison(Output& out, const Run& run, const Certification& c) {
 }  // namespace
 
 void write_certification_report(const Run& run, Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o");
+  // clang-format on
   Output out = Output::file(result_path(run.in, "_certificacao.txt"));
   write_file_header(out, run.in);
   write_times(out, run.cert);

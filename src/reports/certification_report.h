@@ -5,8 +5,8 @@
 // burn time of the summary report, whose window follows another rule.
 // Reads: the inputs, dt, It, Fmed, tq, cert.
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

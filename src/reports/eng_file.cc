@@ -18,7 +18,10 @@ constexpr int kThrustDecimals = 3;
 
 // Windows-1252 letters 0xC0..0xFF without their accents ('?' where there is no plain letter).
 constexpr char kPlainLetters[] =
-    "AAAAAAACEEEEIIII" "DNOOOOO?OUUUUY?s" "aaaaaaaceeeeiiii" "dnooooo?ouuuuy?y";
+    "AAAAAAACEEEEIIII"
+    "DNOOOOO?OUUUUY?s"
+    "aaaaaaaceeeeiiii"
+    "dnooooo?ouuuuy?y";
 
 void write_comments(Output& out, const Run& run, std::size_t points) {
   static const Layout comment("('; ',A)");
@@ -33,18 +36,19 @@ void write_comments(Output& out, const Run& run, std::size_t points) {
   if (!run.motor.given) {
     write_record(out, comment,
                  {"diametro, comprimento, massa total, retardos e fabricante sao valores padrao: "
-                  "os valores reais vem de " + motor_file_path()});
+                  "os valores reais vem de " +
+                  motor_file_path()});
   }
 }
 
 void write_header(Output& out, const Run& run) {
   static const Layout header("(A,' ',A,' ',A,' ',A,' ',A,' ',A,' ',A)");
   const MotorFile& m = run.motor;
-  write_record(out, header,
-               {designation(run.cert), plain_number(m.diameter, kHeaderDigits),
-                plain_number(m.length, kHeaderDigits), m.delays,
-                plain_number(run.in.M, kHeaderDigits), plain_number(m.loaded_mass, kHeaderDigits),
-                m.maker});
+  write_record(
+      out, header,
+      {designation(run.cert), plain_number(m.diameter, kHeaderDigits),
+       plain_number(m.length, kHeaderDigits), m.delays, plain_number(run.in.M, kHeaderDigits),
+       plain_number(m.loaded_mass, kHeaderDigits), m.maker});
 }
 
 // Enough decimals of the time for every sample interval to show (at least milliseconds).
@@ -81,7 +85,9 @@ std::string ascii_text(std::string_view text) {
 }
 
 void write_eng_file(const Run& run, Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)");
+  // clang-format on
   const Series& F = run.s.F;
   const std::vector<CurvePoint> points = curve_points(
       std::span<const double>(F.data(), static_cast<std::size_t>(F.size())), run.rec.dt, run.cert);

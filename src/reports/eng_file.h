@@ -11,8 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

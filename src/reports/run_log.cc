@@ -6,9 +6,11 @@
 namespace korvel {
 
 void write_file_header(Output& out, const Inputs& in) {
+  // clang-format off
   static const Layout header(
       "('#',/,'#',T4,'Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015',/,'#',/,"
       "'#',T4,'Caso   = ',A,/,'#',/,'#',T4,'T\xED" "tulo = ',A,/,'#')");
+  // clang-format on
   write_record(out, header, {trimmed(in.caso), trimmed(in.titulo)});
 }
 
@@ -20,7 +22,9 @@ Output open_run_log(const Inputs& in) {
 }
 
 void close_run_log(Output& log) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar a abrir os arquivos de sa\xED" "da");
+  // clang-format on
   log.close();
 }
 

@@ -2,8 +2,8 @@
 // The run log ./resultados/<caso>_saida_H.txt: open from the reading of the inputs to the end of
 // the run. The seven-line file header is shared with the summary report and the table.
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

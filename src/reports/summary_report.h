@@ -5,8 +5,8 @@
 // Reads: the inputs, nc, dt, i_ti, i_tf, Fmax, Fmin, It, tq, Fmed, c, fm_num, c_num, It_num, EIt,
 // classe, P0. Writes: Efm, Ec, pmed, pmax (expansao 0, 1, 2), pm, Xc, mg, mc, mp.
 
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

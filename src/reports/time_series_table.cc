@@ -5,13 +5,13 @@
 #include <cstdio>
 
 #include "core/constants.h"
+#include "core/errors.h"
+#include "core/fp_mode.h"
+#include "core/parallel_rows.h"
 #include "core/paths.h"
 #include "model/correlations.h"
 #include "model/nozzle.h"
 #include "reports/run_log.h"
-#include "core/errors.h"
-#include "core/fp_mode.h"
-#include "core/parallel_rows.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -19,10 +19,12 @@ namespace korvel {
 namespace {
 
 void write_column_titles(Output& out) {
+  // clang-format off
   static const Layout titles(
       "('#',T4,'t[s]',T16,'F[N]',T31,'fm[g/s]',T46,'c_inst[m/s]',T61,'P0[Bar]',T76,'FP[N]',"
       "T91,'FQML[N]',T106,'V_QML[m/s]',T121,'V_Press\xE3" "o[m/s]',T136,'Cf',T151,'Ee',"
       "T166,'Ds',T181,'Iinst',T196,'Gamma',T211,'T0',T226,'R',T241,'rq')");
+  // clang-format on
   write_record(out, titles, {});
 }
 
@@ -55,11 +57,11 @@ void write_row(Output& out, const Run& run, int32_t i, bool add_ti) {
   const double Mopt = mach_number(P0, in.pa, Gamma);
   const OptimumExit exit = optimum_nozzle(Mopt, Gamma, in.Dg);
   const double fm = s.fm(i);
-  write_record(
-      out, row,
-      {(add_ti ? s.t(i) + in.ti : s.t(i)) - in.ti, s.F(i), 1000 * fm, s.c_inst(i), P0 / kPascalsPerBar,
-       s.FP(i), s.FQML(i), s.FQML(i) / fm, s.FP(i) / fm, s.F(i) / run.ch.Ag / P0, exit.Ee,
-       1000 * exit.Ds, (s.F(i) + s.F(i - 1)) * (0.5 * run.rec.dt), Gamma, T0, R, 1000 * s.rq(i)});
+  write_record(out, row,
+               {(add_ti ? s.t(i) + in.ti : s.t(i)) - in.ti, s.F(i), 1000 * fm, s.c_inst(i),
+                P0 / kPascalsPerBar, s.FP(i), s.FQML(i), s.FQML(i) / fm, s.FP(i) / fm,
+                s.F(i) / run.ch.Ag / P0, exit.Ee, 1000 * exit.Ds,
+                (s.F(i) + s.F(i - 1)) * (0.5 * run.rec.dt), Gamma, T0, R, 1000 * s.rq(i)});
 }
 
 void shift_times(Run& run) {
@@ -88,7 +90,9 @@ void write_table_rows(Output& out, const Run& run) {
 }
 
 void write_time_series_table(Run& run, Output& log, TableAhead* ahead) {
+  // clang-format off
   write_message(log, "vai come\xE7" "ar a escrita da sa\xED" "da B");
+  // clang-format on
   if (ahead != nullptr && ahead->writing() && ahead->finish()) {
     shift_times(run);
     return;

@@ -4,6 +4,9 @@
 #include "analysis/certification.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
+#include "core/fp_mode.h"
+#include "core/run.h"
+#include "core/solve_progress.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
 #include "input/read_inputs.h"
@@ -15,13 +18,12 @@
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
-#include "core/fp_mode.h"
 #include "run/phase_clock.h"
-#include "core/run.h"
-#include "core/solve_progress.h"
 
 namespace korvel {
 
+// One line per phase, in the order of the run; the laps of the timing report beside them.
+// clang-format off
 void run_korvel(Console& console, bool timing) {
   PhaseClock clock(timing);
   set_flush_to_zero();
@@ -49,5 +51,6 @@ void run_korvel(Console& console, bool timing) {
   }
   close_run_log(log);                               clock.lap("fim");
 }
+// clang-format on
 
 }  // namespace korvel

@@ -9,9 +9,9 @@ namespace korvel {
 
 namespace {
 
-constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};  // all exact
+constexpr double kPow10[] = {
+    1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};  // all exact
 constexpr int kMaxExactPow = 22;
 constexpr double kTwo53 = 9007199254740992.0;
 
@@ -47,7 +47,8 @@ int decimal_count(uint64_t n) {
 bool fast_significant(double a, int p, char* digits, int& exponent) {
   int e2 = 0;
   std::frexp(a, &e2);  // a in [2^(e2-1), 2^e2)
-  int e10 = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));  // floor(log10 a) or one less
+  int e10 =
+      static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));  // floor(log10 a) or one less
   for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
     const int s = p - 1 - e10;
     if (s > kMaxExactPow || s < -kMaxExactPow) return false;
@@ -55,7 +56,8 @@ bool fast_significant(double a, int p, char* digits, int& exponent) {
     if (y >= kPow10[p]) continue;  // the estimate was one too low
     uint64_t n = 0;
     if (!certain_round(y, n)) return false;
-    if (n < static_cast<uint64_t>(kPow10[p - 1])) return false;  // not expected; let the library decide
+    if (n < static_cast<uint64_t>(kPow10[p - 1]))
+      return false;  // not expected; let the library decide
     if (n == static_cast<uint64_t>(kPow10[p])) {
       n /= 10;
       ++e10;
@@ -70,7 +72,8 @@ bool fast_significant(double a, int p, char* digits, int& exponent) {
 int library_significant(double a, int p, char* digits) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, p - 1);
-  const char* e = static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
+  const char* e =
+      static_cast<const char*>(std::memchr(buf, 'e', static_cast<std::size_t>(res.ptr - buf)));
   digits[0] = buf[0];
   if (p > 1) std::memcpy(digits + 1, buf + 2, static_cast<std::size_t>(p - 1));
   int exponent = 0;

@@ -70,7 +70,9 @@ class Parser {
       } else {
         body.push_back({Kind::literal, 0, 0, quoted()});
       }
-      if (static_cast<double>(count) * static_cast<double>(body.size()) + static_cast<double>(list.size()) > kLargest) {
+      if (static_cast<double>(count) * static_cast<double>(body.size()) +
+              static_cast<double>(list.size()) >
+          kLargest) {
         fail("layout too long");
       }
       for (int r = 0; r < count; ++r) list.insert(list.end(), body.begin(), body.end());

@@ -106,8 +106,8 @@ bool ListReader::next_record() {
   }
   const char* base = bytes_.data();
   const void* lf = std::memchr(base + next_, '\n', bytes_.size() - next_);
-  const std::size_t stop = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base)
-                              : bytes_.size();
+  const std::size_t stop =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : bytes_.size();
   pos_ = next_;
   end_ = stop;
   if (end_ > pos_ && base[end_ - 1] == '\r') --end_;

@@ -86,7 +86,8 @@ void put_fixed(char* out, int w, int d, double x) {
   fill(p, w - n, ' ');
   p += w - n;
   if (negative) *p++ = '-';
-  std::memcpy(p, digits + (integer_digits - shown_integer), static_cast<std::size_t>(shown_integer));
+  std::memcpy(p, digits + (integer_digits - shown_integer),
+              static_cast<std::size_t>(shown_integer));
   p += shown_integer;
   *p++ = '.';
   std::memcpy(p, digits + integer_digits, static_cast<std::size_t>(d));

@@ -1,16 +1,16 @@
 #include "analysis/burn_window.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "analysis/automatic_definition.h"
 #include "analysis/window_fixture.h"
-#include "input/case_folder.h"
 #include "core/errors.h"
+#include "input/case_folder.h"
 
 namespace korvel {
 
@@ -19,8 +19,10 @@ namespace {
 const std::string kHeading = " j  It        Dif(%)    Fcor      tq        Fmed";
 const std::string kConsoleStart =
     " Comecara a definicao automatica da curva de empuxo\r\n" + kHeading;
+// clang-format off
 const std::string kLogStart =
     " Come\xE7" "ar\xE1" " a definicao automatica da curva de empuxo\r\n" + kHeading;
+// clang-format on
 
 std::vector<double> repeat(double F, int n) { return std::vector<double>(n, F); }
 std::vector<double> join(std::initializer_list<std::vector<double>> parts) {
@@ -30,9 +32,10 @@ std::vector<double> join(std::initializer_list<std::vector<double>> parts) {
 }
 
 // The nine lines of the burn-window record with the rendered fields.
-std::string window_record(const char* fm, const char* Fmin, const char* tmin_ti,
-                          const char* tmin, const char* Fmax, const char* tmax_ti,
-                          const char* tmax, const char* nmax, const char* nc) {
+std::string window_record(const char* fm, const char* Fmin, const char* tmin_ti, const char* tmin,
+                          const char* Fmax, const char* tmax_ti, const char* tmax, const char* nmax,
+                          const char* nc) {
+  // clang-format off
   return std::string("fm  = fluxo de massa m\xE9" "dio = M/tq (g/s) = ") + fm + "\r\n" +
          "Fmin = empuxo m\xED" "nimo (N) = " + Fmin + "\r\n" +
          "tmin-ti = tempo corrigido do empuxo m\xED" "nimo (s) = " + tmin_ti + "\r\n" +
@@ -42,12 +45,16 @@ std::string window_record(const char* fm, const char* Fmin, const char* tmin_ti,
          "tmax    = tempo original do empuxo m\xE1" "ximo (s)  = " + tmax + "\r\n" +
          "nmax = n\xFA" "mero m\xE1" "ximo de pontos para a curva de empuxo = " + nmax + "\r\n" +
          "nc = n\xFA" "mero de pontos da curva processada = " + nc + "\r\n";
+  // clang-format on
 }
 
 // 1000 Hz: ten quiet samples, a rise over five samples to 100 N, 1 s flat, a fall over five
 // samples to 0 and quiet samples up to 1100.
 std::vector<double> trapezoid() {
-  return join({repeat(0, 10), {20, 40, 60, 80, 100}, repeat(100, 1000), {80, 60, 40, 20, 0},
+  return join({repeat(0, 10),
+               {20, 40, 60, 80, 100},
+               repeat(100, 1000),
+               {80, 60, 40, 20, 0},
                repeat(0, 80)});
 }
 
@@ -143,6 +150,7 @@ TEST(ScanBurn, Shapes) {
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const std::vector<double> burn10 = repeat(60, 10);
+  // clang-format off
   const Case cases[] = {
       {"one-sample dip keeps i_ti", join({{0, 10, 60, 30}, repeat(60, 7), {10, 0}}), 1, 2, 11},
       {"two-sample dip moves i_ti", join({{0, 10, 60, 30, 20}, repeat(60, 7), {10, 0}}), 1, 5,
@@ -153,6 +161,7 @@ TEST(ScanBurn, Shapes) {
       {"rises from zero: seed 3", join({{0, 0}, burn10, {10, 0}}), 3, 3, 12},
       {"NaN passed over", join({{10, 60, nan}, repeat(60, 6), {10}}), 1, 1, 9},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WindowBench b(c.F, 100);
@@ -176,10 +185,10 @@ TEST(BurnWindow, CaseFileWindow) {
   burn_window(b.run, b.log, b.console);
   EXPECT_EQ("", b.screen.contents());
   EXPECT_EQ((std::vector<double>{0, 10, 20, 30, 40, 0}), b.F());
-  EXPECT_EQ(window_record("   1.666667E+03", "   1.000000E+01", "  0.0000000E+00",
-                          "  1.0000000E-02", "   4.000000E+01", "  3.0000000E-02",
-                          "  4.0000000E-02", "       7", "     6"),
-            b.log.contents());
+  EXPECT_EQ(
+      window_record("   1.666667E+03", "   1.000000E+01", "  0.0000000E+00", "  1.0000000E-02",
+                    "   4.000000E+01", "  3.0000000E-02", "  4.0000000E-02", "       7", "     6"),
+      b.log.contents());
   EXPECT_EQ(12.5, b.run.in.Fcor);
   EXPECT_EQ(0.01, b.run.in.ti);
   EXPECT_EQ(0.04, b.run.in.tf);
@@ -193,10 +202,10 @@ TEST(BurnWindow, EmptyWindow) {
   b.run.win.i_ti = 3;
   b.run.win.i_tf = 2;
   burn_window(b.run, b.log, b.console);
-  EXPECT_EQ(window_record("  -1.000000E+04", "   1.797693+308", " -2.0000000E-02",
-                          "  0.0000000E+00", "  -1.797693+308", " -2.0000000E-02",
-                          "  0.0000000E+00", "       5", "     4"),
-            b.log.contents());
+  EXPECT_EQ(
+      window_record("  -1.000000E+04", "   1.797693+308", " -2.0000000E-02", "  0.0000000E+00",
+                    "  -1.797693+308", " -2.0000000E-02", "  0.0000000E+00", "       5", "     4"),
+      b.log.contents());
   EXPECT_EQ(-std::numeric_limits<double>::max(), b.run.win.Fmax);
   EXPECT_EQ(std::numeric_limits<double>::max(), b.run.win.Fmin);
 }
@@ -208,11 +217,13 @@ TEST(FindExtremes, FirstOfEqualSamples) {
     double Fmax, tmax, Fmin, tmin;
   };
   const double nan = std::numeric_limits<double>::quiet_NaN();
+  // clang-format off
   const Case cases[] = {
       {{9, 3, 1, 3, 1, 9}, 2, 5, 3, 0.125, 1, 0.25},
       {{9, 3, 1, 3, 1, 9}, 4, 4, 3, 0.375, 3, 0.375},  // one sample
       {{9, nan, 2, 1, 9}, 2, 4, 2, 0.25, 1, 0.375},    // not a number is passed over
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.F));
     WindowBench b(c.F, 8);
@@ -233,6 +244,7 @@ TEST(BurnWindow, RejectsWhatLeavesTheWindowWithoutSamples) {
     double ti, tf;
     const char* says;
   };
+  // clang-format off
   const Case cases[] = {
       {"empty record", 0, 100, 10, 0, 0, 1, "./entrada/registro.txt esta vazio (nc = 0)"},
       {"empty record, automatic", 0, 100, 10, 1, 0, 1, "(nc = 0)"},
@@ -242,6 +254,7 @@ TEST(BurnWindow, RejectsWhatLeavesTheWindowWithoutSamples) {
       {"negative ti", 3, 100, 10, 0, -0.25, 1, "ti = -0.25 s em ./entrada/caso.txt"},
       {"negative tf", 3, 100, 10, 2, 0, -1e-3, "tf = -0.001 s em"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WindowBench b(repeat(7, c.nc), 100);

@@ -1,10 +1,10 @@
 #include "analysis/certification.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -112,11 +112,13 @@ TEST(Certification, NoBurn) {
     const char* what;
     std::vector<double> F;
   };
+  // clang-format off
   const Case cases[] = {
       {"all zero", std::vector<double>(20, 0.0)},
       {"negative only", {-1.0, -2.0, -0.5}},
       {"empty", {}},
   };
+  // clang-format on
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
     const Certification c = certify(k.F, kDt, 0.05);

@@ -1,11 +1,11 @@
 #include "analysis/classification.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -17,6 +17,7 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 double above(double x) { return std::nextafter(x, kInf); }
 
 TEST(MotorClass, BandEdges) {
+  // clang-format off
   struct Case { double It; const char* want; };
   const Case cases[] = {
       {0.3125, "1/8A"},        {above(0.3125), "1/4A"}, {0.625, "1/4A"},
@@ -28,6 +29,7 @@ TEST(MotorClass, BandEdges) {
       {0, "-   "},             {-0.0, "-   "},          {-1, "-   "},
       {kNaN, "-   "},          {kInf, "-   "},          {-kInf, "-   "},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.It);
     EXPECT_EQ(c.want, motor_class(c.It));
@@ -46,6 +48,7 @@ TEST(MotorClass, LettersDoubleFromAToZ) {
 }
 
 TEST(DesignationNumber, HalvesAwayFromZero) {
+  // clang-format off
   struct Case { double Fmed; std::optional<int32_t> want; };
   const Case cases[] = {
       {29.5, 30},
@@ -66,6 +69,7 @@ TEST(DesignationNumber, HalvesAwayFromZero) {
       {kInf, std::nullopt},
       {-kInf, std::nullopt},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fmed);
     EXPECT_EQ(c.want, designation_number(c.Fmed));
@@ -77,7 +81,9 @@ TEST(ClassifyMotor, LogsItsMessageAndSetsTheClass) {
   run.imp.It = 45.0;
   Output log = Output::memory();
   classify_motor(run, log);
+  // clang-format off
   EXPECT_EQ(" vai come\xE7" "ar a determina\xE7\xE3" "o da classe do motor\r\n", log.contents());
+  // clang-format on
   EXPECT_EQ("F   ", run.cls.classe);
 }
 

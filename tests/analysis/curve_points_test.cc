@@ -1,10 +1,10 @@
 #include "analysis/curve_points.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "analysis/certification.h"
 

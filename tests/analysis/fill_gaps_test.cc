@@ -1,11 +1,11 @@
 #include "analysis/fill_gaps.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -29,6 +29,7 @@ TEST(FillGaps, Examples) {
     int32_t i_ti, i_tf;
     std::vector<double> want;
   };
+  // clang-format off
   const Case cases[] = {
       {"two zeros", {10, 0, 0, 40}, 1, 4, {10, 20, 30, 40}},
       {"leading zeros stay", {0, 0, 5, 0, 7}, 1, 5, {0, 0, 5, 6, 7}},
@@ -41,6 +42,7 @@ TEST(FillGaps, Examples) {
       // 10000 passes; the run to its right is never reached.
       {"a run that refills itself", {-1, 0, 1, 0, 0, 5}, 1, 6, {-1, 0, 1, 0, 0, 5}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Series F = series(c.F);
@@ -100,7 +102,8 @@ TEST(FillGaps, SameAsPassesFromTheStart) {
     SCOPED_TRACE(testing::PrintToString(F) + " " + std::to_string(i_ti) + ".." +
                  std::to_string(i_tf));
     ASSERT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(double)))
-        << testing::PrintToString(want) << "\n" << testing::PrintToString(got);
+        << testing::PrintToString(want) << "\n"
+        << testing::PrintToString(got);
   }
 }
 

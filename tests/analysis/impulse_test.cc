@@ -1,8 +1,8 @@
 #include "analysis/impulse.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "analysis/window_fixture.h"
 
@@ -18,6 +18,7 @@ TEST(Impulse, IntervalsAndTotal) {
     int32_t i_ti, i_tf;
     double It;
   };
+  // clang-format off
   const Case cases[] = {
       {"one sample", {5}, 1, 1, 0},
       {"constant, i_ti >= 2: F dt (i_tf - i_ti + 1)", {4, 4, 4, 4, 4, 4, 4}, 3, 6, 4 * 0.125 * 4},
@@ -25,6 +26,7 @@ TEST(Impulse, IntervalsAndTotal) {
       {"i_tf < i_ti", {4, 4, 4, 4}, 3, 2, 0},
       {"the interval ending at i_ti counts", {0, 8, 24, 8}, 2, 3, 0.5 + 2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WindowBench b(c.F, 8);
@@ -37,7 +39,9 @@ TEST(Impulse, IntervalsAndTotal) {
     for (int32_t i = 2; i <= b.run.rec.nc; ++i) {
       EXPECT_EQ((c.F[i - 2] + c.F[i - 1]) / 16, b.run.s.Ii(i)) << i;
     }
+    // clang-format off
     EXPECT_EQ(" vai come\xE7" "ar o c\xE1" "lculo de Ii e It\r\n", b.log.contents());
+    // clang-format on
   }
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "core/console.h"
-#include "core/run.h"
 #include "core/output.h"
+#include "core/run.h"
 
 namespace korvel {
 

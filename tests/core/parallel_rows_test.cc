@@ -1,9 +1,9 @@
 #include "core/parallel_rows.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "text/layout.h"
 
@@ -13,7 +13,8 @@ namespace {
 
 // Rows of varying length, so that a chunk handed out of order or twice shows.
 void row(Output& out, int64_t i) {
-  write_list(out, {static_cast<int32_t>(i), std::string(static_cast<std::size_t>((i % 7 + 7) % 7), 'x')});
+  write_list(
+      out, {static_cast<int32_t>(i), std::string(static_cast<std::size_t>((i % 7 + 7) % 7), 'x')});
 }
 
 std::string plain(int64_t first, int64_t last) {
@@ -23,7 +24,9 @@ std::string plain(int64_t first, int64_t last) {
 }
 
 TEST(WriteRows, SameBytesAsAPlainLoop) {
-  struct Case { int64_t first, last; };
+  struct Case {
+    int64_t first, last;
+  };
   const Case cases[] = {{1, 0}, {5, 5}, {1, 8191}, {1, 8192}, {3, 100003}, {-20, 40000}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.first) + ".." + std::to_string(c.last));

@@ -2,6 +2,7 @@
 // A temporary working folder with entrada/, resultados/ and gnu/, for the phases that open files
 // by their ./entrada and ./resultados names and for runs of the real binary.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -9,8 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/run_binary.h"
 
@@ -52,10 +51,10 @@ class CaseFolder {
   };
   void write_inputs(const Case& c) const {
     write("entrada/param.txt", "1.0E-6\n1.0\n100\n1.0E+5\n");
-    write("entrada/korvel_dados_geral.txt", "'caso.txt'\n" + c.automatico + "\n" + c.tolIt +
-                                                "\n" + c.tqmin + "\n" + c.Fzero + "\n");
-    write("entrada/caso.txt", "'" + c.original + "'\n" + c.ti + "\n" + c.tf + "\n" + c.Fcor +
-                                  "\n" + c.M + "\n" + c.w + "\n" + c.nmax +
+    write("entrada/korvel_dados_geral.txt",
+          "'caso.txt'\n" + c.automatico + "\n" + c.tolIt + "\n" + c.tqmin + "\n" + c.Fzero + "\n");
+    write("entrada/caso.txt", "'" + c.original + "'\n" + c.ti + "\n" + c.tf + "\n" + c.Fcor + "\n" +
+                                  c.M + "\n" + c.w + "\n" + c.nmax +
                                   "\n0\n0\n0\n0.006\n101325.0\n1\n0.02\n0\n'teste'\n'Ensaio'\n");
   }
 

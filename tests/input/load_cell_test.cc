@@ -1,13 +1,13 @@
 #include "input/load_cell.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "input/case_folder.h"
 #include "core/errors.h"
+#include "input/case_folder.h"
 
 namespace korvel {
 
@@ -65,14 +65,17 @@ class LoadCell : public ::testing::Test {
   Console console_{screen_, keyboard_};
 };
 
+// clang-format off
 const std::string kReadStart =
     " vai come\xE7" "ar o c\xE1" "lculo de tq, fm, dt, Ag e Ae\r\n"
     " Vai iniciar a leitura de t e F do arquivo original da c\xE9" "lula de carga\r\n"
     "  ponto    t (s)      F (N)\r\n";
 const std::string kReadEnd =
     " Terminou a leitura de t e F do arquivo original da c\xE9" "lula de carga\r\n";
+// clang-format on
 
 TEST_F(LoadCell, CountsEveryLine) {
+  // clang-format off
   struct Case { const char* bytes; int32_t nc; };
   const Case cases[] = {
       {"", 0},
@@ -83,6 +86,7 @@ TEST_F(LoadCell, CountsEveryLine) {
       {"\n\n\n", 3},
       {"0 1\n\n0 2", 3},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     Output log = Output::memory();
@@ -101,7 +105,10 @@ std::string lines(int n) {
 }
 
 TEST_F(LoadCell, StopsAtTheLineLimit) {
-  struct Case { int lines; int32_t nmax; };
+  struct Case {
+    int lines;
+    int32_t nmax;
+  };
   const Case cases[] = {{1000, 1000}, {1001, 1000}, {0, 0}, {3, 0}, {1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.lines) + " lines, nmax " + std::to_string(c.nmax));
@@ -136,9 +143,11 @@ TEST_F(LoadCell, NegativeLimitCountsNothing) {
   count_and_read();
   EXPECT_EQ(0, run_.rec.nc);
   EXPECT_EQ(0, run_.s.F.size());
+  // clang-format off
   EXPECT_EQ(" Numero de linhas: " + std::string(11, ' ') + "0\r\n" +
                 " Vai alocar mem\xF3" "ria para os vetores\r\n" + kReadStart + kReadEnd,
             log_.contents());
+  // clang-format on
 }
 
 TEST_F(LoadCell, MissingRecordIsNotCreated) {
@@ -163,14 +172,17 @@ TEST_F(LoadCell, CreatesZeroSeries) {
     ASSERT_EQ(3, x->size());
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(0.0, (*x)(i));
   }
+  // clang-format off
   EXPECT_EQ(0, s.Ii.size());  // made by the impulse phase
   EXPECT_EQ(" Vai alocar mem\xF3" "ria para os vetores", log_records().back());
+  // clang-format on
 }
 
 TEST_F(LoadCell, ListsTimesFromTheSampleNumberAndAppliesTheThreshold) {
   // The file's own time stamps play no part; forces below Fzero become 0, Fzero itself stays.
   record("7.0 -3.0\r\n7.5,0.49\n9 0.5 comentario\r\n0 0.51");
   count_and_read();
+  // clang-format off
   EXPECT_EQ(" Numero de linhas: " + std::string(11, ' ') + "4\r\n" +
                 " Vai alocar mem\xF3" "ria para os vetores\r\n" + kReadStart +
                 "    1      0.0000000  0.0000000E+00\r\n"
@@ -179,6 +191,7 @@ TEST_F(LoadCell, ListsTimesFromTheSampleNumberAndAppliesTheThreshold) {
                 "    4      0.0300000  5.1000000E-01\r\n" +
                 kReadEnd,
             log_.contents());
+  // clang-format on
   EXPECT_EQ(0.0, run_.s.F(1));
   EXPECT_EQ(0.0, run_.s.F(2));
   EXPECT_EQ(0.5, run_.s.F(3));
@@ -188,6 +201,7 @@ TEST_F(LoadCell, ListsTimesFromTheSampleNumberAndAppliesTheThreshold) {
 }
 
 TEST_F(LoadCell, FindsTheWindowOfTheCaseTimes) {
+  // clang-format off
   struct Case { double ti, tf; int32_t i_ti, i_tf; };
   const Case cases[] = {
       {0.0, 0.04, 1, 5},
@@ -195,6 +209,7 @@ TEST_F(LoadCell, FindsTheWindowOfTheCaseTimes) {
       {1.0, 1.0, 6, 6},     // beyond the record: the last sample
       {-0.5, 0.0, 0, 1},    // no sample gives a negative time
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ti) + " " + std::to_string(c.tf));
     run_ = korvel::Run();
@@ -219,12 +234,14 @@ TEST_F(LoadCell, ZeroFrequencyIsReadThrough) {
 }
 
 TEST_F(LoadCell, ShortLineEndsTheReadingAndIsNamed) {
+  // clang-format off
   struct Case { const char* bytes; long short_line; int rows; };
   const Case cases[] = {
       {"0 1\n\n0 2\n", 2, 2},   // a blank line: sample 2 takes the next line
       {"0 1\n0 2\n\n", 3, 2},   // a trailing empty line
       {"0 1\n5\n0 2\n0 3\n", 2, 3},  // a line of one number
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));
     const Failure f = failed_reading(c.bytes);
@@ -239,11 +256,13 @@ TEST_F(LoadCell, ShortLineEndsTheReadingAndIsNamed) {
 }
 
 TEST_F(LoadCell, UnreadableValueEndsTheReading) {
+  // clang-format off
   struct Case { const char* bytes; long line; const char* text; std::string last_row; };
   const Case cases[] = {
       {"tempo forca\n0 1\n", 1, "tempo", "  ponto    t (s)      F (N)"},  // a header line
       {"0 1\n0 abc\n", 2, "abc", "    1      0.0000000  1.0000000E+00"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     const Failure f = failed_reading(c.bytes);
@@ -271,12 +290,13 @@ TEST_F(LoadCell, LongRecordsReadAsOneReaderWould) {
   struct Case {
     const char* what;
     std::string line_150001;
-    std::string after;        // after the last line
+    std::string after;  // after the last line
     double F_150001;
     double F_200000;
-    std::string error;        // the note or text of the error it ends with, "" for none
-    std::string last_row;     // the start of the last listing row (I5 of six digits: *****)
+    std::string error;     // the note or text of the error it ends with, "" for none
+    std::string last_row;  // the start of the last listing row (I5 of six digits: *****)
   };
+  // clang-format off
   const Case cases[] = {
       {"regular", line(150001), "", 0.25 * 150001, 0.25 * kLines, "", "*****    199.9990000"},
       {"extra values", "150001 37.5 9 9 9\r\n", "", 37.5, 0.25 * kLines, "",
@@ -287,6 +307,7 @@ TEST_F(LoadCell, LongRecordsReadAsOneReaderWould) {
        "a linha 150001 tem menos de dois numeros", "*****    199.9990000"},
       {"unreadable", "150001 abc\r\n", "", 0, 0, "abc", "*****    149.9990000"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     run_ = korvel::Run();
@@ -325,11 +346,13 @@ TEST_F(LoadCell, LongRecordsReadAsOneReaderWould) {
 }
 
 TEST(CountLines, StopsAtTheLimit) {
+  // clang-format off
   struct Case { const char* bytes; int32_t limit; int32_t want; };
   const Case cases[] = {
       {"a\nb\nc\n", 2, 2}, {"a\nb\nc", 3, 3}, {"a\nb\nc", 4, 3},
       {"a\nb\n", 0, 0},    {"a\nb\n", -3, 0}, {"", 5, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes) + " " + std::to_string(c.limit));
     EXPECT_EQ(c.want, count_lines(c.bytes, c.limit));

@@ -1,9 +1,9 @@
 // Runs of the real binary that end while the load-cell record is counted or read, or right
 // after: exit status, console, standard error and what the run log keeps.
 
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "input/case_folder.h"
 
@@ -11,10 +11,12 @@ namespace korvel {
 
 namespace {
 
+// clang-format off
 const std::string kLogStart =
     "#\r\n#  Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015\r\n#\r\n"
     "#  Caso   = teste\r\n#\r\n#  T\xED" "tulo = Ensaio\r\n#\r\n"
     " Leu os dados principais\r\n";
+// clang-format on
 
 TEST(RecordRun, MissingRecordIsNotCreated) {
   CaseFolder folder;
@@ -49,22 +51,30 @@ TEST(RecordRun, LineLimitStops) {
 
 // The run log of a run that read the given rows of the listing.
 std::string log_after_reading(const std::string& count, const std::string& rows) {
+  // clang-format off
   return kLogStart + " Numero de linhas:            " + count + "\r\n" +
          " Vai alocar mem\xF3" "ria para os vetores\r\n"
          " vai come\xE7" "ar o c\xE1" "lculo de tq, fm, dt, Ag e Ae\r\n"
          " Vai iniciar a leitura de t e F do arquivo original da c\xE9" "lula de carga\r\n"
          "  ponto    t (s)      F (N)\r\n" +
          rows + " Terminou a leitura de t e F do arquivo original da c\xE9" "lula de carga\r\n";
+  // clang-format on
 }
 
 TEST(RecordRun, UnusableWindowIsRejectedAfterTheReading) {
-  struct Case { const char* what; CaseFolder::Case inputs; const char* says; std::string log; };
+  struct Case {
+    const char* what;
+    CaseFolder::Case inputs;
+    const char* says;
+    std::string log;
+  };
   CaseFolder::Case negative_ti;
   negative_ti.ti = "-0.5";
   CaseFolder::Case zero_w;
   zero_w.w = "0";
   CaseFolder::Case negative_nmax;
   negative_nmax.nmax = "-1";
+  // clang-format off
   const Case cases[] = {
       {"negative ti", negative_ti, "ERRO: ti = -0.5 s em ./entrada/caso.txt",
        log_after_reading("2", "    1      0.0000000  1.0000000E+00\r\n"
@@ -75,6 +85,7 @@ TEST(RecordRun, UnusableWindowIsRejectedAfterTheReading) {
       {"negative nmax", negative_nmax, "ERRO: nmax = -1 em ./entrada/caso.txt",
        log_after_reading("0", "")},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CaseFolder folder;

@@ -1,10 +1,10 @@
 #include "model/case_summary.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -31,8 +31,8 @@ korvel::Run six_samples(int32_t propellant) {
 TEST(CaseSummary, ErrorsAndWindowPressures) {
   korvel::Run run = six_samples(0);
   summarize_case(run);
-  EXPECT_DOUBLE_EQ(20.0, run.sum.Efm);  // (0.05 - 0.04) * 100 / 0.05
-  EXPECT_DOUBLE_EQ(10.0, run.sum.Ec);   // (1000 - 900) * 100 / 1000
+  EXPECT_DOUBLE_EQ(20.0, run.sum.Efm);            // (0.05 - 0.04) * 100 / 0.05
+  EXPECT_DOUBLE_EQ(10.0, run.sum.Ec);             // (1000 - 900) * 100 / 1000
   EXPECT_DOUBLE_EQ(8e6 / 3 / 1e5, run.sum.pmed);  // three intervals, not four samples
   EXPECT_EQ(30.0, run.sum.pmax);
 }

@@ -24,12 +24,14 @@ struct Property {
   const Coefficients& (*row)(int32_t);
 };
 
+// clang-format off
 const Property kProperties[] = {
     {"Gamma", gamma_correlation, gamma_coefficients},
     {"T0", t0_correlation, t0_coefficients},
     {"R", r_correlation, r_coefficients},
     {"Xc", xc_correlation, xc_coefficients},
 };
+// clang-format on
 
 TEST(Correlations, CheckTableAtOneAndTenBar) {
   struct Case {
@@ -37,12 +39,14 @@ TEST(Correlations, CheckTableAtOneAndTenBar) {
     int property;
     double want[4];
   };
+  // clang-format off
   const Case cases[] = {
       {1.0e5, 0, {1.07, 1.10, 1.05, 1.08}}, {1.0e5, 1, {1.49E+03, 1.05E+03, 1.39E+03, 1.57E+03}},
       {1.0e5, 2, {213, 169, 229, 200}},     {1.0e5, 3, {0.306, 0.399, 0.366, 0.222}},
       {1.0e6, 0, {1.05, 1.10, 1.05, 1.06}}, {1.0e6, 1, {1.64E+03, 1.17E+03, 1.46E+03, 1.77E+03}},
       {1.0e6, 2, {204, 162, 225, 187}},     {1.0e6, 3, {0.378, 0.413, 0.400, 0.315}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int32_t p = 0; p < 4; ++p) {
       SCOPED_TRACE(testing::Message()
@@ -60,6 +64,7 @@ TEST(Correlations, AgreeWithTheExactPolynomial) {
     int property;
     double want[4];
   };
+  // clang-format off
   const Case cases[] = {
       {1.0e5, 0, {1.0651433426513677, 1.1003419014682549, 1.0542621979990656, 1.0837363533777129}},
       {1.0e5, 1, {1488.42889622855, 1052.8967089802027, 1390.0156645160168, 1566.1643265888561}},
@@ -74,6 +79,7 @@ TEST(Correlations, AgreeWithTheExactPolynomial) {
        3,
        {0.37796085234731436, 0.41290871985256672, 0.40007658081594855, 0.31489958520978689}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     for (int32_t p = 0; p < 4; ++p) {
       SCOPED_TRACE(testing::Message()

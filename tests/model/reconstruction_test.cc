@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "model/thrust_model.h"
 #include "core/errors.h"
+#include "model/thrust_model.h"
 
 namespace korvel {
 
@@ -94,7 +94,12 @@ void expect_trials(const std::vector<double>& want, const std::vector<double>& g
 // three times; optimum expansion: 102, 455, 639, 634, 634 kPa, then 635, 671 kPa, 1.15, 1.13,
 // 1.13 MPa.
 TEST(IterateSample, WorkedExample) {
-  struct Sample { double Fm; int32_t k; std::vector<double> trials; };
+  struct Sample {
+    double Fm;
+    int32_t k;
+    std::vector<double> trials;
+  };
+  // clang-format off
   struct Case { int32_t expansao; Sample first, second; };
   const Case cases[] = {
       {0,
@@ -108,6 +113,7 @@ TEST(IterateSample, WorkedExample) {
        {100, 5, {635112.45130629372, 671337.5467338491, 1146149.7797398912, 1129889.5990015245,
                  1130282.4577150531}}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "expansao " << c.expansao);
     korvel::Run run = motor(c.expansao, {50, 100});
@@ -283,6 +289,7 @@ TEST(ReconstructPressure, TrialLimits) {
     bool stops;
     const char* samples;
   };
+  // clang-format off
   const Case cases[] = {
       {0, 1e-6, true, ""},
       {0.9, 1e-6, true, ""},
@@ -292,6 +299,7 @@ TEST(ReconstructPressure, TrialLimits) {
       {4.9, 1e-6, true, ""},
       {5, 1e-6, false, "           1           5\r\n           2           4\r\n"},
   };
+  // clang-format on
   const std::string erro =
       "\r\nERRO 01- Metodo de calculo da pressao de estagnacao nao convergiu!!\r\n"
       "Entre em contato com o suporte\r\n \r\n";

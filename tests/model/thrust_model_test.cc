@@ -179,7 +179,11 @@ TEST(ThrustModel, UndefinedCasesUseTheThroat) {
 // below pa repeated (Mopt NaN: mdot keeps the value of the evaluation before) and for a change of
 // ambient pressure at the same trial pressure.
 TEST(ThrustModel, MemoGivesWhatAFreshEvaluationGives) {
-  struct Step { double P; ThrustMode mode; double pa; };
+  struct Step {
+    double P;
+    ThrustMode mode;
+    double pa;
+  };
   const Step steps[] = {{2.0e6, ThrustMode::start, 101325}, {2.0e6, ThrustMode::trial, 101325},
                         {2.0e6, ThrustMode::trial, 101325}, {90000, ThrustMode::trial, 101325},
                         {90000, ThrustMode::start, 101325}, {3.0e6, ThrustMode::trial, 101325},
@@ -193,9 +197,9 @@ TEST(ThrustModel, MemoGivesWhatAFreshEvaluationGives) {
       in.pa = step.pa;
       thrust_model(in, throat_area(in), step.P, step.mode, fresh);
       thrust_model(in, throat_area(in), step.P, step.mode, kept, &memo);
-      for (auto field : {&ThrustState::Gamma, &ThrustState::T0, &ThrustState::R,
-                         &ThrustState::Mopt, &ThrustState::mdot, &ThrustState::V,
-                         &ThrustState::pe, &ThrustState::F_calc, &ThrustState::Xc}) {
+      for (auto field : {&ThrustState::Gamma, &ThrustState::T0, &ThrustState::R, &ThrustState::Mopt,
+                         &ThrustState::mdot, &ThrustState::V, &ThrustState::pe,
+                         &ThrustState::F_calc, &ThrustState::Xc}) {
         EXPECT_EQ(std::bit_cast<uint64_t>(fresh.*field), std::bit_cast<uint64_t>(kept.*field));
       }
     }

@@ -1,11 +1,12 @@
 // The texts of the ten plot scripts, line by line, for each expansion case.
 
-#include "core/paths.h"
 #include "plots/plot_scripts.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
-#include <gtest/gtest.h>
+#include "core/paths.h"
 
 namespace korvel {
 
@@ -34,7 +35,9 @@ const std::string kData = "./resultados/ensaio3_saida_B.txt";
 // Lines 1 to 9 of a script of the example case; an empty ylabel is no line.
 std::string head(const std::string& suffix, const std::string& ylabel) {
   return "set term png nocrop enhanced size 1280, 720\r\n"
-         "set out './resultados/teste01" + suffix + "\r\n"
+         "set out './resultados/teste01" +
+         suffix +
+         "\r\n"
          "set style data lines\r\n"
          "set key left box top\r\n"
          "set xlabel 'tempo (s)'\r\n" +
@@ -44,18 +47,19 @@ std::string head(const std::string& suffix, const std::string& ylabel) {
          "set title 'Motor X' \r\n";
 }
 
+// clang-format off
 const std::string kEeOptimum =
     "set ylabel 'Ee necess\xE1" "rio para expans\xE3" "o \xF3" "tima'";
 const std::string kDsOptimum =
     "set ylabel 'Ds (mm) necess\xE1" "rio para expans\xE3" "o \xF3" "tima'";
+// clang-format on
 
 TEST(PlotScripts, ExampleCaseOpening) {
   const std::string s = script(example_inputs(1), 2);
   EXPECT_EQ(0u, s.find("set term png nocrop enhanced size 1280, 720\r\n"
                        "set out './resultados/teste01_empuxo.png'\r\n"));
   EXPECT_NE(std::string::npos, s.find("\r\nset title 'Motor X' \r\n"));
-  EXPECT_NE(std::string::npos,
-            s.find("\r\nplot './resultados/ensaio3_saida_B.txt' using 1:2"));
+  EXPECT_NE(std::string::npos, s.find("\r\nplot './resultados/ensaio3_saida_B.txt' using 1:2"));
 }
 
 TEST(PlotScripts, WholeTextsByExpansion) {
@@ -64,6 +68,7 @@ TEST(PlotScripts, WholeTextsByExpansion) {
     int32_t expansao;
     std::string want;
   };
+  // clang-format off
   const std::string thrust3 =
       "plot '" + kData + "' using 1:2 title 'Empuxo total' \\\r\n"
       ",'" + kData + "' using 1:6 title 'Empuxo de press\xE3" "o' \\\r\n"
@@ -74,11 +79,16 @@ TEST(PlotScripts, WholeTextsByExpansion) {
       ",'" + kData + "' using 1:9 title 'Velocidade dos gases devido a press\xE3" "o' \r\n";
   const std::string velocity1 =
       "plot '" + kData + "' using 1:4 title 'Velocidade de eje\xE7\xE3" "o efetiva m\xE9" "dia'\r\n";
+  // clang-format on
   const std::string ee1 = "plot '" + kData + "' using 1:11 title 'Ee'\r\n";
-  const std::string ds2 = "plot '" + kData + "' using 1:12 title 'Ds (mm)' \\\r\n"
+  const std::string ds2 = "plot '" + kData +
+                          "' using 1:12 title 'Ds (mm)' \\\r\n"
                           ",   1.0000000E+01 title 'Dg (mm)'\r\n";
   const std::string y2 = "set ylabel 'empuxo (N)'";
+  // clang-format off
   const std::string y4 = "set ylabel 'Velocidade de eje\xE7\xE3" "o efetiva (m/s)'";
+  // clang-format on
+  // clang-format off
   const Case cases[] = {
       {2, 0, head("_empuxo.png'", y2) + thrust3},
       {2, 2, head("_empuxo.png'", y2) + thrust3},
@@ -100,6 +110,7 @@ TEST(PlotScripts, WholeTextsByExpansion) {
                                             ",   2.0000000E+01 title 'De embarcado (mm)'\r\n"},
       {8, 5, head("_Ds.png'", "") + ds2},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE("script " + std::to_string(c.k) + ", expansao " + std::to_string(c.expansao));
     EXPECT_EQ(c.want, script(example_inputs(c.expansao), c.k));
@@ -111,7 +122,9 @@ TEST(PlotScripts, ScriptsThatDoNotDependOnExpansion) {
     int k;
     std::string want;
   };
+  // clang-format off
   const Case cases[] = {
+      // clang-format off
       {3, head("_fm.png'", "set ylabel 'fluxo de massa (g/s)'") +
               "plot '" + kData + "' using 1:3 title 'Fluxo de Massa'\r\n"},
       {5, head("_p0.png'", "set ylabel 'Press\xE3" "o de estagna\xE7\xE3" "o (Bar)'") +
@@ -125,6 +138,8 @@ TEST(PlotScripts, ScriptsThatDoNotDependOnExpansion) {
       {11, head("_R.png'", "set ylabel 'R ( J/(Kg.K) )'") +
                "plot '" + kData + "' using 1:16 title 'R ( J/(Kg.K) )'\r\n"},
   };
+  // clang-format on
+  // clang-format on
   for (const int32_t expansao : {0, 1, 2, 5}) {
     for (const Case& c : cases) {
       SCOPED_TRACE("script " + std::to_string(c.k) + ", expansao " + std::to_string(expansao));
@@ -146,8 +161,10 @@ TEST(PlotScripts, ConstantLines) {
   EXPECT_NE(std::string::npos, s7.find("\r\n,   5.7600000E+00 title 'Ee embarcada'\r\n"));
   EXPECT_NE(std::string::npos, s8.find("\r\n,   1.2500000E+01 title 'Dg (mm)' \\\r\n"
                                        ",   3.0000000E+01 title 'De embarcado (mm)'\r\n"));
+  // clang-format off
   EXPECT_NE(std::string::npos,
             s5.find("\r\n,    1.013250000000000E+00 title 'Press\xE3" "o Ambiente'\r\n"));
+  // clang-format on
 }
 
 TEST(PlotScripts, ImageStemDropsTheLastFourCharacters) {
@@ -155,6 +172,7 @@ TEST(PlotScripts, ImageStemDropsTheLastFourCharacters) {
     const char* original;
     const char* stem;
   };
+  // clang-format off
   const Case cases[] = {
       {"teste01.txt", "teste01"},
       {"registro", "regi"},      // no extension: four characters go all the same
@@ -164,13 +182,15 @@ TEST(PlotScripts, ImageStemDropsTheLastFourCharacters) {
       {"", ""},
       {"dados.txt                                         ", "dados"},  // a 50-character field
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.original);
     EXPECT_EQ(c.stem, image_stem(c.original));
   }
   Inputs in = example_inputs(1);
   in.original = "registro";
-  EXPECT_NE(std::string::npos, script(in, 2).find("\r\nset out './resultados/regi_empuxo.png'\r\n"));
+  EXPECT_NE(std::string::npos,
+            script(in, 2).find("\r\nset out './resultados/regi_empuxo.png'\r\n"));
   EXPECT_NE(std::string::npos, script(in, 11).find("\r\nset out './resultados/regi_R.png'\r\n"));
   in.original = "abc";
   EXPECT_NE(std::string::npos, script(in, 3).find("\r\nset out './resultados/_fm.png'\r\n"));
@@ -187,8 +207,9 @@ TEST(PlotScripts, ApostrophesAreDoubledInsideQuotes) {
   EXPECT_NE(std::string::npos, s.find("\r\nset out './resultados/d''agua_empuxo.png'\r\n"));
   EXPECT_NE(std::string::npos,
             s.find("\r\nset title 'Motor d''Alva'' ; system ''rm x'' ; ''' \r\n"));
-  EXPECT_NE(std::string::npos,
-            s.find("\r\nplot './resultados/caso ''B''_saida_B.txt' using 1:2 title 'Empuxo total'\r\n"));
+  EXPECT_NE(
+      std::string::npos,
+      s.find("\r\nplot './resultados/caso ''B''_saida_B.txt' using 1:2 title 'Empuxo total'\r\n"));
   EXPECT_EQ("''", gnuplot_quoted("'"));
   EXPECT_EQ("a''''b", gnuplot_quoted("a''b"));
 }

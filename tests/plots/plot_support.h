@@ -52,7 +52,7 @@ inline PngInfo png_info(const std::filesystem::path& p) {
 }
 
 // The image names of the ten plots, in the order of the scripts 2 to 11.
-inline const char* const kImageSuffixes[] = {"_empuxo.png", "_fm.png", "_c.png", "_p0.png",
+inline const char* const kImageSuffixes[] = {"_empuxo.png", "_fm.png", "_c.png",  "_p0.png",
                                              "_Cf.png",     "_Ee.png", "_Ds.png", "_gamma.png",
                                              "_T0.png",     "_R.png"};
 

@@ -2,13 +2,12 @@
 // gnuplot draws, the local plotter preferred to the one on the PATH, no scripts without
 // graficos = 1, and a normal end with one warning when no plotter exists at all.
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "plot_support.h"
 #include "support/run_binary.h"
@@ -21,6 +20,7 @@ namespace {
 
 // The plot message comes between the messages of the table, the certification report and the
 // motor file and the last one.
+// clang-format off
 const std::string kPlotsLogEnd =
     " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"
     " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
@@ -29,6 +29,7 @@ const std::string kLogEnd =
     " vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o\r\n"
     " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n" +
     kPlotsLogEnd;
+// clang-format on
 
 struct Demo {
   TempDir dir;
@@ -114,7 +115,9 @@ TEST(PlotsEndToEnd, NoScriptAndNoPlotterWithoutGraficos) {
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(0, demo.scripts());
   EXPECT_FALSE(fs::exists(demo.root() / "calls.txt"));
+  // clang-format off
   EXPECT_EQ(std::string::npos, demo.log().find("gr\xE1" "fico"));
+  // clang-format on
 }
 
 // With neither ./gnuplot/GNUPLOT.exe nor a gnuplot on the PATH.
@@ -123,8 +126,11 @@ TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
   TempDir empty_path;
   const fs::path err = demo.dir.path() / "err.txt";
   const std::string command = "cd '" + demo.root().string() + "' && PATH='" +
-                              empty_path.path().string() + "' '" KORVEL_BINARY "' </dev/null "
-                              ">/dev/null 2>'" + err.string() + "'";
+                              empty_path.path().string() +
+                              "' '" KORVEL_BINARY
+                              "' </dev/null "
+                              ">/dev/null 2>'" +
+                              err.string() + "'";
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(0, WEXITSTATUS(raw));

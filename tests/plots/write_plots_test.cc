@@ -2,19 +2,17 @@
 // with complete scripts on disk, and the one warning when no plotter can be started. The last
 // test starts the real gnuplot on a small table.
 
-#include "plots/plots.h"
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "plots/plot_scripts.h"
-#include "plots/run_command.h"
 #include "plot_support.h"
+#include "plots/plot_scripts.h"
+#include "plots/plots.h"
+#include "plots/run_command.h"
 #include "support/run_binary.h"
 #include "text/layout.h"
 
@@ -91,7 +89,9 @@ TEST_F(PlotFolder, EachCompleteScriptGoesToTheLocalPlotterInTurn) {
   testing::internal::CaptureStderr();
   write_plots(run_, log_);
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  // clang-format off
   EXPECT_EQ(" vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n", log_.contents());
+  // clang-format on
   ASSERT_EQ(10u, calls.size());
   for (int k = 2; k <= 11; ++k) {
     SCOPED_TRACE(k);

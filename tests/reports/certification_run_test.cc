@@ -2,14 +2,14 @@
 // figures are known by hand, a long noisy burn whose motor file is read back by the rules that
 // flight simulators apply to RASP files, and the optional motor file.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "input/case_folder.h"
 
@@ -114,7 +114,9 @@ struct TrapezoidRun {
 TEST(CertificationRun, TrapezoidReport) {
   TrapezoidRun r;
   ASSERT_EQ(0, r.o.status) << r.o.err;
+  // clang-format off
   const std::vector<std::string> want = {
+      // clang-format off
       "#",
       "#  Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015",
       "#",
@@ -183,16 +185,20 @@ TEST(CertificationRun, TrapezoidReport) {
       "",
       "   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) =   -4.596998E+01",
   };
+  // clang-format on
+  // clang-format on
   std::string bytes;
   for (const std::string& line : want) bytes += line + "\r\n";
   EXPECT_EQ(bytes, r.folder.read("resultados/teste_certificacao.txt"));
   // Each file has its message in the run log, after the table's and before the last one.
   const std::string log = r.folder.read("resultados/teste_saida_H.txt");
+  // clang-format off
   EXPECT_NE(std::string::npos,
             log.find(" vai come\xE7" "ar a escrita da sa\xED" "da B\r\n"
                      " vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o\r\n"
                      " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n"
                      " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n"));
+  // clang-format on
 }
 
 // Without the motor file: the defaults and a comment that names the file; every sample of the
@@ -205,9 +211,10 @@ TEST(CertificationRun, TrapezoidMotorFileWithDefaults) {
   ASSERT_LT(5u, lines.size());
   EXPECT_EQ("; Ensaio", lines[0]);
   EXPECT_EQ("; caso teste", lines[1]);
-  EXPECT_EQ("; diametro, comprimento, massa total, retardos e fabricante sao valores padrao: "
-            "os valores reais vem de ./entrada/korvel_motor.txt",
-            lines[3]);
+  EXPECT_EQ(
+      "; diametro, comprimento, massa total, retardos e fabricante sao valores padrao: "
+      "os valores reais vem de ./entrada/korvel_motor.txt",
+      lines[3]);
   EXPECT_EQ("G167 0 0 P 0.05 0.05 korvel", lines[4]);
   EXPECT_EQ("     0.010      20.000", lines[5]);
   const Eng eng = parse_eng(text);
@@ -224,9 +231,9 @@ TEST(CertificationRun, MotorFileGivesTheHeader) {
   EXPECT_EQ(std::string::npos, text.find("valores padrao"));
   const Eng eng = parse_eng(text);
   ASSERT_EQ("", eng.fault);
-  EXPECT_EQ((std::vector<std::string>{"G167", "29", "124", "6-10-14", "0.05", "0.1665",
-                                      "AeroTech"}),
-            eng.header);
+  EXPECT_EQ(
+      (std::vector<std::string>{"G167", "29", "124", "6-10-14", "0.05", "0.1665", "AeroTech"}),
+      eng.header);
 }
 
 // A faulty motor file stops the run before any output, as a faulty case file does.
@@ -235,11 +242,13 @@ TEST(CertificationRun, FaultyMotorFile) {
     const char* file;
     const char* said;
   };
+  // clang-format off
   const Case cases[] = {
       {"29\n124\nmuito\nP\nAT\n", "./entrada/korvel_motor.txt, linha 3: valor ilegivel \"muito\""},
       {"29\n124\n0.2\nP\n'Aero Tech'\n", "./entrada/korvel_motor.txt, linha 5: valor ilegivel"},
       {"29\n124\n0.2\n", "./entrada/korvel_motor.txt, linha 4: o arquivo terminou antes do valor"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TrapezoidRun r(c.file);

@@ -1,9 +1,9 @@
 #include "reports/impulse_listing.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "analysis/impulse.h"
 #include "analysis/window_fixture.h"

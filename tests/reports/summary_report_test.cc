@@ -1,11 +1,11 @@
 #include "reports/summary_report.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "input/case_folder.h"
 #include "text/layout.h"
@@ -185,7 +185,9 @@ TEST(SummaryReport, WholeReportOfAClassFMotor) {
   korvel::Run run = class_f_motor();
   std::string log;
   const std::string report = written_report(run, &log);
+  // clang-format off
   EXPECT_EQ(" vai come\xE7" "ar a escrita da sa\xED" "da A\r\n", log);
+  // clang-format on
   ASSERT_GE(report.size(), 2u);
   EXPECT_EQ("\r\n", report.substr(report.size() - 2));
   EXPECT_EQ(joined({kHeader, kData, kMainResults, kOtherResults, kStatistics, kOptimumExpansion,
@@ -194,11 +196,15 @@ TEST(SummaryReport, WholeReportOfAClassFMotor) {
 }
 
 TEST(SummaryReport, ExpansionTitles) {
+  // clang-format off
   struct Case { int32_t expansao; std::string heading; };
   const Case cases[] = {
+      // clang-format off
       {0, " ---------- RESULTADOS ADMITINDO EXPANS\xC3" "O AT\xC9" " A GARGANTA ----------"},
       {2, " ---------- RESULTADOS ADMITINDO EXPANS\xC3" "O AT\xC9" " UM DI\xC2" "METRO FIXO ----------"},
   };
+  // clang-format on
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expansao);
     korvel::Run run = class_f_motor();
@@ -225,6 +231,7 @@ TEST(SummaryReport, OtherExpansaoHasNoExpansionSection) {
 }
 
 TEST(SummaryReport, ClassLine) {
+  // clang-format off
   struct Case { const char* classe; double Fmed; std::string tail; };
   const Case cases[] = {
       {"1/8A", 0.15, "=   1/8A    0"},
@@ -236,6 +243,7 @@ TEST(SummaryReport, ClassLine) {
       {"-   ", std::numeric_limits<double>::infinity(), "=   -*****"},
       {"Z   ", 3e9, "=   Z*****"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fmed);
     korvel::Run run = class_f_motor();
@@ -243,7 +251,9 @@ TEST(SummaryReport, ClassLine) {
     run.ch.Fmed = c.Fmed;
     const std::vector<std::string> lines = records(written_report(run));
     const std::string& line = lines.at(kHeader.size() + kData.size() + kMainResults.size() - 1);
+    // clang-format off
     EXPECT_EQ("   classe = classifica\xE7\xE3" "o do motor " + c.tail, line);
+    // clang-format on
   }
 }
 
@@ -255,7 +265,8 @@ TEST(SummaryReport, CaseNameWithInnerAndTrailingBlanks) {
   Output log = Output::memory();
   write_summary_report(run, log);
   EXPECT_TRUE(folder.exists("resultados/motor 2  teste_saida_A.txt"));
-  const std::vector<std::string> lines = records(folder.read("resultados/motor 2  teste_saida_A.txt"));
+  const std::vector<std::string> lines =
+      records(folder.read("resultados/motor 2  teste_saida_A.txt"));
   EXPECT_EQ("#  Caso   = motor 2  teste", lines.at(3));
 }
 

@@ -3,14 +3,14 @@
 // stops leaves an earlier run's table as it was, a failed write leaves no table, and a table
 // named by a link is written through the link.
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "support/demo_folder.h"
 #include "support/run_binary.h"
@@ -109,7 +109,8 @@ void use_long_record(const Demo& demo) {
   for (std::size_t k = 0; k + 1 < F.size(); ++k) {
     for (int j = 0; j < 50; ++j) {
       const double f = F[k] + (F[k + 1] - F[k]) * j / 50;
-      std::snprintf(line, sizeof line, "%.6f %.4f\n", (50.0 * static_cast<double>(k) + static_cast<double>(j)) / 50000, f);
+      std::snprintf(line, sizeof line, "%.6f %.4f\n",
+                    (50.0 * static_cast<double>(k) + static_cast<double>(j)) / 50000, f);
       record += line;
     }
   }

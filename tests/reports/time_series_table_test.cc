@@ -1,9 +1,9 @@
 #include "reports/time_series_table.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "input/case_folder.h"
 
@@ -29,8 +29,8 @@ korvel::Run three_rows(int32_t torig) {
   run.win.i_ti = 2;
   run.win.i_tf = 5;
   run.ch.Ag = 0.7853981633974483 * in.Dg * in.Dg;
-  for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP,
-                    &run.s.FQML, &run.s.rq}) {
+  for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP, &run.s.FQML,
+                    &run.s.rq}) {
     *s = Series(5);
   }
   // clang-format off
@@ -76,14 +76,18 @@ Written written_table(korvel::Run& run) {
 
 // Each title stands at the column the plot scripts know it by.
 std::string column_titles() {
+  // clang-format off
   struct Title { std::size_t column; std::string text; };
   const Title titles[] = {
+      // clang-format off
       {1, "#"},          {4, "t[s]"},       {16, "F[N]"},        {31, "fm[g/s]"},
       {46, "c_inst[m/s]"}, {61, "P0[Bar]"}, {76, "FP[N]"},       {91, "FQML[N]"},
       {106, "V_QML[m/s]"}, {121, "V_Press\xE3" "o[m/s]"},        {136, "Cf"},
       {151, "Ee"},       {166, "Ds"},       {181, "Iinst"},      {196, "Gamma"},
       {211, "T0"},       {226, "R"},        {241, "rq"},
   };
+  // clang-format on
+  // clang-format on
   std::string line(242, ' ');
   for (const Title& t : titles) line.replace(t.column - 1, t.text.size(), t.text);
   return line;
@@ -92,18 +96,24 @@ std::string column_titles() {
 // The fields of a row by their character ranges: 1-12, then sixteen of fifteen characters.
 std::vector<std::string> fields(const std::string& row) {
   std::vector<std::string> out = {row.substr(0, 12)};
-  for (std::size_t start = 12; start < row.size(); start += 15) out.push_back(row.substr(start, 15));
+  for (std::size_t start = 12; start < row.size(); start += 15)
+    out.push_back(row.substr(start, 15));
   return out;
 }
 
 TEST(TimeSeriesTable, HeaderAndColumnTitles) {
   korvel::Run run = three_rows(0);
   const Written w = written_table(run);
+  // clang-format off
   EXPECT_EQ(" vai come\xE7" "ar a escrita da sa\xED" "da B\r\n", w.log);
+  // clang-format on
   ASSERT_EQ(11u, w.lines.size());
+  // clang-format off
   const std::vector<std::string> header = {
+      // clang-format off
       "#", "#  Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015", "#",
       "#  Caso   = tabela", "#", "#  T\xED" "tulo = Ensaio B", "#"};
+  // clang-format on
   EXPECT_EQ(header, std::vector<std::string>(w.lines.begin(), w.lines.begin() + 7));
   EXPECT_EQ(242u, w.lines[7].size());
   EXPECT_EQ(column_titles(), w.lines[7]);
@@ -130,6 +140,7 @@ TEST(TimeSeriesTable, RowFieldsAtTheirColumns) {
        "   2.161012E+02", "   0.000000E+00"},
   };
   // clang-format on
+  // clang-format on
   for (std::size_t r = 0; r < want.size(); ++r) {
     SCOPED_TRACE(r);
     const std::string& row = w.lines[8 + r];
@@ -142,12 +153,14 @@ TEST(TimeSeriesTable, RowFieldsAtTheirColumns) {
 // t = 1.0 s with ti = 0.5 s: 0.5 on the window's scale, 1.0 on the record's, computed as
 // (1.0 + 0.5) - 0.5; the shift stays in t for the rest of the run.
 TEST(TimeSeriesTable, TimeColumnAndTorig) {
+  // clang-format off
   struct Case { int32_t torig; std::vector<std::string> times; double t1; };
   const Case cases[] = {
       {0, {"   0.5000000", "   1.0000000", "   1.5000000"}, 0.0},
       {1, {"   1.0000000", "   1.5000000", "   2.0000000"}, 0.5},
       {2, {"   0.5000000", "   1.0000000", "   1.5000000"}, 0.0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.torig);
     korvel::Run run = three_rows(c.torig);

@@ -2,13 +2,13 @@
 // for byte with expected/, which tests/cases/expected_run.py computes from entrada/ without the
 // program (python3 tests/cases/expected_run.py tests/cases/<case>).
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "input/case_folder.h"
 

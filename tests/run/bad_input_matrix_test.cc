@@ -1,13 +1,12 @@
 // Bad input of every kind on the real binary: each row says what the run must answer. A run that
 // fails says so on the console, exits 1 and leaves no run log that claims a complete run.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/demo_folder.h"
 #include "support/run_binary.h"
@@ -18,7 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// clang-format off
 const std::string kLastMessage = " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n";
+// clang-format on
 
 // The demo case without plots, in a fresh folder; its input files by their names in entrada/.
 struct Case : DemoFolder {
@@ -76,13 +77,15 @@ std::vector<Row> rows() {
                "./entrada/param.txt, linha 2: valor ilegivel \"NaN\""});
   r.push_back({"Inf", [](Case& c) { c.set_line("param.txt", 4, "Inf"); }, 1,
                "./entrada/param.txt, linha 4: valor ilegivel \"Inf\""});
-  r.push_back({"binary garbage", [](Case& c) { c.put("param.txt", std::string("\x7f\x00\xff\x01\n", 5)); },
-               1, "./entrada/param.txt, linha 1: valor ilegivel"});
+  r.push_back({"binary garbage",
+               [](Case& c) { c.put("param.txt", std::string("\x7f\x00\xff\x01\n", 5)); }, 1,
+               "./entrada/param.txt, linha 1: valor ilegivel"});
   r.push_back({"line of 1 MB", [](Case& c) { c.set_line("param.txt", 1, line_of('7', 1 << 20)); },
                1, "./entrada/param.txt, linha 1: valor ilegivel"});
-  r.push_back({"record with a header line",
-               [](Case& c) { c.put("demo_registro.txt", "tempo forca\n" + c.text("demo_registro.txt")); },
-               1, "./entrada/demo_registro.txt, linha 1: valor ilegivel \"tempo\""});
+  r.push_back(
+      {"record with a header line",
+       [](Case& c) { c.put("demo_registro.txt", "tempo forca\n" + c.text("demo_registro.txt")); },
+       1, "./entrada/demo_registro.txt, linha 1: valor ilegivel \"tempo\""});
   r.push_back({"record with a blank line",
                [](Case& c) { c.set_line("demo_registro.txt", 100, ""); }, 1,
                "./entrada/demo_registro.txt"});
@@ -134,9 +137,9 @@ TEST(BadInputMatrix, EveryRowAnswersClearly) {
     if (row.status != 0) {
       EXPECT_FALSE(r.err.empty() && r.out.empty()) << "nothing said";
       const std::string log = c.log();
-      EXPECT_FALSE(log.size() >= kLastMessage.size() &&
-                   log.compare(log.size() - kLastMessage.size(), kLastMessage.size(),
-                               kLastMessage) == 0)
+      EXPECT_FALSE(
+          log.size() >= kLastMessage.size() &&
+          log.compare(log.size() - kLastMessage.size(), kLastMessage.size(), kLastMessage) == 0)
           << "the run log claims a complete run";
     }
     if (!row.said.empty()) {
@@ -159,6 +162,7 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
     }
     c.put(name, out);
   };
+  // clang-format off
   const Variant variants[] = {
       {"Windows line ends",
        [&](Case& c) {
@@ -188,6 +192,7 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
          c.set_line("demo_caso.txt", 3, "1.0");
        }},
   };
+  // clang-format on
   Case plain;
   ASSERT_EQ(0, run_korvel_in(plain.dir.path()).status);
   for (const Variant& v : variants) {
@@ -200,8 +205,8 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
     ASSERT_GE(log.size(), kLastMessage.size());
     EXPECT_EQ(kLastMessage, log.substr(log.size() - kLastMessage.size()));
     if (v.what == "Windows line ends" || v.what == "comma separator") {
-      for (const char* f : {"demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt",
-                            "demo_saida_H.txt"}) {
+      for (const char* f :
+           {"demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt", "demo_saida_H.txt"}) {
         EXPECT_EQ(file_bytes(plain.dir.path() / "resultados" / f),
                   file_bytes(c.dir.path() / "resultados" / f))
             << f;

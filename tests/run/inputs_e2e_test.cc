@@ -1,11 +1,11 @@
 // The three input files as the real binary reads them: a good case starts the run log, each kind
 // of bad input gives one clear line on standard error, status 1 and no report.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "support/run_binary.h"
 
@@ -36,10 +36,12 @@ struct Folder {
   bool results_empty() const { return fs::is_empty(dir.path() / "resultados"); }
 };
 
+// clang-format off
 const std::string kHeader =
     "#\r\n#  Sa\xED" "da do programa KORVEL, vers\xE3" "o de 11 Nov 2015\r\n#\r\n"
     "#  Caso   = ensaio A\r\n#\r\n#  T\xED" "tulo = Motor de teste\r\n#\r\n"
     " Leu os dados principais\r\n";
+// clang-format on
 
 TEST(InputsEndToEnd, GoodInputsStartTheRunLog) {
   Folder f;
@@ -87,6 +89,7 @@ TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
     std::string param, general, caso;
     const char* message;  // expected in the report
   };
+  // clang-format off
   const Case cases[] = {
       {"param truncated", first_lines(kParam, 3), kGeneral, kCase,
        "./entrada/param.txt, linha 4: o arquivo terminou antes"},
@@ -123,6 +126,7 @@ TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
       {"case name with a NUL", kParam, kGeneral, replace_line(kCase, 16, std::string("x\0", 2)),
        "./entrada/caso.txt, linha 16: valor ilegivel \"x\\x00\" (um nome"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Folder f(c.param, c.general, c.caso);

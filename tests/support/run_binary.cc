@@ -53,8 +53,8 @@ RunResult run_korvel_in(const fs::path& dir, const std::string& args, const std:
   // KORVEL_TEST_WRAPPER runs the binary under another program (valgrind, say).
   const char* wrapper = std::getenv("KORVEL_TEST_WRAPPER");
   const std::string command = "cd '" + dir.string() + "' && " + setup + (wrapper ? wrapper : "") +
-                              " '" KORVEL_BINARY "' " + args +
-                              " </dev/null >'" + out.string() + "' 2>'" + err.string() + "'";
+                              " '" KORVEL_BINARY "' " + args + " </dev/null >'" + out.string() +
+                              "' 2>'" + err.string() + "'";
   const int raw = std::system(command.c_str());
   RunResult r;
   if (raw != -1 && WIFEXITED(raw)) r.status = WEXITSTATUS(raw);

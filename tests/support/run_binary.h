@@ -7,9 +7,9 @@
 namespace korvel {
 
 struct RunResult {
-  int status = -1;      // exit status, or -1 when the program did not exit normally
-  std::string out;      // standard output
-  std::string err;      // standard error
+  int status = -1;  // exit status, or -1 when the program did not exit normally
+  std::string out;  // standard output
+  std::string err;  // standard error
 };
 
 // A new empty folder under the system's temporary folder, removed when the object goes.

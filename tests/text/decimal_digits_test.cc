@@ -2,13 +2,13 @@
 
 #include "text/decimal_digits.h"
 
+#include <gtest/gtest.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -56,7 +56,8 @@ double random_value(std::mt19937_64& rng) {
     case 1:  // short decimals, where ties and near-ties are common
       return static_cast<double>(rng() % 2000000) / std::pow(10.0, static_cast<double>(rng() % 12));
     case 2:  // k + 1/2 at a binary scale: exact ties
-      return (static_cast<double>(rng() % 100000) + 0.5) * std::ldexp(1.0, static_cast<int>(rng() % 40) - 30);
+      return (static_cast<double>(rng() % 100000) + 0.5) *
+             std::ldexp(1.0, static_cast<int>(rng() % 40) - 30);
     default: {  // the magnitudes the reports show
       std::uniform_real_distribution<double> u(-12, 12);
       return std::pow(10.0, u(rng));

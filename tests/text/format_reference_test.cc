@@ -1,5 +1,7 @@
 // Cross-check of the number fields against an independent exact decimal expansion of each double.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -7,8 +9,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "text/number_format.h"
 
@@ -81,8 +81,8 @@ std::string round_digits(const Decimal& d, int keep, int& point) {
   s.resize(static_cast<std::size_t>(keep), '0');
   if (static_cast<std::size_t>(keep) >= d.digits.size()) return s;
   const char next = d.digits[static_cast<std::size_t>(keep)];
-  bool rest_zero = d.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) ==
-                   std::string::npos;
+  bool rest_zero =
+      d.digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) == std::string::npos;
   bool up = next > '5' || (next == '5' && !rest_zero) ||
             (next == '5' && rest_zero && !s.empty() && (s.back() - '0') % 2 == 1);
   if (!up) return s;
@@ -237,8 +237,9 @@ TEST(FormatReference, IntegersMatchDecimal) {
 // The widest fields: every integer digit of the largest doubles with 17 decimals, and 16 decimals
 // in the exponent form.
 TEST(FormatReference, WidestFieldsMatchExactDecimal) {
-  const double values[] = {std::numeric_limits<double>::max(), -1e308, std::ldexp(1.0, 1023),
-                           123.456, -0.1, std::numeric_limits<double>::denorm_min()};
+  const double values[] = {
+      std::numeric_limits<double>::max(),       -1e308, std::ldexp(1.0, 1023), 123.456, -0.1,
+      std::numeric_limits<double>::denorm_min()};
   for (double x : values) {
     ASSERT_EQ(reference_fixed(330, 17, x), ours_fixed(330, 17, x)) << x;
     ASSERT_EQ(reference_exponent(24, 16, x), ours_exponent(24, 16, x)) << x;

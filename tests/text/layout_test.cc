@@ -1,9 +1,9 @@
 #include "text/layout.h"
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -22,8 +22,13 @@ std::string listed(std::initializer_list<Item> values) {
 }
 
 TEST(WriteRecord, Shapes) {
-  struct Case { const char* layout; std::initializer_list<Item> values; std::string want; };
+  struct Case {
+    const char* layout;
+    std::initializer_list<Item> values;
+    std::string want;
+  };
   const std::string teste90 = "teste" + std::string(85, ' ');
+  // clang-format off
   const Case cases[] = {
       {"(F12.7)", {0.5}, "   0.5000000\r\n"},
       {"(F5.3)", {-0.5}, "-.500\r\n"},
@@ -48,6 +53,7 @@ TEST(WriteRecord, Shapes) {
       {"(1X,'a',3X,'b')", {}, " a   b\r\n"},
       {"(T2,'F',T18,5(3X, 1PE15.6))", {2.5}, " F" + std::string(15, ' ') + "      2.500000E+00\r\n"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.layout);
     EXPECT_EQ(c.want, render(c.layout, c.values));
@@ -67,8 +73,9 @@ TEST(Layout, DigitsAfterThePointUpToWhatTheFieldsHold) {
 TEST(WriteRecord, SeventeenValuesMakeA252CharacterRow) {
   Output out = Output::memory();
   static const Layout row("(F12.7,50(1P,E15.6))");
-  write_record(out, row, {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0,
-                          14.0, 15.0, 16.0, 17.0});
+  write_record(out, row,
+               {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0, 13.0, 14.0, 15.0,
+                16.0, 17.0});
   ASSERT_EQ(254u, out.contents().size());
   EXPECT_EQ("   1.0000000   2.000000E+00", out.contents().substr(0, 27));
 }
@@ -91,8 +98,7 @@ TEST(WriteList, LongRecordsAreSplit) {
                 "   1.00000000000000     \r\n" + "   1.00000000000000     \r\n",
             listed({1.0, 1.0, 1.0, 1.0}));
   // A text that does not fit after a number goes to a new record with its own blank.
-  EXPECT_EQ("           1\r\n " + std::string(70, 'y') + "\r\n",
-            listed({1, std::string(70, 'y')}));
+  EXPECT_EQ("           1\r\n " + std::string(70, 'y') + "\r\n", listed({1, std::string(70, 'y')}));
 }
 
 TEST(Trimmed, LeftAdjustsAndCuts) {

@@ -1,9 +1,9 @@
 #include "text/list_input.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/errors.h"
 
@@ -14,6 +14,7 @@ namespace {
 ListReader reader(const std::string& bytes) { return ListReader("f.txt", bytes); }
 
 TEST(ReadList, FirstValueOfEachLine) {
+  // clang-format off
   struct Case { const char* bytes; double want; };
   const Case cases[] = {
       {"0.5 comentario\n", 0.5},
@@ -31,6 +32,7 @@ TEST(ReadList, FirstValueOfEachLine) {
       {"4/5\n", 4.0},
       {"1e-400\n", 0.0},     // underflow reads as zero
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     ListReader r = reader(c.bytes);
@@ -55,6 +57,7 @@ TEST(ReadList, ValuesContinueOnTheNextRecord) {
 }
 
 TEST(ReadList, Texts) {
+  // clang-format off
   struct Case { const char* bytes; std::size_t length; const char* want; };
   const Case cases[] = {
       {"motor 1\n", 90, "motor"},
@@ -67,6 +70,7 @@ TEST(ReadList, Texts) {
       {"'sem fim\n", 90, "sem fim"},
       {"Caso\xE9\n", 90, "Caso\xE9"},  // bytes come back unchanged
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     ListReader r = reader(c.bytes);
@@ -84,6 +88,7 @@ TEST(ReadList, Integers) {
 }
 
 TEST(ReadList, UnreadableValuesNameFileLineAndText) {
+  // clang-format off
   struct Case { const char* bytes; bool integer; long line; const char* text; };
   const Case cases[] = {
       {"2.0\n", true, 1, "2.0"},
@@ -99,6 +104,7 @@ TEST(ReadList, UnreadableValuesNameFileLineAndText) {
       {"-\n", false, 1, "-"},
       {"\x01\xFF\n", false, 1, "\\x01\\xFF"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
     ListReader r = reader(c.bytes);

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "core/errors.h"
 #include "text/list_input.h"
@@ -16,6 +16,7 @@ namespace {
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(ReadReals, Forms) {
+  // clang-format off
   struct Case { const char* text; double first, second; };
   const Case cases[] = {
       {"1.5 2.5", 1.5, 2.5},
@@ -30,6 +31,7 @@ TEST(ReadReals, Forms) {
       {"123456789012345 0.000000000000001", 123456789012345.0, 1e-15},
       {"1234567890123456789 0.1000000000000000055511151231257827", 1234567890123456789.0, 0.1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.text));
     ListReader r("x", c.text);

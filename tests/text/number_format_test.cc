@@ -1,10 +1,10 @@
 #include "text/number_format.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace korvel {
 
@@ -35,6 +35,7 @@ const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(PutFixed, Shapes) {
+  // clang-format off
   struct Case { int w, d; double x; const char* want; };
   const Case cases[] = {
       {12, 7, 0.5, "   0.5000000"},
@@ -61,6 +62,7 @@ TEST(PutFixed, Shapes) {
       {12, 7, kNaN, "         NaN"},
       {2, 1, kNaN, "**"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(c.want, fixed(c.w, c.d, c.x));
@@ -68,6 +70,7 @@ TEST(PutFixed, Shapes) {
 }
 
 TEST(PutExponent, Shapes) {
+  // clang-format off
   struct Case { int w, d; double x; const char* want; };
   const Case cases[] = {
       {15, 6, 125.0, "   1.250000E+02"},
@@ -92,6 +95,7 @@ TEST(PutExponent, Shapes) {
       {15, 6, kNaN, "            NaN"},
       {15, 6, -kInf, "      -Infinity"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(c.want, expo(c.w, c.d, c.x));
@@ -108,6 +112,7 @@ TEST(PutInteger, Shapes) {
 }
 
 TEST(PutListReal, Shapes) {
+  // clang-format off
   struct Case { double x; const char* want; };
   const Case cases[] = {
       {1.0, "   1.00000000000000     "},
@@ -126,6 +131,7 @@ TEST(PutListReal, Shapes) {
       {-kInf, "               -Infinity"},
       {kNaN, "                     NaN"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
     EXPECT_EQ(c.want, list_real(c.x));
@@ -134,6 +140,7 @@ TEST(PutListReal, Shapes) {
 
 // Plain decimals for the header of a motor file: 29 124 0 0.0895 0.1665.
 TEST(PlainNumber, Shapes) {
+  // clang-format off
   struct Case { double x; int p; const char* want; };
   const Case cases[] = {
       {29, 6, "29"},          {124, 6, "124"},           {0, 6, "0"},
@@ -142,6 +149,7 @@ TEST(PlainNumber, Shapes) {
       {1234567, 6, "1234570"}, {0.000012345, 3, "0.0000123"}, {2.5, 1, "2"},
       {9.9999999, 6, "10"},   {1e-7, 6, "0.0000001"},    {1.0 / 3, 6, "0.333333"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.x);
     EXPECT_EQ(c.want, plain_number(c.x, c.p));
