@@ -1,14 +1,19 @@
 // korvel: evaluation of the static firing test of a solid-propellant rocket motor.
-// Without arguments it runs in the current folder; `korvel DIR` runs as if started in DIR.
+// Without arguments it runs in the current folder; `korvel PASTA` runs as if started in PASTA.
+// The command line is parsed by CLI11; its texts, help and errors are in Portuguese.
 
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iostream>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "core/console.h"
 #include "core/errors.h"
@@ -17,26 +22,102 @@
 namespace korvel {
 namespace {
 
-const char kUsage[] =
-    "Uso: korvel [--timing] [PASTA]\n"
-    "\n"
+// clang-format off
+const char kDescription[] =
     "Avalia o ensaio estatico de um motor-foguete a propelente solido.\n"
-    "Sem argumento, trabalha na pasta atual; com PASTA, trabalha nela.\n"
+    "Sem argumento, trabalha na pasta atual; com PASTA, trabalha nela.\n";
+
+const char kFolderContents[] =
     "A pasta deve conter:\n"
     "  entrada/param.txt               parametros da iteracao da pressao\n"
     "  entrada/korvel_dados_geral.txt  arquivo do caso e definicao automatica\n"
     "  entrada/<arquivo do caso>       dados do ensaio (17 linhas)\n"
     "  entrada/<registro>              registro da celula de carga (t F por linha)\n"
     "  resultados/                     relatorios <caso>_saida_A/B/C/H.txt e imagens\n"
-    "  gnu/                            roteiros do gnuplot\n"
-    "\n"
-    "Opcoes: --help mostra este texto; --version mostra a versao;\n"
-    "--timing escreve na saida de erro o tempo de cada fase.\n";
+    "  gnu/                            roteiros do gnuplot\n";
+// clang-format on
 
-int report(const char* message) {
+const char kSeeHelp[] = " (korvel --help explica)";
+
+struct CommandLine {
+  bool timing = false;
+  std::string folder;
+};
+
+int report(const std::string& message) {
   std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message);
+  std::fprintf(stderr, "%s\n", message.c_str());
   return 1;
+}
+
+// CLI11's own labels in the help text, in Portuguese.
+void portuguese_labels(CLI::App& app) {
+  const auto formatter = app.get_formatter();
+  formatter->label("Usage", "Uso");
+  formatter->label("OPTIONS", "OPCOES");
+  formatter->label("SUBCOMMAND", "SUBCOMANDO");
+  formatter->label("SUBCOMMANDS", "SUBCOMANDOS");
+  formatter->label("Positionals", "Argumentos");
+  formatter->label("Options", "Opcoes");
+  formatter->label("Subcommands", "Subcomandos");
+  formatter->label("REQUIRED", "OBRIGATORIO");
+  formatter->label("TEXT", "TEXTO");
+  formatter->label("INT", "INTEIRO");
+  formatter->label("FLOAT", "NUMERO");
+  formatter->column_width(24);
+}
+
+void define_command_line(CLI::App& app, CommandLine& line) {
+  app.option_defaults()->group("Opcoes");
+  app.description(kDescription);
+  app.footer(kFolderContents);
+  app.set_help_flag("-h,--help", "mostra este texto");
+  app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
+  app.add_flag("--timing", line.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_option("PASTA", line.folder, "pasta do ensaio (padrao: a pasta atual)")->type_name("");
+  app.allow_extras();
+  portuguese_labels(app);
+}
+
+// The parse errors CLI11 can raise here, told in Portuguese.
+std::string parse_error_message(const CLI::ParseError& e) {
+  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
+      dynamic_cast<const CLI::ValidationError*>(&e) != nullptr)
+    return "ERRO: valor invalido na linha de comando";
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr)
+    return "ERRO: opcao sem o valor que pede";
+  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr)
+    return "ERRO: falta um argumento obrigatorio";
+  return "ERRO: linha de comando invalida";
+}
+
+std::string joined(const std::vector<std::string>& words) {
+  std::string all;
+  for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
+  return all;
+}
+
+int run_in_folder(const CommandLine& line) {
+  if (!line.folder.empty() && chdir(line.folder.c_str()) != 0)
+    return report("ERRO: pasta " + line.folder + ": " + std::strerror(errno));
+  Output screen = Output::console();
+  Console console{screen, std::cin};
+  std::string message;  // told after the console's own output is out
+  bool failed = true;
+  try {
+    run_korvel(console, line.timing);
+    failed = false;
+  } catch (const FileError& e) {
+    message = e.what();
+  } catch (const CaseError& e) {
+    message = e.what();
+  } catch (const FatalStop&) {
+  } catch (const std::bad_alloc&) {
+    message = "ERRO: memoria insuficiente para o registro da celula de carga";
+  }
+  screen.close();
+  if (!message.empty()) return report(message);
+  return failed ? 1 : 0;
 }
 
 }  // namespace
@@ -45,45 +126,17 @@ int report(const char* message) {
 using namespace korvel;
 
 int main(int argc, char** argv) {
-  bool timing = false;
-  if (argc >= 2 && std::strcmp(argv[1], "--timing") == 0) {
-    timing = true;
-    --argc;
-    ++argv;
-  }
-  if (argc > 2) return report("Uso: korvel [--timing] [PASTA] (korvel --help explica)");
-  if (argc == 2) {
-    const std::string arg = argv[1];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("korvel %s\n", KORVEL_VERSION);
-      return 0;
-    }
-    if (chdir(argv[1]) != 0) {
-      const std::string message = "ERRO: pasta " + arg + ": " + std::strerror(errno);
-      return report(message.c_str());
-    }
-  }
-  Output screen = Output::console();
-  Console console{screen, std::cin};
+  CLI::App app{"", "korvel"};
+  CommandLine line;
+  define_command_line(app, line);
   try {
-    run_korvel(console, timing);
-  } catch (const FileError& e) {
-    screen.close();
-    return report(e.what());
-  } catch (const CaseError& e) {
-    screen.close();
-    return report(e.what());
-  } catch (const FatalStop&) {
-    screen.close();
-    return 1;
-  } catch (const std::bad_alloc&) {
-    screen.close();
-    return report("ERRO: memoria insuficiente para o registro da celula de carga");
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    return report(parse_error_message(e) + kSeeHelp);
   }
-  screen.close();
-  return 0;
+  if (!app.remaining().empty())
+    return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
+  return run_in_folder(line);
 }
