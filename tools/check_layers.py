@@ -16,15 +16,16 @@ import sys
 
 # Folder -> the folders its files may include besides their own. main is src/main.cc.
 ALLOWED = {
+    'numeric': set(),
     'core': set(),
-    'text': {'core'},
-    'input': {'core', 'text'},
-    'analysis': {'core', 'text'},
-    'model': {'core', 'text'},
-    'reports': {'core', 'text', 'input', 'analysis', 'model'},
-    'plots': {'core', 'text'},
-    'run': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
-    'main': {'core', 'text', 'run'},
+    'text': {'numeric', 'core'},
+    'input': {'numeric', 'core', 'text'},
+    'analysis': {'numeric', 'core', 'text'},
+    'model': {'numeric', 'core', 'text'},
+    'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
+    'plots': {'numeric', 'core', 'text'},
+    'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
+    'main': {'numeric', 'core', 'text', 'run'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
