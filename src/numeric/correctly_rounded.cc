@@ -9,6 +9,13 @@
 #include "numeric/double_double.h"
 #include "numeric/exact_path.h"
 
+// The fast path is a few short steps; inlined, their results stay in registers.
+#if defined(__GNUC__)
+#define KORVEL_INLINE [[gnu::always_inline]] inline
+#else
+#define KORVEL_INLINE inline
+#endif
+
 namespace korvel {
 
 namespace {
@@ -20,23 +27,31 @@ constexpr uint64_t kSign = 1ull << 63;
 constexpr uint64_t kInfBits = 0x7FF0000000000000;
 constexpr uint64_t kOneBits = 0x3FF0000000000000;
 constexpr uint64_t kMantissa = (1ull << 52) - 1;
+constexpr DD kInvLn10 = {t::kInvLn10Hi, t::kInvLn10Lo};
 
 uint64_t bits_of(double x) { return std::bit_cast<uint64_t>(x); }
 double from_bits(uint64_t b) { return std::bit_cast<double>(b); }
 
-// log(x) for the positive finite x whose bits are ix (a subnormal x too, read from its bits),
-// relative error below 2^-79.
+// a with its significand cut to the 26 leading bits: a product of two such numbers is exact, and
+// so is one with a number of 27 bits (the rest a - high26(a) has at most 27).
+KORVEL_INLINE double high26(double a) { return from_bits(bits_of(a) & 0xFFFFFFFFF8000000); }
+
+// ---- log(x) = e log(2) + L + log1p(u).
 //
 // x = 2^e z with z in [OFF, 2 OFF), OFF just below 1/sqrt(2); r and L = -log(r) from the table
-// for the interval of z, so log(x) = e log(2) + L + log1p(u), u = z r - 1, |u| <= 2^-10.
-// u is exact: z_hi r is exact (32 and 21 bits), z_hi r - 1 is exact (Sterbenz) and two_sum adds
-// z_lo r exactly. log1p(u) = u - u^2/2 + u^3/3 + u^4 D(u), D(u) = -1/4 + u/5 - ... - u^4/8; the
-// first three terms in double-double, u^4 D in double. Relative to |u| the errors are: the
-// series cut after u^8, |u|^8/9 < 2^-83; u^4 D (at most 2^-32 |u|) with five roundings of at
-// most 2^-53 each and u_lo left out of it, < 2^-81.6; the double-double terms and sums, < 2^-100.
-// |log(x)| >= |u|/2 unless e = 0 and L = 0 (then log(x) = log1p(u)), so relative to log(x) the
-// error is below 2^-80.5; the table (2^-106) and e log(2) (2^-96) add less than 2^-95.
-DD log_dd(uint64_t ix) {
+// for the interval of z, so log(x) = e log(2) + L + log1p(u), u = z r - 1, |u| <= 2^-10. u is
+// exact: z_hi r is exact (32 and 21 bits), z_hi r - 1 is exact (Sterbenz) and two_sum adds z_lo r
+// exactly. The interval of 1.0 has r = 1 and L = 0, and |L| >= 2 |u| in every other, so
+// |log(x)| >= |u| / 2 and no sum below cancels by more than half.
+struct LogArgument {
+  uint64_t bits;  // of x
+  double e;
+  const t::LogEntry* c;
+  DD u;
+};
+
+KORVEL_INLINE LogArgument reduce_log(uint64_t bits) {
+  uint64_t ix = bits;
   int64_t e0;
   if ((ix >> 52) == 0) {  // subnormal: normalize its bits
     const int shift = std::countl_zero(ix) - 11;
@@ -50,70 +65,112 @@ DD log_dd(uint64_t ix) {
   const uint64_t up = tmp >> 52;  // 1 when m >= 2 OFF: z = m/2
   const uint64_t i = (tmp >> (52 - t::kLogBits)) & ((1u << t::kLogBits) - 1);
   const double z = from_bits(m - (up << 52));
-  const double e = static_cast<double>(e0 + static_cast<int64_t>(up));
-  const t::LogEntry& c = t::kLog[i];
-
+  const t::LogEntry* c = &t::kLog[i];
   const double z_hi = from_bits(bits_of(z) & ~((1ull << 21) - 1));
   const double z_lo = z - z_hi;
-  const DD u = dd::two_sum(z_hi * c.r - 1, z_lo * c.r);
+  return {bits, static_cast<double>(e0 + static_cast<int64_t>(up)), c,
+          dd::two_sum(z_hi * c->r - 1, z_lo * c->r)};
+}
 
+// log(x) within 2^-70 relative, cheaply. log1p(u) = u - u^2/2 + u^3 P(u), P = 1/3 - u/4 + ...
+// + u^4/7; u^2 = u1^2 + u2 (u + u1) with u1 = high26(u), so u1^2 is exact. Relative to |u|: the
+// series cut after u^7, < 2^-73; u^3 P in double (|u^3 P| < 2^-21.58 |u|, four roundings and
+// u_lo left out of it), < 2^-72.5; the last sum, which holds u^3 P, < 2^-74.5; the rest < 2^-90.
+KORVEL_INLINE DD log_fast(const LogArgument& a) {
+  const DD& u = a.u;
+  const double u1 = high26(u.hi);
+  const double u2 = (u.hi - u1) + u.lo;
+  const double sq = u1 * u1;
+  const double sqc = u2 * (u1 + u.hi);
+  const double uu = u.hi * u.hi;
+  const double P = (1.0 / 3 + u.hi * -0.25) + uu * ((0.2 + u.hi * (-1.0 / 6)) + uu * (1.0 / 7));
+  const double tail = uu * u.hi * P;
+  const DD S1 = dd::fast_two_sum(a.e * t::kLn2Hi, a.c->hi);  // e * kLn2Hi is exact
+  const DD S2 = dd::fast_two_sum(S1.hi, u.hi);
+  const DD S3 = dd::fast_two_sum(S2.hi, -0.5 * sq);
+  const double lo =
+      (((S1.lo + S2.lo) + S3.lo) + (a.c->lo + a.e * t::kLn2Lo)) + ((u.lo - 0.5 * sqc) + tail);
+  return dd::fast_two_sum(S3.hi, lo);
+}
+
+// log(x) within 2^-79 relative. log1p(u) = u - u^2/2 + u^3/3 + u^4 D(u), D(u) = -1/4 + u/5 - ...
+// - u^4/8; the first three terms in double-double, u^4 D in double. Relative to |u| the errors
+// are: the series cut after u^8, |u|^8/9 < 2^-83; u^4 D (at most 2^-32 |u|) with five roundings
+// of at most 2^-53 each and u_lo left out of it, < 2^-81.6; the double-double terms and sums,
+// < 2^-100; so below 2^-80.5 relative to log(x), and the table (2^-106) and e log(2) (2^-96) add
+// less than 2^-95.
+DD log_accurate(const LogArgument& a) {
+  const DD& u = a.u;
   DD u2 = dd::two_prod(u.hi, u.hi);
   u2.lo += 2 * u.hi * u.lo;
   u2 = dd::fast_two_sum(u2.hi, u2.lo);
   const DD u3 = dd::mul(u2, u);
-  const DD a = dd::mul(u3, {t::kThirdHi, t::kThirdLo});
+  const DD third = dd::mul(u3, {t::kThirdHi, t::kThirdLo});
   const double D = -0.25 + u.hi * (0.2 + u.hi * (-1.0 / 6 + u.hi * (1.0 / 7 + u.hi * -0.125)));
   const double w = u3.hi * u.hi * D;
-  DD s = dd::add({-0.5 * u2.hi, -0.5 * u2.lo}, a);
+  DD s = dd::add({-0.5 * u2.hi, -0.5 * u2.lo}, third);
   s = dd::fast_two_sum(s.hi, s.lo + w);
   const DD lp = dd::add(u, s);  // log1p(u)
 
-  const DD A = dd::two_sum(e * t::kLn2Hi, c.hi);  // e * kLn2Hi is exact
+  const DD A = dd::two_sum(a.e * t::kLn2Hi, a.c->hi);
   const DD B = dd::two_sum(A.hi, lp.hi);
-  const double lo = A.lo + B.lo + lp.lo + c.lo + e * t::kLn2Lo;
+  const double lo = A.lo + B.lo + lp.lo + a.c->lo + a.e * t::kLn2Lo;
   return dd::fast_two_sum(B.hi, lo);
 }
 
-// Round to nearest of v = hi + lo known within err (>= 0, with room for the two roundings of the
-// test itself): the double if every value within err of v rounds to it. Rounding is monotonic,
-// so it suffices that the two ends do.
-bool certain(DD v, double err, double& out) {
-  const double up = v.hi + (v.lo + err);
-  const double down = v.hi + (v.lo - err);
-  if (up != down) return false;
-  out = up;
-  return true;
+// a * b for a double-double b, within 2^-76 relative: the products of the 26-bit leading parts and
+// of one leading part with the other's rest are exact.
+KORVEL_INLINE DD mul_fast(double a, DD b) {
+  const double a1 = high26(a);
+  const double a2 = a - a1;
+  const double b1 = high26(b.hi);
+  const double b2 = b.hi - b1;
+  return dd::fast_two_sum(a1 * b1, (a1 * b2 + a2 * b1) + (a2 * b2 + a * b.lo));
 }
 
-// x^y for x > 0 finite (bits ix, not 1) and 2^-65 <= |y| <= 2^80, in the fast path: false when
-// the result is not certain there or not a normal number (the exact path takes it).
+// ---- exp(t) = 2^(k >> 8) 2^((k & 255)/256) exp(r).
 //
-// t = y log(x) = th + tl within |t| 2^-78.9. t = k log(2)/256 + r, k nearest t 256/log(2),
-// |r| <= log(2)/512 (1 + 2^-33); th - k C_hi is exact (Sterbenz), k C_mid exact, the rest is
-// within 2^-95. exp(r) = 1 + r + r^2/2 + r^3 P(r), P to r^4/5040 (cut: < 2^-91), r^3 P in double
-// (|r^3 P| < 2^-31.2, five roundings: < 2^-81.9). x^y = 2^(k >> 8) 2^((k & 255)/256) exp(r); the
-// table's 2^-106 and the double-double products add < 2^-100. So the relative error is below
-// |t| 2^-78.9 + 2^-81.5, and the test uses |th| 2^-78 + 2^-80.
-bool pow_fast(uint64_t ix, double y, double& out, DD& log_x) {
-  log_x = log_dd(ix);
-  DD tt = dd::two_prod(y, log_x.hi);
-  tt.lo += y * log_x.lo;
-  tt = dd::fast_two_sum(tt.hi, tt.lo);
-  if (tt.hi > 709.79) {  // x^y > 2^1024 (1 - 2^-54): rounds to infinity
-    out = std::numeric_limits<double>::infinity();
-    return true;
-  }
-  if (tt.hi < -745.14) {  // x^y < 2^-1075: rounds to zero
-    out = 0;
-    return true;
-  }
+// k nearest t 256/log(2), r = t - k log(2)/256, |r| <= log(2)/512 (1 + 2^-33): th - k C_hi is
+// exact (Sterbenz), k C_mid exact, the rest within 2^-95 (the last fast_two_sum too: should
+// |s_hi| be below the rest, which is below 2^-43, its own error is below 2^-95). |t| <= 746.
+struct ExpArgument {
+  int64_t k;
+  DD r;
+};
+
+KORVEL_INLINE ExpArgument reduce_exp(DD tt) {
   constexpr double kShift = 0x1.8p52;
   const double kr = (tt.hi * t::kExpInvC + kShift) - kShift;  // nearest integer
-  const int64_t k = static_cast<int64_t>(kr);
   const double a = tt.hi - kr * t::kExpCHi;
   const DD s = dd::two_sum(a, -kr * t::kExpCMid);
-  const DD r = dd::fast_two_sum(s.hi, s.lo + (tt.lo - kr * t::kExpCLo));
+  return {static_cast<int64_t>(kr), dd::fast_two_sum(s.hi, s.lo + (tt.lo - kr * t::kExpCLo))};
+}
 
+// 2^((k & 255)/256) exp(r) within 2^-70 relative, cheaply: exp(r) = 1 + r + r^2 Q(r), Q to r^4/720
+// (cut: < 2^-79); r^2 Q in double (|r^2 Q| < 2^-20, four roundings: < 2^-71.4); T r_hi exact as
+// T1 r1 + (T1 r2 + T2 r1) + T2 r2 (26 and 27 bits, the last within 2^-105); the low sum < 2^-72.
+KORVEL_INLINE DD exp_fast(const ExpArgument& a) {
+  const DD& r = a.r;
+  const double rr = r.hi * r.hi;
+  const double Q =
+      (0.5 + r.hi * (1.0 / 6)) + rr * ((1.0 / 24 + r.hi * (1.0 / 120)) + rr * (1.0 / 720));
+  const double pw = rr * Q;
+  const double* T = t::kExp[a.k & 255];
+  const double T1 = high26(T[0]);
+  const double T2 = T[0] - T1;
+  const double r1 = high26(r.hi);
+  const double r2 = r.hi - r1;
+  const DD hi = dd::fast_two_sum(T[0], T1 * r1);
+  const double lo =
+      (hi.lo + ((T1 * r2 + T2 * r1) + T2 * r2)) + (T[0] * (r.lo + pw) + T[1] * (1 + r.hi));
+  return {hi.hi, lo};
+}
+
+// The same within 2^-81.3: exp(r) = 1 + r + r^2/2 + r^3 P(r), P to r^4/5040 (cut: < 2^-91), r^3 P
+// in double (|r^3 P| < 2^-31.2, five roundings: < 2^-81.9); the table's 2^-106 and the
+// double-double products add < 2^-100.
+DD exp_accurate(const ExpArgument& a) {
+  const DD& r = a.r;
   DD r2 = dd::two_prod(r.hi, r.hi);
   r2.lo += 2 * r.hi * r.lo;
   const double P =
@@ -121,31 +178,78 @@ bool pow_fast(uint64_t ix, double y, double& out, DD& log_x) {
   const double w = r2.hi * r.hi * P;
   DD p = dd::add(r, {0.5 * r2.hi, 0.5 * r2.lo});
   p = dd::fast_two_sum(p.hi, p.lo + w);  // exp(r) - 1
-
-  const double* T = t::kExp[k & 255];
+  const double* T = t::kExp[a.k & 255];
   const DD Tp = dd::mul({T[0], T[1]}, p);
   DD R = dd::two_sum(T[0], Tp.hi);
   R.lo += T[1] + Tp.lo;
+  return R;
+}
 
-  const int64_t E = k >> 8;  // floor
+// Round to nearest of v = hi + lo known within err (>= 0, with room for the two roundings of the
+// test itself): the double if every value within err of v rounds to it. Rounding is monotonic,
+// so it suffices that the two ends do.
+KORVEL_INLINE bool certain(DD v, double err, double& out) {
+  const double up = v.hi + (v.lo + err);
+  const double down = v.hi + (v.lo - err);
+  if (up != down) return false;
+  out = up;
+  return true;
+}
+
+// x^y = 2^E m for the certain rounding m of R (in [0.99, 2)), when 2^E m is a normal number.
+KORVEL_INLINE bool scaled_result(const ExpArgument& a, DD R, double err, double& out) {
+  const int64_t E = a.k >> 8;  // floor
   if (E < -1021 || E > 1023) return false;
-  const double err = R.hi * (0x1p-78 * std::fabs(tt.hi) + 0x1p-80);
   double m;
   if (!certain(R, err, m)) return false;
   out = m * from_bits(static_cast<uint64_t>(E + 1023) << 52);  // exact: both normal
   return true;
 }
 
+// The second and third tries of pow_positive, out of its way.
+[[gnu::noinline]] double pow_accurate(const LogArgument& la, double y) {
+  const DD l = log_accurate(la);
+  DD ta = dd::two_prod(y, l.hi);
+  ta.lo += y * l.lo;
+  ta = dd::fast_two_sum(ta.hi, ta.lo);
+  const ExpArgument ea = reduce_exp(ta);
+  const DD Ra = exp_accurate(ea);
+  double out;
+  if (scaled_result(ea, Ra, Ra.hi * (0x1p-78 * std::fabs(ta.hi) + 0x1p-80), out)) return out;
+  return exact::pow_exact_path(from_bits(la.bits), y, l.hi, l.lo);
+}
+
+// x^y for x > 0 finite (bits ix, not 1) and 2^-65 <= |y| <= 2^80.
+//
+// First cheaply: t = y log(x) within |t| 2^-69.9, exp within 2^-70, the test with
+// |th| 2^-69 + 2^-68. Then accurately: t within |t| 2^-78.9 (log within 2^-79, Dekker's exact
+// product), exp within 2^-81.3, the test with |th| 2^-78 + 2^-80. Then the exact path, which also
+// takes the results that are not normal numbers.
 double pow_positive(uint64_t ix, double y) {
   const uint64_t ay = bits_of(y) & ~kSign;
   if (ay < 0x3BE0000000000000) return 1;  // |y| < 2^-65: |y log x| < 2^-55
   if (ay > 0x44F0000000000000) {          // |y| > 2^80: |y log x| > 2^26
     return (ix > kOneBits) == !(bits_of(y) >> 63) ? std::numeric_limits<double>::infinity() : 0;
   }
+  const LogArgument la = reduce_log(ix);
+  const DD tt = mul_fast(y, log_fast(la));
+  if (tt.hi > 709.79) return std::numeric_limits<double>::infinity();  // > 2^1024 (1 - 2^-54)
+  if (tt.hi < -745.14) return 0;                                       // < 2^-1075
   double out;
-  DD log_x;
-  if (pow_fast(ix, y, out, log_x)) return out;
-  return exact::pow_exact_path(from_bits(ix), y, log_x.hi, log_x.lo);
+  ExpArgument ea = reduce_exp(tt);
+  const DD R = exp_fast(ea);
+  if (scaled_result(ea, R, R.hi * (0x1p-69 * std::fabs(tt.hi) + 0x1p-68), out)) return out;
+
+  return pow_accurate(la, y);
+}
+
+// The second and third tries of cr_log10, out of its way.
+[[gnu::noinline]] double log10_accurate(const LogArgument& la) {
+  const DD l = log_accurate(la);
+  const DD va = dd::mul(l, kInvLn10);
+  double out;
+  if (certain(va, std::fabs(va.hi) * 0x1p-78, out)) return out;
+  return exact::log10_exact_path(from_bits(la.bits), l.hi, l.lo);
 }
 
 // 0: not an integer, 1: an odd integer, 2: an even integer (y finite, not zero).
@@ -200,12 +304,15 @@ double cr_log10(double x) {
   }
   if (ix == 0) return -std::numeric_limits<double>::infinity();
   if (ix == kOneBits) return 0;
-  // log10(x) = log(x) / log(10): relative error below 2^-80.5 + 2^-101; the test uses 2^-78.
-  const DD l = log_dd(ix);
-  const DD v = dd::mul(l, {t::kInvLn10Hi, t::kInvLn10Lo});
+  // log10(x) = log(x) / log(10): first with log_fast (2^-70) and a product within 2^-76, the
+  // test with 2^-68; then with log_accurate (2^-79) and a product within 2^-101, the test with
+  // 2^-78.
+  const LogArgument la = reduce_log(ix);
   double out;
-  if (certain(v, std::fabs(v.hi) * 0x1p-78, out)) return out;
-  return exact::log10_exact_path(x, l.hi, l.lo);
+  const DD f = log_fast(la);
+  const DD v = mul_fast(kInvLn10.hi, f);
+  if (certain({v.hi, v.lo + f.hi * t::kInvLn10Lo}, std::fabs(v.hi) * 0x1p-68, out)) return out;
+  return log10_accurate(la);
 }
 
 }  // namespace korvel
