@@ -225,8 +225,8 @@ TEST(StartProcess, WaitsAndGivesBackTheExitCode) {
 
 // A child that outlives the limit is ended with the processes it started.
 TEST(StartProcess, EndsAChildThatOutlivesItsTimeLimit) {
-  TempDir dir;
-  const std::string pid_file = (dir.path() / "pid").string();
+  const CaseFolder dir = CaseFolder::bare();
+  const std::string pid_file = dir.at("pid").string();
   const ProcessResult r =
       start_process({"sh", "-c", "sleep 60 & echo $! > '" + pid_file + "'; wait"}, 0.2);
   EXPECT_TRUE(r.started);
@@ -293,7 +293,7 @@ TEST_F(PlotFolder, RealGnuplotDrawsTenImagesWhateverTheTexts) {
       EXPECT_EQ(720u, png.height);
     }
   }
-  EXPECT_FALSE(fs::exists(dir_.path().parent_path() / "fora"));
+  EXPECT_FALSE(fs::exists(dir_.root().parent_path() / "fora"));
 }
 
 // The invariant of the quoting, checked with gnuplot itself: it reads back every text as it is.
