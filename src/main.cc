@@ -81,7 +81,7 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.add_option("--tempo-limite-grafico", line.run.plotter.time_limit,
                  "segundos que cada grafico pode levar (padrao: 300)")
       ->type_name("SEGUNDOS")
-      ->check(CLI::PositiveNumber);
+      ->check(CLI::Validator(CLI::PositiveNumber).description(""));
   app.add_option("PASTA", line.folder, "pasta do ensaio (padrao: a pasta atual)")->type_name("");
   app.allow_extras();
   portuguese_labels(app);
