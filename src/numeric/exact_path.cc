@@ -452,7 +452,7 @@ double pow_exact_path(double x, double y, double log_hi, double log_lo) {
   if (const auto d = exact_power(x, y)) return round_scaled(from_u64(d->M), d->E);
   const Split ys = split_double(y);
   const Int my = ys.neg ? neg(from_u64(ys.m)) : from_u64(ys.m);
-  double last = 0;
+  double last = std::numeric_limits<double>::quiet_NaN();  // kept only if no precision decides
   for (const int64_t P : kPrecisions) {
     const auto L = log_bounds(x, P, log_hi, log_lo);
     if (!L) continue;
@@ -469,7 +469,7 @@ double pow_exact_path(double x, double y, double log_hi, double log_lo) {
     if (same_bits(a, b)) return a;
     last = a;
   }
-  return last;  // not reached: no result needs so many bits
+  return last;  // not reached: no result is known to need so many bits
 }
 
 double log10_exact_path(double x, double log_hi, double log_lo) {
@@ -480,7 +480,7 @@ double log10_exact_path(double x, double log_hi, double log_lo) {
   for (int k = 0; k <= 22; ++k, p5 *= 5) {
     if (xs.e + zeros == k && (xs.m >> zeros) == p5) return k;
   }
-  double last = 0;
+  double last = log_hi * 0.43429448190325176;  // kept only if no precision decides
   for (const int64_t P : kPrecisions) {
     const auto L = log_bounds(x, P, log_hi, log_lo);
     if (!L) continue;
@@ -496,7 +496,8 @@ double log10_exact_path(double x, double log_hi, double log_lo) {
         const Int e = sub(one2, mul(C->lo, I));
         I = add(I, shift(mul(I, e), -2 * P, Dir::down));
       }
-      Bounds b{sub(I, from_u64(64)), add(I, from_u64(64))};
+      // I is near 1/C_lo; 1/C_hi is about 100 units below it (the bracket of C is 512 wide).
+      Bounds b{sub(I, from_u64(256)), add(I, from_u64(256))};
       if (cmp(mul(b.lo, C->hi), one2) > 0 || cmp(mul(b.hi, C->lo), one2) < 0) continue;
       inv = std::move(b);
       cached = P;
