@@ -115,7 +115,7 @@ def main():
     w(f'inline constexpr double kExpInvC = {hexf(float(D(2 ** EXP_BITS) / ln2))};')
     w('')
 
-    w('// Interval i of the significand: r (21 bits), and -log(r) = hi + lo.')
+    w('// Interval i of the significand: r (21 bits), and -log(r) = hi + lo, hi a multiple of 2^-42.')
     w('struct LogEntry {')
     w('  double r;')
     w('  double hi;')
@@ -143,17 +143,31 @@ def main():
         if r == 1:
             hi, lo = 0.0, 0.0
         else:
-            hi, lo = split(-dec(r).ln())
+            # hi a multiple of 2^-42, like e * kLn2Hi, so that their sum is exact.
+            L = -dec(r).ln()
+            hi = float(F(round(F(L) * 2 ** 42), 2 ** 42))
+            lo = float(L - D(hi))
         w(f'    {{{hexf(rf)}, {hexf(hi)}, {hexf(lo)}}},')
     assert centred == 1
     w('};')
     w('')
-    w(f'// 2^(j/{1 << EXP_BITS}) = hi + lo.')
-    w(f'inline constexpr double kExp[{1 << EXP_BITS}][2] = {{')
+    w(f'// 2^(j/{1 << EXP_BITS}) = hi + lo; hi = hi1 + hi2, hi1 its 26 leading bits.')
+    w('struct ExpEntry {')
+    w('  double hi;')
+    w('  double lo;')
+    w('  double hi1;')
+    w('  double hi2;')
+    w('};')
+    w('')
+    w(f'inline constexpr ExpEntry kExp[{1 << EXP_BITS}] = {{')
     for j in range(1 << EXP_BITS):
         v = (D(j) / 2 ** EXP_BITS * ln2).exp()
         hi, lo = split(v)
-        w(f'    {{{hexf(hi)}, {hexf(lo)}}},')
+        b = struct.unpack('<Q', struct.pack('<d', hi))[0] & 0xFFFFFFFFF8000000
+        hi1 = from_bits(b)
+        hi2 = float(F(hi) - F(hi1))
+        assert F(hi1) + F(hi2) == F(hi)
+        w(f'    {{{hexf(hi)}, {hexf(lo)}, {hexf(hi1)}, {hexf(hi2)}}},')
     w('};')
     w('// clang-format on')
     w('')

@@ -39,15 +39,17 @@ KORVEL_INLINE double high26(double a) { return from_bits(bits_of(a) & 0xFFFFFFFF
 // ---- log(x) = e log(2) + L + log1p(u).
 //
 // x = 2^e z with z in [OFF, 2 OFF), OFF just below 1/sqrt(2); r and L = -log(r) from the table
-// for the interval of z, so log(x) = e log(2) + L + log1p(u), u = z r - 1, |u| <= 2^-10. u is
-// exact: z_hi r is exact (32 and 21 bits), z_hi r - 1 is exact (Sterbenz) and two_sum adds z_lo r
-// exactly. The interval of 1.0 has r = 1 and L = 0, and |L| >= 2 |u| in every other, so
-// |log(x)| >= |u| / 2 and no sum below cancels by more than half.
+// for the interval of z, so log(x) = e log(2) + L + log1p(u), u = z r - 1, |u| <= 2^-10.
+// u = (z_hi r - 1) + z_lo r exactly: z_hi r is exact (32 and 21 bits) and so is z_hi r - 1
+// (Sterbenz); |z_lo r| < 2^-30.5. two_sum makes it one double-double exactly; fast_two_sum does
+// too in the interval of 1.0 (r = 1, z_hi - 1 a nonzero multiple of 2^-32 above z_lo, or zero)
+// and elsewhere within 2^-83. The interval of 1.0 has r = 1 and L = 0, and |L| >= 2 |u| in
+// every other, so |log(x)| >= |u| / 2 and no sum below cancels by more than half.
 struct LogArgument {
   uint64_t bits;  // of x
   double e;
   const t::LogEntry* c;
-  DD u;
+  DD parts;  // z_hi r - 1 and z_lo r
 };
 
 KORVEL_INLINE LogArgument reduce_log(uint64_t bits) {
@@ -68,16 +70,17 @@ KORVEL_INLINE LogArgument reduce_log(uint64_t bits) {
   const t::LogEntry* c = &t::kLog[i];
   const double z_hi = from_bits(bits_of(z) & ~((1ull << 21) - 1));
   const double z_lo = z - z_hi;
-  return {bits, static_cast<double>(e0 + static_cast<int64_t>(up)), c,
-          dd::two_sum(z_hi * c->r - 1, z_lo * c->r)};
+  return {
+      bits, static_cast<double>(e0 + static_cast<int64_t>(up)), c, {z_hi * c->r - 1, z_lo * c->r}};
 }
 
 // log(x) within 2^-70 relative, cheaply. log1p(u) = u - u^2/2 + u^3 P(u), P = 1/3 - u/4 + ...
 // + u^4/7; u^2 = u1^2 + u2 (u + u1) with u1 = high26(u), so u1^2 is exact. Relative to |u|: the
 // series cut after u^7, < 2^-73; u^3 P in double (|u^3 P| < 2^-21.58 |u|, four roundings and
-// u_lo left out of it), < 2^-72.5; the last sum, which holds u^3 P, < 2^-74.5; the rest < 2^-90.
+// u_lo left out of it), < 2^-72.5; the last sum, which holds u^3 P, < 2^-74.5; the rest < 2^-90;
+// and relative to log(x), u's fast_two_sum (2^-83 where |log(x)| >= 2^-10.5), < 2^-72.5.
 KORVEL_INLINE DD log_fast(const LogArgument& a) {
-  const DD& u = a.u;
+  const DD u = dd::fast_two_sum(a.parts.hi, a.parts.lo);
   const double u1 = high26(u.hi);
   const double u2 = (u.hi - u1) + u.lo;
   const double sq = u1 * u1;
@@ -85,22 +88,21 @@ KORVEL_INLINE DD log_fast(const LogArgument& a) {
   const double uu = u.hi * u.hi;
   const double P = (1.0 / 3 + u.hi * -0.25) + uu * ((0.2 + u.hi * (-1.0 / 6)) + uu * (1.0 / 7));
   const double tail = uu * u.hi * P;
-  const DD S1 = dd::fast_two_sum(a.e * t::kLn2Hi, a.c->hi);  // e * kLn2Hi is exact
-  const DD S2 = dd::fast_two_sum(S1.hi, u.hi);
+  const double S1 = a.e * t::kLn2Hi + a.c->hi;  // exact: multiples of 2^-42 below 2^10
+  const DD S2 = dd::fast_two_sum(S1, u.hi);
   const DD S3 = dd::fast_two_sum(S2.hi, -0.5 * sq);
-  const double lo =
-      (((S1.lo + S2.lo) + S3.lo) + (a.c->lo + a.e * t::kLn2Lo)) + ((u.lo - 0.5 * sqc) + tail);
-  return dd::fast_two_sum(S3.hi, lo);
+  const double lo = ((S2.lo + S3.lo) + (a.c->lo + a.e * t::kLn2Lo)) + ((u.lo - 0.5 * sqc) + tail);
+  return {S3.hi, lo};  // lo below 2^-20 |hi|, left as it is
 }
 
 // log(x) within 2^-79 relative. log1p(u) = u - u^2/2 + u^3/3 + u^4 D(u), D(u) = -1/4 + u/5 - ...
 // - u^4/8; the first three terms in double-double, u^4 D in double. Relative to |u| the errors
 // are: the series cut after u^8, |u|^8/9 < 2^-83; u^4 D (at most 2^-32 |u|) with five roundings
 // of at most 2^-53 each and u_lo left out of it, < 2^-81.6; the double-double terms and sums,
-// < 2^-100; so below 2^-80.5 relative to log(x), and the table (2^-106) and e log(2) (2^-96) add
-// less than 2^-95.
+// < 2^-100; so below 2^-80.5 relative to log(x). The table's lo is within 2^-96 of L - hi, and
+// |log(x)| >= 2^-10.5 where L is not 0; with e log(2) (2^-96) that adds less than 2^-85.
 DD log_accurate(const LogArgument& a) {
-  const DD& u = a.u;
+  const DD u = dd::two_sum(a.parts.hi, a.parts.lo);
   DD u2 = dd::two_prod(u.hi, u.hi);
   u2.lo += 2 * u.hi * u.lo;
   u2 = dd::fast_two_sum(u2.hi, u2.lo);
@@ -112,9 +114,9 @@ DD log_accurate(const LogArgument& a) {
   s = dd::fast_two_sum(s.hi, s.lo + w);
   const DD lp = dd::add(u, s);  // log1p(u)
 
-  const DD A = dd::two_sum(a.e * t::kLn2Hi, a.c->hi);
-  const DD B = dd::two_sum(A.hi, lp.hi);
-  const double lo = A.lo + B.lo + lp.lo + a.c->lo + a.e * t::kLn2Lo;
+  const double A = a.e * t::kLn2Hi + a.c->hi;  // exact
+  const DD B = dd::two_sum(A, lp.hi);
+  const double lo = B.lo + lp.lo + a.c->lo + a.e * t::kLn2Lo;
   return dd::fast_two_sum(B.hi, lo);
 }
 
@@ -130,39 +132,51 @@ KORVEL_INLINE DD mul_fast(double a, DD b) {
 
 // ---- exp(t) = 2^(k >> 8) 2^((k & 255)/256) exp(r).
 //
-// k nearest t 256/log(2), r = t - k log(2)/256, |r| <= log(2)/512 (1 + 2^-33): th - k C_hi is
-// exact (Sterbenz), k C_mid exact, the rest within 2^-95 (the last fast_two_sum too: should
-// |s_hi| be below the rest, which is below 2^-43, its own error is below 2^-95). |t| <= 746.
+// k nearest t 256/log(2), r = t - k log(2)/256, |r| <= log(2)/512 (1 + 2^-33): a = th - k C_hi is
+// exact (Sterbenz), k C_mid exact, |k C_mid| < 2^-25.9, |tl| < 2^-43.5. |t| <= 746. The fast
+// reduction sums the rest in double (within 2^-78) and adds it to a with fast_two_sum, within
+// 2^-77 even where |a| is the smaller; the accurate one is within 2^-95 (its last fast_two_sum
+// too: should |s_hi| be below the rest, which is below 2^-43, its own error is below 2^-95).
 struct ExpArgument {
   int64_t k;
   DD r;
 };
 
-KORVEL_INLINE ExpArgument reduce_exp(DD tt) {
+KORVEL_INLINE double nearest_k(double th) {
   constexpr double kShift = 0x1.8p52;
-  const double kr = (tt.hi * t::kExpInvC + kShift) - kShift;  // nearest integer
+  return (th * t::kExpInvC + kShift) - kShift;  // nearest integer
+}
+
+KORVEL_INLINE ExpArgument reduce_exp_fast(DD tt) {
+  const double kr = nearest_k(tt.hi);
+  const double a = tt.hi - kr * t::kExpCHi;
+  const double b = (tt.lo - kr * t::kExpCMid) - kr * t::kExpCLo;
+  return {static_cast<int64_t>(kr), dd::fast_two_sum(a, b)};
+}
+
+ExpArgument reduce_exp(DD tt) {
+  const double kr = nearest_k(tt.hi);
   const double a = tt.hi - kr * t::kExpCHi;
   const DD s = dd::two_sum(a, -kr * t::kExpCMid);
   return {static_cast<int64_t>(kr), dd::fast_two_sum(s.hi, s.lo + (tt.lo - kr * t::kExpCLo))};
 }
 
-// 2^((k & 255)/256) exp(r) within 2^-70 relative, cheaply: exp(r) = 1 + r + r^2 Q(r), Q to r^4/720
-// (cut: < 2^-79); r^2 Q in double (|r^2 Q| < 2^-20, four roundings: < 2^-71.4); T r_hi exact as
-// T1 r1 + (T1 r2 + T2 r1) + T2 r2 (26 and 27 bits, the last within 2^-105); the low sum < 2^-72.
+// 2^((k & 255)/256) exp(r) within 2^-69.5 relative, cheaply: exp(r) = 1 + r + r^2 Q(r), Q to
+// r^4/720 (cut: < 2^-79); r^2 Q in double (|r^2 Q| < 2^-20, four roundings: < 2^-71.4); T r_hi
+// exact as T1 r1 + (T1 r2 + T2 r1) + T2 r2 (26 and 27 bits, the last within 2^-105); the low sum,
+// four roundings of at most 2^-73, < 2^-71; the fast reduction, < 2^-77.
 KORVEL_INLINE DD exp_fast(const ExpArgument& a) {
   const DD& r = a.r;
   const double rr = r.hi * r.hi;
   const double Q =
       (0.5 + r.hi * (1.0 / 6)) + rr * ((1.0 / 24 + r.hi * (1.0 / 120)) + rr * (1.0 / 720));
   const double pw = rr * Q;
-  const double* T = t::kExp[a.k & 255];
-  const double T1 = high26(T[0]);
-  const double T2 = T[0] - T1;
+  const t::ExpEntry& T = t::kExp[a.k & 255];
   const double r1 = high26(r.hi);
   const double r2 = r.hi - r1;
-  const DD hi = dd::fast_two_sum(T[0], T1 * r1);
+  const DD hi = dd::fast_two_sum(T.hi, T.hi1 * r1);
   const double lo =
-      (hi.lo + ((T1 * r2 + T2 * r1) + T2 * r2)) + (T[0] * (r.lo + pw) + T[1] * (1 + r.hi));
+      (hi.lo + ((T.hi1 * r2 + T.hi2 * r1) + T.hi2 * r2)) + (T.hi * (r.lo + pw) + T.lo * (1 + r.hi));
   return {hi.hi, lo};
 }
 
@@ -178,10 +192,10 @@ DD exp_accurate(const ExpArgument& a) {
   const double w = r2.hi * r.hi * P;
   DD p = dd::add(r, {0.5 * r2.hi, 0.5 * r2.lo});
   p = dd::fast_two_sum(p.hi, p.lo + w);  // exp(r) - 1
-  const double* T = t::kExp[a.k & 255];
-  const DD Tp = dd::mul({T[0], T[1]}, p);
-  DD R = dd::two_sum(T[0], Tp.hi);
-  R.lo += T[1] + Tp.lo;
+  const t::ExpEntry& T = t::kExp[a.k & 255];
+  const DD Tp = dd::mul({T.hi, T.lo}, p);
+  DD R = dd::two_sum(T.hi, Tp.hi);
+  R.lo += T.lo + Tp.lo;
   return R;
 }
 
@@ -221,7 +235,7 @@ KORVEL_INLINE bool scaled_result(const ExpArgument& a, DD R, double err, double&
 
 // x^y for x > 0 finite (bits ix, not 1) and 2^-65 <= |y| <= 2^80.
 //
-// First cheaply: t = y log(x) within |t| 2^-69.9, exp within 2^-70, the test with
+// First cheaply: t = y log(x) within |t| 2^-69.9, exp within 2^-69.5, the test with
 // |th| 2^-69 + 2^-68. Then accurately: t within |t| 2^-78.9 (log within 2^-79, Dekker's exact
 // product), exp within 2^-81.3, the test with |th| 2^-78 + 2^-80. Then the exact path, which also
 // takes the results that are not normal numbers.
@@ -236,7 +250,7 @@ double pow_positive(uint64_t ix, double y) {
   if (tt.hi > 709.79) return std::numeric_limits<double>::infinity();  // > 2^1024 (1 - 2^-54)
   if (tt.hi < -745.14) return 0;                                       // < 2^-1075
   double out;
-  ExpArgument ea = reduce_exp(tt);
+  ExpArgument ea = reduce_exp_fast(tt);
   const DD R = exp_fast(ea);
   if (scaled_result(ea, R, R.hi * (0x1p-69 * std::fabs(tt.hi) + 0x1p-68), out)) return out;
 
@@ -281,6 +295,7 @@ double cr_pow(double x, double y) {
     if (ax == kOneBits) return 1;  // pow(-1, +-inf)
     return (ax > kOneBits) != y_negative ? std::numeric_limits<double>::infinity() : 0;
   }
+  if (!x_negative && ax != 0 && ax != kInfBits) return pow_positive(ax, y);
   const int kind = integer_kind(iy);
   const bool odd_negative = x_negative && kind == 1;
   if (ax == 0 || ax == kInfBits) {
