@@ -12,7 +12,8 @@ struct FileError : std::runtime_error {
     missing,      // the file does not exist or cannot be opened
     ended_early,  // the file ended before the value
     unreadable,   // the text cannot be read as the type of the value
-    cannot_write  // an output file cannot be created or written
+    cannot_write,  // an output file cannot be created or written
+    refused        // readable, but not what the file must hold; text says why
   };
   FileError(std::string path, long line, Kind kind, std::string text, std::string note = {});
 

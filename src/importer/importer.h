@@ -1,0 +1,20 @@
+#pragma once
+// `korvel importar`: a stand file as it comes (delimited text with its header, columns, units,
+// clock and zero; a .DAT file; a RASP .eng curve) made into a case folder that korvel runs:
+// entrada/<nome>.txt (the load-cell record "t F" or "t F P", s, N, Pa absolute, at one integer
+// rate, every value written to read back to the same double), entrada/<nome>_importacao.txt
+// (what was done) and, when the folder has no input files yet, param.txt,
+// korvel_dados_geral.txt and entrada/<nome>_caso.txt filled from the data and the options.
+// Every file is written under a hidden name and renamed when whole; nothing existing is
+// replaced without options.replace. A fault throws FileError before anything is written.
+
+#include <string>
+
+#include "importer/import_options.h"
+
+namespace korvel {
+
+// Imports and returns the console summary (lines ended with '\n').
+std::string import_stand_file(const ImportOptions& options);
+
+}  // namespace korvel
