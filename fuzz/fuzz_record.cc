@@ -16,7 +16,8 @@
 #include "bytes.h"
 #include "core/errors.h"
 #include "input/load_cell.h"
-#include "work_folder.h"
+#include "note.h"
+#include "support/case_folder.h"
 
 using namespace korvel;
 
@@ -99,7 +100,7 @@ void check_complete(const Run& run, const Output& log, int64_t lines) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const WorkFolder folder({"entrada"});
+  static const CaseFolder folder({"entrada"});
   Bytes in(data, size);
   Run run;
   run.in.original = kRecordName;
@@ -109,13 +110,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.in.ti = real_parameter(in);
   run.in.tf = real_parameter(in);
   const std::string_view record(reinterpret_cast<const char*>(in.rest()), in.rest_size());
-  folder.write(std::string("entrada/") + kRecordName, in.rest(), in.rest_size());
+  folder.write(std::string("entrada/") + kRecordName, std::string(record));
 
   Output log = Output::memory();
   Output screen = Output::memory();
   std::istringstream keyboard;
   Console console{screen, keyboard};
-  const Inside inside(folder);
+  const InFolder inside(folder);
   try {
     count_record(run, log, console);
     create_series(run, log);

@@ -18,9 +18,10 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "note.h"
 #include "run/run_sequence.h"
+#include "support/case_folder.h"
 #include "text/list_input.h"
-#include "work_folder.h"
 
 using namespace korvel;
 
@@ -138,7 +139,7 @@ void check_failed(bool write_failed) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const WorkFolder folder({"entrada", "resultados", "gnu"});
+  static const CaseFolder folder({"entrada", "resultados", "gnu"});
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // Names that climb out of the folder could reach devices that never end (/dev/zero).
   if (bytes.find("../") != std::string_view::npos) return 0;
@@ -147,11 +148,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int k = 0; k < 4 && start <= bytes.size(); ++k) {
     std::size_t end = k < 3 ? bytes.find(kSeparator, start) : std::string_view::npos;
     if (end == std::string_view::npos) end = bytes.size();
-    folder.write(kInputs[k], data + start, end - start);
+    folder.write(kInputs[k], std::string(bytes.substr(start, end - start)));
     start = end + 1;
   }
 
-  const Inside inside(folder);
+  const InFolder inside(folder);
   if (!tame_inputs()) return 0;
   Output screen = Output::memory();
   std::istringstream keyboard;

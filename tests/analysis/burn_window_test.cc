@@ -10,7 +10,7 @@
 #include "analysis/automatic_definition.h"
 #include "analysis/window_fixture.h"
 #include "core/errors.h"
-#include "input/case_folder.h"
+#include "support/case_folder.h"
 
 namespace korvel {
 

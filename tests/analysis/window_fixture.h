@@ -9,25 +9,19 @@
 #include "core/console.h"
 #include "core/output.h"
 #include "core/run.h"
+#include "support/run_builder.h"
 
 namespace korvel {
 
 struct WindowBench {
-  WindowBench(const std::vector<double>& forces, int32_t w) {
+  WindowBench(const std::vector<double>& forces, int32_t w)
+      : run(RunBuilder().record(1.0 / static_cast<double>(w), forces).build()) {
     run.in.w = w;
     run.in.Fzero = 0.5;
     run.in.tolIt = 0.01;
     run.in.tqmin = 0.05;
     run.in.M = 0.1;
     run.in.nmax = 100000;
-    run.rec.nc = static_cast<int32_t>(forces.size());
-    run.rec.dt = 1.0 / static_cast<double>(w);
-    run.s.t = Series(run.rec.nc);
-    run.s.F = Series(run.rec.nc);
-    for (int32_t i = 1; i <= run.rec.nc; ++i) {
-      run.s.t(i) = static_cast<double>(i - 1) * run.rec.dt;
-      run.s.F(i) = forces[static_cast<std::size_t>(i - 1)];
-    }
   }
   std::vector<double> F() const {
     std::vector<double> v;

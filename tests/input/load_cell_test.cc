@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "input/case_folder.h"
+#include "support/case_folder.h"
 
 namespace korvel {
 

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "input/case_folder.h"
+#include "support/case_folder.h"
+#include "support/run_binary.h"
 
 namespace korvel {
 
@@ -20,10 +21,10 @@ const std::string kLogStart =
 
 TEST(RecordRun, MissingRecordIsNotCreated) {
   CaseFolder folder;
-  CaseFolder::Case c;
+  CaseInputs c;
   c.original = "nao_existe.txt";
   folder.write_inputs(c);
-  const CaseFolder::Outcome o = folder.run_binary();
+  const RunResult o = run_korvel_in(folder.root());
   EXPECT_EQ(1, o.status);
   EXPECT_NE(std::string::npos, o.err.find("./entrada/nao_existe.txt")) << o.err;
   EXPECT_EQ("", o.out);
@@ -34,11 +35,11 @@ TEST(RecordRun, MissingRecordIsNotCreated) {
 
 TEST(RecordRun, LineLimitStops) {
   CaseFolder folder;
-  CaseFolder::Case c;
+  CaseInputs c;
   c.nmax = "5";
   folder.write_inputs(c);
   folder.write("entrada/registro.txt", "0 1\n0 2\n0 3\n0 4\n0 5\n");
-  const CaseFolder::Outcome o = folder.run_binary();
+  const RunResult o = run_korvel_in(folder.root());
   EXPECT_EQ(1, o.status);
   const std::string messages =
       " ERRO\r\n"
@@ -64,15 +65,15 @@ std::string log_after_reading(const std::string& count, const std::string& rows)
 TEST(RecordRun, UnusableWindowIsRejectedAfterTheReading) {
   struct Case {
     const char* what;
-    CaseFolder::Case inputs;
+    CaseInputs inputs;
     const char* says;
     std::string log;
   };
-  CaseFolder::Case negative_ti;
+  CaseInputs negative_ti;
   negative_ti.ti = "-0.5";
-  CaseFolder::Case zero_w;
+  CaseInputs zero_w;
   zero_w.w = "0";
-  CaseFolder::Case negative_nmax;
+  CaseInputs negative_nmax;
   negative_nmax.nmax = "-1";
   // clang-format off
   const Case cases[] = {
@@ -91,7 +92,7 @@ TEST(RecordRun, UnusableWindowIsRejectedAfterTheReading) {
     CaseFolder folder;
     folder.write_inputs(c.inputs);
     folder.write("entrada/registro.txt", "0 1\n0 2\n");
-    const CaseFolder::Outcome o = folder.run_binary();
+    const RunResult o = run_korvel_in(folder.root());
     EXPECT_EQ(1, o.status);
     EXPECT_EQ(0u, o.err.find(c.says)) << o.err;
     EXPECT_EQ(o.err.size() - 1, o.err.find('\n')) << o.err;  // one line
@@ -105,7 +106,7 @@ TEST(RecordRun, BlankLineIsNamed) {
   CaseFolder folder;
   folder.write_inputs({});
   folder.write("entrada/registro.txt", "0 1\n\n0 2\n");
-  const CaseFolder::Outcome o = folder.run_binary();
+  const RunResult o = run_korvel_in(folder.root());
   EXPECT_EQ(1, o.status);
   EXPECT_NE(std::string::npos, o.err.find("./entrada/registro.txt")) << o.err;
   EXPECT_NE(std::string::npos, o.err.find("a linha 2 ")) << o.err;

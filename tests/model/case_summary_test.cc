@@ -6,21 +6,18 @@
 #include <limits>
 #include <vector>
 
+#include "support/run_builder.h"
+
 namespace korvel {
 
 namespace {
 
 // A record of six samples whose window 2..5 holds the pressures 10, 20, 30 and 20 bar.
 korvel::Run six_samples(int32_t propellant) {
-  korvel::Run run;
+  korvel::Run run =
+      RunBuilder().samples(6).window(2, 5).series(&Samples::P0, {0, 1e6, 2e6, 3e6, 2e6, 0}).build();
   run.in.propellant = propellant;
   run.in.M = 0.1;
-  run.rec.nc = 6;
-  run.win.i_ti = 2;
-  run.win.i_tf = 5;
-  run.s.P0 = Series(6);
-  const std::vector<double> P0 = {0, 1e6, 2e6, 3e6, 2e6, 0};
-  for (int32_t i = 1; i <= 6; ++i) run.s.P0(i) = P0[static_cast<std::size_t>(i - 1)];
   run.imp.It = 100;
   run.ch.tq = 2;
   run.ch.fm_num = 0.04;

@@ -5,12 +5,11 @@
 #include <cmath>
 
 #include "model/correlations.h"
+#include "support/expect_close.h"
 
 namespace korvel {
 
 namespace {
-
-void expect_close(double want, double got) { EXPECT_NEAR(want, got, 1e-13 * std::fabs(want)); }
 
 TEST(Nozzle, MachNumber) {
   expect_close(1.1066257195157405, mach_number(2.0e5, 1.0e5, 1.2));  // about 1.11

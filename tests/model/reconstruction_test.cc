@@ -9,6 +9,8 @@
 
 #include "core/errors.h"
 #include "model/thrust_model.h"
+#include "support/expect_close.h"
+#include "support/run_builder.h"
 
 namespace korvel {
 
@@ -25,8 +27,10 @@ const std::string kHeading =
 // Propellant 0, pa = 101325 Pa, Dg = 10 mm, tol = 1e-6, relax = 1, itmax = 100, dP0 = 1000 Pa,
 // samples 10 ms apart, all of them in the window.
 korvel::Run motor(int32_t expansao, const std::vector<double>& F) {
-  korvel::Run run;
-  Inputs& in = run.in;
+  const int32_t nc = static_cast<int32_t>(F.size());
+  RunBuilder b;
+  b.record(0.01, F).window(1, nc).solve_series();
+  Inputs& in = b.in();
   in.tol = 1e-6;
   in.relax = 1;
   in.itmax = 100;
@@ -36,22 +40,10 @@ korvel::Run motor(int32_t expansao, const std::vector<double>& F) {
   in.pa = 101325;
   in.Dg = 0.010;
   in.M = 0.0015;
-  const int32_t nc = static_cast<int32_t>(F.size());
   in.ti = 0;
   in.tf = 0.01 * (nc - 1);
-  run.rec.nc = nc;
-  run.rec.dt = 0.01;
-  run.win.i_ti = 1;
-  run.win.i_tf = nc;
+  korvel::Run run = b.build();
   run.imp.It = 0.75;
-  for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP, &run.s.FQML,
-                    &run.s.rq, &run.s.Ii}) {
-    *s = Series(nc);
-  }
-  for (int32_t i = 1; i <= nc; ++i) {
-    run.s.t(i) = 0.01 * (i - 1);
-    run.s.F(i) = F[static_cast<std::size_t>(i - 1)];
-  }
   return run;
 }
 
@@ -75,10 +67,6 @@ Outcome reconstruct(korvel::Run& run, const std::string& keys = "\n") {
   out.log = log.contents();
   out.screen = screen.contents();
   return out;
-}
-
-void expect_close(double want, double got, double relative = 1e-10) {
-  EXPECT_NEAR(want, got, relative * std::fabs(want));
 }
 
 void expect_trials(const std::vector<double>& want, const std::vector<double>& got) {
@@ -172,7 +160,7 @@ TEST(ReconstructPressure, WorkedExampleThroatExit) {
   expect_close(0.10813239232436504, ch.fm_num);
   expect_close(687.68721843343235, ch.c_num);
   expect_close(0.74999999909976023, ch.It_num);
-  expect_close(1.2003196954898007e-07, ch.EIt, 1e-4);
+  expect_close(1.2003196954898007e-07, ch.EIt, 1e-4);  // It - It_num: the leading digits cancel
 }
 
 TEST(ReconstructPressure, WorkedExampleOptimumExpansion) {

@@ -7,14 +7,13 @@
 #include <limits>
 
 #include "model/nozzle.h"
+#include "support/expect_close.h"
 
 namespace korvel {
 
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-void expect_close(double want, double got) { EXPECT_NEAR(want, got, 1e-12 * std::fabs(want)); }
 
 Inputs nozzle(int32_t expansao, double De = 0.02) {
   Inputs in;

@@ -32,8 +32,8 @@ const std::string kLogEnd =
 // clang-format on
 
 struct Demo {
-  TempDir dir;
-  fs::path root() const { return dir.path() / "demo"; }
+  CaseFolder dir = CaseFolder::bare();
+  fs::path root() const { return dir.root() / "demo"; }
   // Only the inputs: outputs of an earlier run of the example must not count.
   Demo() {
     fs::create_directories(root());
@@ -123,10 +123,10 @@ TEST(PlotsEndToEnd, NoScriptAndNoPlotterWithoutGraficos) {
 // With neither ./gnuplot/GNUPLOT.exe nor a gnuplot on the PATH.
 TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
   Demo demo;
-  TempDir empty_path;
-  const fs::path err = demo.dir.path() / "err.txt";
+  CaseFolder empty_path = CaseFolder::bare();
+  const fs::path err = demo.root() / "err.txt";
   const std::string command = "cd '" + demo.root().string() + "' && PATH='" +
-                              empty_path.path().string() +
+                              empty_path.root().string() +
                               "' '" KORVEL_BINARY
                               "' </dev/null "
                               ">/dev/null 2>'" +

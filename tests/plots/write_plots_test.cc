@@ -54,10 +54,10 @@ class PlotFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     calls.clear();
-    fs::create_directories(dir_.path() / "gnu");
-    fs::create_directories(dir_.path() / "resultados");
+    fs::create_directories(dir_.root() / "gnu");
+    fs::create_directories(dir_.root() / "resultados");
     old_ = fs::current_path();
-    fs::current_path(dir_.path());
+    fs::current_path(dir_.root());
     run_.in.original = "teste01.txt";
     run_.in.caso = "ensaio3";
     run_.in.titulo = "Motor X";
@@ -76,7 +76,7 @@ class PlotFolder : public ::testing::Test {
     return out.contents();
   }
 
-  TempDir dir_;
+  CaseFolder dir_ = CaseFolder::bare();
   fs::path old_;
   korvel::Run run_;
   Output log_ = Output::memory();

@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "input/case_folder.h"
+#include "support/case_folder.h"
+#include "support/run_binary.h"
 
 namespace korvel {
 
@@ -95,16 +96,16 @@ std::vector<double> trapezoid() {
 
 struct TrapezoidRun {
   CaseFolder folder;
-  CaseFolder::Outcome o;
+  RunResult o;
   explicit TrapezoidRun(const std::string& motor_file = "") {
-    CaseFolder::Case c;
+    CaseInputs c;
     c.ti = "0.0";
     c.tf = "1.0";
     c.M = "0.05";
     folder.write_inputs(c);
     folder.write("entrada/registro.txt", record_of(trapezoid(), 100));
     if (!motor_file.empty()) folder.write("entrada/korvel_motor.txt", motor_file);
-    o = folder.run_binary();
+    o = run_korvel_in(folder.root());
   }
 };
 
@@ -277,7 +278,7 @@ TEST(CertificationRun, LongNoisyBurnReadBackBySimulatorRules) {
   double It = 0;
   for (std::size_t k = 1; k < F.size(); ++k) It += (F[k - 1] + F[k]) / 2 * 0.001;
   CaseFolder folder;
-  CaseFolder::Case c;
+  CaseInputs c;
   c.ti = "0.0";
   c.tf = "10.0";
   c.M = "0.5";
@@ -285,7 +286,7 @@ TEST(CertificationRun, LongNoisyBurnReadBackBySimulatorRules) {
   c.nmax = "10000";
   folder.write_inputs(c);
   folder.write("entrada/registro.txt", record_of(F, 1000));
-  const CaseFolder::Outcome o = folder.run_binary();
+  const RunResult o = run_korvel_in(folder.root());
   ASSERT_EQ(0, o.status) << o.err;
   const Eng eng = parse_eng(folder.read("resultados/teste.eng"));
   ASSERT_EQ("", eng.fault);

@@ -7,7 +7,7 @@
 
 #include "analysis/impulse.h"
 #include "analysis/window_fixture.h"
-#include "input/case_folder.h"
+#include "support/case_folder.h"
 
 namespace korvel {
 

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "input/case_folder.h"
+#include "support/case_folder.h"
+#include "support/run_builder.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -21,7 +22,8 @@ std::string padded(const std::string& text, std::size_t length) {
 // A motor of class F: It = 45 N.s over tq = 2 s (Fmed = 22.5 N, designation 23), optimum
 // expansion, five samples with the window 2..4 at 10, 40 and 10 bar.
 korvel::Run class_f_motor() {
-  korvel::Run run;
+  korvel::Run run =
+      RunBuilder().samples(5).window(2, 4).series(&Samples::P0, {0, 1e6, 4e6, 1e6, 0}).build();
   Inputs& in = run.in;
   in.caso = padded("meu caso", 90);
   in.titulo = padded("Ensaio 1", 90);
@@ -34,10 +36,7 @@ korvel::Run class_f_motor() {
   in.nmax = 1000;
   in.expansao = 1;
   in.propellant = 0;
-  run.rec.nc = 5;
   run.rec.dt = 0.01;
-  run.win.i_ti = 2;
-  run.win.i_tf = 4;
   run.win.Fmax = 30;
   run.win.Fmin = 5;
   run.imp.It = 45;
@@ -49,10 +48,6 @@ korvel::Run class_f_motor() {
   run.ch.It_num = 44;
   run.ch.EIt = (45.0 - 44.0) * 100 / 45.0;
   run.cls.classe = "F   ";
-  run.s.P0 = Series(5);
-  run.s.P0(2) = 1e6;
-  run.s.P0(3) = 4e6;
-  run.s.P0(4) = 1e6;
   return run;
 }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "support/demo_folder.h"
+#include "support/case_folder.h"
 #include "support/run_binary.h"
 
 namespace korvel {
@@ -44,7 +44,7 @@ const std::string kTableNotWritten =
 const std::string& plain_table() {
   static const std::string table = [] {
     Demo demo;
-    EXPECT_EQ(0, run_korvel_in(demo.dir.path()).status);
+    EXPECT_EQ(0, run_korvel_in(demo.root()).status);
     return demo.table();
   }();
   return table;
@@ -52,9 +52,9 @@ const std::string& plain_table() {
 
 TEST(TableEndToEnd, ASecondRunReplacesTheTableAndLeavesNothingElse) {
   Demo demo;
-  ASSERT_EQ(0, run_korvel_in(demo.dir.path()).status);
+  ASSERT_EQ(0, run_korvel_in(demo.root()).status);
   write_file(demo.at("resultados/demo_saida_B.txt"), "an older table");
-  const RunResult r = run_korvel_in(demo.dir.path());
+  const RunResult r = run_korvel_in(demo.root());
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(plain_table(), demo.table());
   EXPECT_LT(512000u, plain_table().size());  // too large for the limit of AFailedWriteLeavesNoTable
@@ -65,7 +65,7 @@ TEST(TableEndToEnd, ARunThatStopsLeavesTheEarlierTable) {
   Demo demo;
   demo.replace_line("entrada/param.txt", 3, "0");  // itmax 0: ERRO 01 at the first burning sample
   write_file(demo.at("resultados/demo_saida_B.txt"), "the table of an earlier run");
-  const RunResult r = run_korvel_in(demo.dir.path());
+  const RunResult r = run_korvel_in(demo.root());
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.out.find("ERRO 01")) << r.out;
   EXPECT_EQ("the table of an earlier run", demo.table());
@@ -77,7 +77,7 @@ TEST(TableEndToEnd, AFailedWriteLeavesNoTable) {
   Demo demo;
   // Files of at most 1000 blocks of 512 bytes: the impulse listing (about 120 kB) and the run
   // log (about 200 kB) fit, the table (about 600 kB) does not.
-  const RunResult r = run_korvel_in(demo.dir.path(), "", "trap '' XFSZ; ulimit -f 1000; ");
+  const RunResult r = run_korvel_in(demo.root(), "", "trap '' XFSZ; ulimit -f 1000; ");
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find(kTableNotWritten)) << r.err;
   EXPECT_EQ((std::set<std::string>{"demo_saida_A.txt", "demo_saida_C.txt", "demo_saida_H.txt"}),
@@ -88,7 +88,7 @@ TEST(TableEndToEnd, ATableNamedByALinkIsWrittenThroughIt) {
   Demo demo;
   write_file(demo.at("elsewhere.txt"), "");
   fs::create_symlink("../elsewhere.txt", demo.at("resultados/demo_saida_B.txt"));
-  const RunResult r = run_korvel_in(demo.dir.path());
+  const RunResult r = run_korvel_in(demo.root());
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_TRUE(fs::is_symlink(demo.at("resultados/demo_saida_B.txt")));
   EXPECT_EQ(plain_table(), file_bytes(demo.at("elsewhere.txt")));
@@ -126,8 +126,8 @@ TEST(TableLongRecord, WrittenAheadTheTableIsTheOneWrittenAtItsTurn) {
   use_long_record(at_turn);
   write_file(at_turn.at("elsewhere.txt"), "");  // through a link: written at its turn
   fs::create_symlink("../elsewhere.txt", at_turn.at("resultados/demo_saida_B.txt"));
-  ASSERT_EQ(0, run_korvel_in(ahead.dir.path()).status);
-  ASSERT_EQ(0, run_korvel_in(at_turn.dir.path()).status);
+  ASSERT_EQ(0, run_korvel_in(ahead.root()).status);
+  ASSERT_EQ(0, run_korvel_in(at_turn.root()).status);
   const std::string table = ahead.table();
   EXPECT_LT(100000 * 254u, table.size());
   EXPECT_TRUE(table == file_bytes(at_turn.at("elsewhere.txt")));

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "input/case_folder.h"
+#include "support/case_folder.h"
+#include "support/run_builder.h"
 
 namespace korvel {
 
@@ -15,7 +16,8 @@ namespace {
 // pa = 101325 Pa. The rows are samples 3 (choked, 30 bar), 4 (1.2 bar: Mopt below 1) and 5
 // (0.5 bar, below pa: Mopt not a number).
 korvel::Run three_rows(int32_t torig) {
-  korvel::Run run;
+  korvel::Run run =
+      RunBuilder().record(0.5, {0, 40, 60, 30, 10}).window(2, 5).solve_series().build();
   Inputs& in = run.in;
   in.caso = "tabela";
   in.titulo = "Ensaio B";
@@ -24,29 +26,19 @@ korvel::Run three_rows(int32_t torig) {
   in.pa = 101325;
   in.Dg = 0.010;
   in.propellant = 0;
-  run.rec.nc = 5;
-  run.rec.dt = 0.5;
-  run.win.i_ti = 2;
-  run.win.i_tf = 5;
   run.ch.Ag = 0.7853981633974483 * in.Dg * in.Dg;
-  for (Series* s : {&run.s.t, &run.s.F, &run.s.fm, &run.s.P0, &run.s.c_inst, &run.s.FP, &run.s.FQML,
-                    &run.s.rq}) {
-    *s = Series(5);
-  }
   // clang-format off
-  struct Sample { double F, fm, c_inst, P0, FP, FQML; };
+  struct Sample { double fm, c_inst, P0, FP, FQML; };
   const Sample samples[] = {
-      {0, 0, 0, 0, 0, 0},
-      {40, 0, 0, 0, 0, 0},
-      {60, 0.05, 1200, 3e6, 6, 54},
-      {30, 0.025, 1200, 1.2e5, 0, 30},
-      {10, 0.01, 1000, 5e4, 0, 10},
+      {0, 0, 0, 0, 0},
+      {0, 0, 0, 0, 0},
+      {0.05, 1200, 3e6, 6, 54},
+      {0.025, 1200, 1.2e5, 0, 30},
+      {0.01, 1000, 5e4, 0, 10},
   };
   // clang-format on
   for (int32_t i = 1; i <= 5; ++i) {
     const Sample& x = samples[i - 1];
-    run.s.t(i) = 0.5 * (i - 1);
-    run.s.F(i) = x.F;
     run.s.fm(i) = x.fm;
     run.s.c_inst(i) = x.c_inst;
     run.s.P0(i) = x.P0;

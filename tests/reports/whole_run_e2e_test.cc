@@ -10,7 +10,8 @@
 #include <set>
 #include <string>
 
-#include "input/case_folder.h"
+#include "support/case_folder.h"
+#include "support/run_binary.h"
 
 namespace korvel {
 
@@ -31,7 +32,7 @@ void expect_case_output(const std::string& name) {
   for (const auto& entry : fs::directory_iterator(source / "entrada")) {
     fs::copy_file(entry.path(), folder.root() / "entrada" / entry.path().filename());
   }
-  const CaseFolder::Outcome o = folder.run_binary();
+  const RunResult o = run_korvel_in(folder.root());
   EXPECT_EQ(0, o.status) << o.err;
   EXPECT_EQ("", o.err);
   std::set<std::string> want_files;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "support/demo_folder.h"
+#include "support/case_folder.h"
 #include "support/run_binary.h"
 
 namespace korvel {
@@ -35,7 +35,7 @@ struct Case : DemoFolder {
     for (int k = 0; k < n; ++k) end = t.find('\n', end) + 1;
     put(name, t.substr(0, end));
   }
-  std::string log() const { return file_bytes(dir.path() / "resultados/demo_saida_H.txt"); }
+  std::string log() const { return file_bytes(root() / "resultados/demo_saida_H.txt"); }
 };
 
 struct Row {
@@ -101,23 +101,22 @@ std::vector<Row> rows() {
                "o nome do caso nao pode conter barras"});
   r.push_back({"caso with ..", [](Case& c) { c.set_line("demo_caso.txt", 16, "'../demo'"); }, 1,
                "o nome do caso nao pode conter barras"});
-  r.push_back({"missing resultados", [](Case& c) { fs::remove_all(c.dir.path() / "resultados"); },
-               1, "./resultados/demo_saida_H.txt"});
+  r.push_back({"missing resultados", [](Case& c) { fs::remove_all(c.root() / "resultados"); }, 1,
+               "./resultados/demo_saida_H.txt"});
   r.push_back({"missing gnu with plots",
                [](Case& c) {
-                 fs::remove_all(c.dir.path() / "gnu");
+                 fs::remove_all(c.root() / "gnu");
                  c.set_line("demo_caso.txt", 9, "1");
                },
                1, "./gnu/korvel_curva_F-t2.gnu"});
-  r.push_back({"disk full",
-               [](Case& c) {
-                 fs::create_symlink("/dev/full", c.dir.path() / "resultados/demo_saida_B.txt");
-               },
-               1, "./resultados/demo_saida_B.txt"});
+  r.push_back(
+      {"disk full",
+       [](Case& c) { fs::create_symlink("/dev/full", c.root() / "resultados/demo_saida_B.txt"); },
+       1, "./resultados/demo_saida_B.txt"});
   if (geteuid() != 0) {  // root writes into a read-only folder all the same
     r.push_back({"read-only resultados",
                  [](Case& c) {
-                   fs::permissions(c.dir.path() / "resultados",
+                   fs::permissions(c.root() / "resultados",
                                    fs::perms::owner_read | fs::perms::owner_exec);
                  },
                  1, "./resultados/demo_saida_H.txt"});
@@ -130,7 +129,7 @@ TEST(BadInputMatrix, EveryRowAnswersClearly) {
     SCOPED_TRACE(row.what);
     Case c;
     row.setup(c);
-    RunResult r = run_korvel_in(c.dir.path());
+    RunResult r = run_korvel_in(c.root());
     EXPECT_EQ(row.status, r.status) << r.err;
     EXPECT_EQ(std::string::npos, r.err.find("Sanitizer")) << r.err;
     EXPECT_EQ(std::string::npos, r.err.find("runtime error")) << r.err;
@@ -194,12 +193,12 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
   };
   // clang-format on
   Case plain;
-  ASSERT_EQ(0, run_korvel_in(plain.dir.path()).status);
+  ASSERT_EQ(0, run_korvel_in(plain.root()).status);
   for (const Variant& v : variants) {
     SCOPED_TRACE(v.what);
     Case c;
     v.setup(c);
-    RunResult r = run_korvel_in(c.dir.path());
+    RunResult r = run_korvel_in(c.root());
     EXPECT_EQ(0, r.status) << r.err;
     const std::string log = c.log();
     ASSERT_GE(log.size(), kLastMessage.size());
@@ -207,8 +206,8 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
     if (v.what == "Windows line ends" || v.what == "comma separator") {
       for (const char* f :
            {"demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt", "demo_saida_H.txt"}) {
-        EXPECT_EQ(file_bytes(plain.dir.path() / "resultados" / f),
-                  file_bytes(c.dir.path() / "resultados" / f))
+        EXPECT_EQ(file_bytes(plain.root() / "resultados" / f),
+                  file_bytes(c.root() / "resultados" / f))
             << f;
       }
     }

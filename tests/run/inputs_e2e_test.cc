@@ -21,19 +21,15 @@ const char kCase[] =
     "registro.txt\n0.0\n0.02\n10.0\n0.05\n100\n1000\n0\n0\n0\n0.01\n101325\n0\n0.02\n0\n"
     "'ensaio A'\n'Motor de teste'\n";
 
-struct Folder {
-  TempDir dir;
+struct Folder : CaseFolder {
   Folder(const std::string& param = kParam, const std::string& general = kGeneral,
          const std::string& caso = kCase) {
-    fs::create_directories(dir.path() / "entrada");
-    fs::create_directories(dir.path() / "resultados");
-    fs::create_directories(dir.path() / "gnu");
-    write_file(dir.path() / "entrada/param.txt", param);
-    write_file(dir.path() / "entrada/korvel_dados_geral.txt", general);
-    write_file(dir.path() / "entrada/caso.txt", caso);
-    write_file(dir.path() / "entrada/registro.txt", "0 0\n0.01 20\n0.02 20\n0.03 0\n");
+    write_file(root() / "entrada/param.txt", param);
+    write_file(root() / "entrada/korvel_dados_geral.txt", general);
+    write_file(root() / "entrada/caso.txt", caso);
+    write_file(root() / "entrada/registro.txt", "0 0\n0.01 20\n0.02 20\n0.03 0\n");
   }
-  bool results_empty() const { return fs::is_empty(dir.path() / "resultados"); }
+  bool results_empty() const { return fs::is_empty(root() / "resultados"); }
 };
 
 // clang-format off
@@ -45,27 +41,27 @@ const std::string kHeader =
 
 TEST(InputsEndToEnd, GoodInputsStartTheRunLog) {
   Folder f;
-  RunResult r = run_korvel_in(f.dir.path());
-  const std::string log = file_bytes(f.dir.path() / "resultados/ensaio A_saida_H.txt");
+  RunResult r = run_korvel_in(f.root());
+  const std::string log = file_bytes(f.root() / "resultados/ensaio A_saida_H.txt");
   EXPECT_EQ(kHeader, log.substr(0, kHeader.size()));
 }
 
 TEST(InputsEndToEnd, FolderArgumentRunsThere) {
   Folder f;
-  TempDir elsewhere;
-  RunResult r = run_korvel_in(elsewhere.path(), "'" + f.dir.path().string() + "'");
-  EXPECT_TRUE(fs::exists(f.dir.path() / "resultados/ensaio A_saida_H.txt")) << r.err;
+  CaseFolder elsewhere = CaseFolder::bare();
+  RunResult r = run_korvel_in(elsewhere.root(), "'" + f.root().string() + "'");
+  EXPECT_TRUE(fs::exists(f.root() / "resultados/ensaio A_saida_H.txt")) << r.err;
 }
 
 TEST(InputsEndToEnd, HelpAndVersion) {
-  TempDir d;
-  RunResult help = run_korvel_in(d.path(), "--help");
+  CaseFolder d = CaseFolder::bare();
+  RunResult help = run_korvel_in(d.root(), "--help");
   EXPECT_EQ(0, help.status);
   EXPECT_NE(std::string::npos, help.out.find("entrada/param.txt"));
-  RunResult version = run_korvel_in(d.path(), "--version");
+  RunResult version = run_korvel_in(d.root(), "--version");
   EXPECT_EQ(0, version.status);
   EXPECT_EQ(0u, version.out.find("korvel "));
-  RunResult missing = run_korvel_in(d.path(), "nao-existe");
+  RunResult missing = run_korvel_in(d.root(), "nao-existe");
   EXPECT_EQ(1, missing.status);
   EXPECT_NE(std::string::npos, missing.err.find("nao-existe"));
 }
@@ -130,7 +126,7 @@ TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Folder f(c.param, c.general, c.caso);
-    RunResult r = run_korvel_in(f.dir.path());
+    RunResult r = run_korvel_in(f.root());
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
@@ -140,17 +136,17 @@ TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
 
 TEST(InputsEndToEnd, MissingParameterFileIsNotCreated) {
   Folder f;
-  fs::remove(f.dir.path() / "entrada/param.txt");
-  RunResult r = run_korvel_in(f.dir.path());
+  fs::remove(f.root() / "entrada/param.txt");
+  RunResult r = run_korvel_in(f.root());
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("./entrada/param.txt: arquivo inexistente")) << r.err;
-  EXPECT_FALSE(fs::exists(f.dir.path() / "entrada/param.txt"));
+  EXPECT_FALSE(fs::exists(f.root() / "entrada/param.txt"));
 }
 
 TEST(InputsEndToEnd, MissingResultsFolderIsAWriteError) {
   Folder f;
-  fs::remove(f.dir.path() / "resultados");
-  RunResult r = run_korvel_in(f.dir.path());
+  fs::remove(f.root() / "resultados");
+  RunResult r = run_korvel_in(f.root());
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("./resultados/ensaio A_saida_H.txt")) << r.err;
 }

@@ -1,8 +1,10 @@
 #pragma once
-// Support for end-to-end tests: a fresh working folder and a run of the real korvel binary in it.
+// Support for end-to-end tests: a run of the real korvel binary in a case folder.
 
 #include <filesystem>
 #include <string>
+
+#include "support/case_folder.h"
 
 namespace korvel {
 
@@ -12,28 +14,10 @@ struct RunResult {
   std::string err;  // standard error
 };
 
-// A new empty folder under the system's temporary folder, removed when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Runs korvel with the folder as its working folder, standard input empty; under the command
 // in KORVEL_TEST_WRAPPER when that is set ("valgrind -q --error-exitcode=99"). setup runs in the
 // same shell first ("ulimit -f 1000;").
 RunResult run_korvel_in(const std::filesystem::path& dir, const std::string& args = "",
                         const std::string& setup = "");
-
-std::string file_bytes(const std::filesystem::path& p);
-void write_file(const std::filesystem::path& p, const std::string& bytes);
-// Copies a folder tree (the files keep their bytes).
-void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to);
 
 }  // namespace korvel
