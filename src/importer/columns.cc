@@ -93,7 +93,10 @@ ColumnName read_column_name(std::string_view name) {
   ColumnName c;
   const std::vector<std::string> words = words_of(name);
   for (const std::string& w : words)
-    if (starts_with_one_of(w, kOtherPrefixes) && !one_of(w, kTimeWords)) return c;
+    if (starts_with_one_of(w, kOtherPrefixes) && !one_of(w, kTimeWords)) {
+      c.other = true;
+      return c;
+    }
   bool mass = false;
   for (const std::string& w : words) {
     if (c.role != Role::none) break;
@@ -267,9 +270,15 @@ ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& option
     const int taken3[3] = {c.time, c.force, c.pressure};
     if (c.pressure < 0 && options.pressure_column.empty())
       c.pressure = best_column(shape, Role::pressure, taken3, path);
-    // Two columns, one of them named: the other is the second.
-    if (shape.fields == 2 && c.force < 0 && c.time >= 0) c.force = 1 - c.time;
-    if (shape.fields == 2 && c.time < 0 && c.force >= 0) c.time = 1 - c.force;
+    // Two columns, one of them named: the other is the second, unless its name says otherwise.
+    auto unnamed = [&](int k) {
+      const ColumnName n = read_column_name(shape.names[static_cast<std::size_t>(k)]);
+      return n.role == Role::none && !n.other;
+    };
+    if (shape.fields == 2 && c.force < 0 && c.time >= 0 && unnamed(1 - c.time))
+      c.force = 1 - c.time;
+    if (shape.fields == 2 && c.time < 0 && c.force >= 0 && unnamed(1 - c.force))
+      c.time = 1 - c.force;
     if (shape.fields == 1 && c.force < 0) c.force = 0;
   }
   if (c.force < 0) refuse(shape, path, "nenhuma coluna de empuxo (use --empuxo NOME ou NUMERO)");

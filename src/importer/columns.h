@@ -21,6 +21,7 @@ struct ColumnName {
   std::string unit;    // "ms", "lbf", "psi", ... ("" when the name gives none)
   bool raw = false;    // raw counts ("Force(raw)")
   bool gauge = false;  // a gauge pressure ("psig")
+  bool other = false;  // a column of something else ("Temperature1(C)", "Thrust Coefficient")
   int score = 0;       // raw 0, no unit 1, a unit 2, an SI unit 3
 };
 ColumnName read_column_name(std::string_view name);

@@ -238,7 +238,8 @@ void find_baseline(const std::vector<double>& F, Tare& tare) {
   const long end = first_clear * 9 / 10;
   if (end < kShortestStretch) return;
   mean_and_sd(F, 0, end, m, sd);
-  if (!(std::fabs(fitted_change(F, end)) <= 2 * sd)) return;  // the start of the rise, not quiet
+  if (!(std::fabs(fitted_change(F, end)) <= std::max(2 * sd, 0.01 * (F[p] - m))))
+    return;  // the start of the rise, not a quiet stretch
   tare.baseline = true;
   tare.begin = 0;
   tare.end = end;

@@ -27,17 +27,6 @@ constexpr std::size_t kMostKnots = 64;  // a file of this few samples is a curve
 
 std::string num(double x, int digits = 6) { return plain_number(x, digits); }
 
-// What was read, for the import report.
-struct Source {
-  std::string kind;  // "texto delimitado", "curva RASP .eng", ...
-  StandSeries s;
-  bool curve = false;              // knots of a published curve
-  std::vector<std::string> notes;  // report lines about the reading
-  std::optional<double> M;         // a mass the file gives [kg]
-  std::string title;               // a title the file gives
-  bool pressure = false;
-};
-
 const char* delimiter_name(char d) {
   switch (d) {
     case ',':
@@ -81,7 +70,7 @@ double median_step(const std::vector<double>& t) {
 // Converts a time column to seconds; a column without a unit of integers a step of 1 or more
 // apart is a millisecond clock.
 void to_seconds(std::vector<double>& t, std::string unit, const std::string& path,
-                const std::string& label, Source& src) {
+                const std::string& label, StandRead& src) {
   std::string how =
       "do nome da coluna ou da op\xE7\xE3"
       "o";
@@ -105,7 +94,7 @@ std::string column_label(const TableShape& shape, int k) {
   return label;
 }
 
-void note_passed(const TableColumns& cols, const TableShape& shape, Source& src) {
+void note_passed(const TableColumns& cols, const TableShape& shape, StandRead& src) {
   src.notes.push_back("delimitador = " + std::string(delimiter_name(shape.delimiter)) +
                       "; v\xED"
                       "rgula decimal = " +
@@ -129,8 +118,8 @@ void note_passed(const TableColumns& cols, const TableShape& shape, Source& src)
     src.notes.push_back("  linha " + std::to_string(p.line) + ": " + quoted_text(p.text));
 }
 
-Source read_table(std::string_view bytes, const ImportOptions& o, const std::string& path) {
-  Source src;
+StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::string& path) {
+  StandRead src;
   src.kind = "texto delimitado";
   const TableShape shape = find_shape(bytes, path);
   const ColumnChoice c = choose_columns(shape, o, path);
@@ -235,7 +224,7 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
     throw FileError(path, 0, FileError::Kind::refused,
                     "menos de duas amostras de press\xE3"
                     "o");
-  Source scratch;
+  StandRead scratch;
   to_seconds(cols.values[0], time_unit, path, "tempo", scratch);
   const std::vector<double>& pt = cols.values[0];
   for (std::size_t k = 1; k < pt.size(); ++k)
@@ -252,11 +241,13 @@ bool has_extension(const std::string& path, const char* ext) {
   return folded(e) == ext;
 }
 
-Source read_source(const std::string& bytes, const ImportOptions& o) {
+}  // namespace
+
+StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
   const std::string& path = o.file;
   if (has_extension(path, ".eng")) {
     EngCurve eng = read_eng(bytes, path);
-    Source src;
+    StandRead src;
     src.kind = "curva RASP .eng";
     src.curve = true;
     src.s = std::move(eng.knots);
@@ -280,7 +271,7 @@ Source read_source(const std::string& bytes, const ImportOptions& o) {
         throw FileError(path, 0, FileError::Kind::refused,
                         "o cabe\xE7"
                         "alho nao diz os pontos por segundo: use --frequencia HZ");
-      Source src;
+      StandRead src;
       src.kind =
           "registro .DAT de bancada de certifica\xE7\xE3"
           "o";
@@ -301,6 +292,8 @@ Source read_source(const std::string& bytes, const ImportOptions& o) {
   }
   return read_table(bytes, o, path);
 }
+
+namespace {
 
 // The text of a number that reads back to the same double.
 void put_shortest(std::string& out, double x) {
@@ -397,7 +390,7 @@ std::string import_stand_file(const ImportOptions& o) {
                     "o registro importado teria o nome do arquivo de origem (use --caso)");
 
   const std::string bytes = read_file(o.file);
-  Source src = read_source(bytes, o);
+  StandRead src = read_stand_file(bytes, o);
   if (!o.pressure_file.empty()) {
     add_pressure_file(o, src.s);
     src.pressure = true;
