@@ -554,7 +554,7 @@ std::string import_stand_file(const ImportOptions& o) {
         {general_path,
          input_line(quoted_value(name + "_caso.txt", 90), "arquivo do caso") +
              input_line("1", "automatico - 1: definicao automatica da curva de empuxo") +
-             input_line("0.001", "tolIt - variacao relativa do impulso total para parar") +
+             input_line("0.01", "tolIt - variacao relativa do impulso total para parar") +
              input_line("0.1", "tqmin - tempo de queima minimo (s)") +
              input_line(
                  num(tare.Fzero, 6),
