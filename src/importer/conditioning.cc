@@ -23,6 +23,8 @@ namespace {
 
 std::string number(double x) { return plain_number(x, 9); }
 
+constexpr double kMostSamples = 1e8;  // a grid of more samples is refused, not allocated
+
 void check_order(StandSeries& s, bool sort, const std::string& path, long& moved) {
   const std::size_t n = s.t.size();
   bool ordered = true;
@@ -153,6 +155,10 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
   if (curve) {
     r.curve = true;
     r.w = frequency > 0 ? frequency : 1000;
+    if (!(s.t.front() >= 0) || !((s.t.back() + 2 * kCurveMargin) * r.w < kMostSamples))
+      throw FileError(path, 0, FileError::Kind::refused,
+                      "a curva iria de " + number(s.t.front()) + " s a " + number(s.t.back()) +
+                          " s: tempos fora do alcance de um registro");
     resample_curve(s, r.w, r.F, r.P);
     return r;
   }
@@ -168,7 +174,7 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
     return r;
   }
   const double chosen = frequency > 0 ? frequency : std::round(r.rate_found);
-  if (!(chosen >= 1 && chosen < 1e7) || !(span * chosen < 1e9))
+  if (!(chosen >= 1 && chosen < 1e7) || !(span * chosen < kMostSamples))
     throw FileError(path, 0, FileError::Kind::refused,
                     "nao foi possivel achar uma frequencia de amostragem (passo mediano " +
                         number(r.median_step) + " s; use --frequencia HZ)");

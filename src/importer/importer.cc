@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/output.h"
+#include "core/parallel_rows.h"
 #include "core/paths.h"
 #include "core/read_file.h"
 #include "importer/columns.h"
@@ -302,21 +304,32 @@ void put_shortest(std::string& out, double x) {
   out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-std::string record_text(const FixedRate& r) {
-  std::string out;
+// The record under a hidden name, its rows formatted on worker threads, renamed when whole.
+void write_record_file(const std::string& path, const FixedRate& r) {
+  const std::string partial = hidden_path(path, ".parcial");
   const bool pressure = !r.P.empty();
-  out.reserve(r.F.size() * (pressure ? 48 : 32));
-  for (std::size_t k = 0; k < r.F.size(); ++k) {
-    put_shortest(out, static_cast<double>(k) / r.w);
-    out += ' ';
-    put_shortest(out, r.F[k]);
-    if (pressure) {
-      out += ' ';
-      put_shortest(out, r.P[k]);
-    }
-    out += "\r\n";
+  try {
+    Output out = Output::file(partial);
+    write_rows(out, 0, static_cast<int64_t>(r.F.size()) - 1, [&](Output& o, int64_t k) {
+      std::string& line = o.pending();
+      put_shortest(line, static_cast<double>(k) / r.w);
+      line += ' ';
+      put_shortest(line, r.F[static_cast<std::size_t>(k)]);
+      if (pressure) {
+        line += ' ';
+        put_shortest(line, r.P[static_cast<std::size_t>(k)]);
+      }
+      o.end_record();
+    });
+    out.close();
+  } catch (const FileError&) {
+    std::remove(partial.c_str());
+    throw FileError(path, 0, FileError::Kind::cannot_write, "");
   }
-  return out;
+  if (std::rename(partial.c_str(), path.c_str()) != 0) {
+    std::remove(partial.c_str());
+    throw FileError(path, 0, FileError::Kind::cannot_write, "");
+  }
 }
 
 std::string safe_name(std::string name) {
@@ -540,7 +553,6 @@ std::string import_stand_file(const ImportOptions& o) {
   for (const std::string& l : lines) report += l + "\r\n";
 
   std::vector<Written> files;
-  files.push_back({record_path, record_text(r)});
   files.push_back({report_path, report});
   std::vector<std::string> to_fill;
   if (write_case) {
@@ -597,6 +609,7 @@ std::string import_stand_file(const ImportOptions& o) {
   for (const char* sub : {"/entrada", "/resultados", "/gnu"}) {
     std::filesystem::create_directories(folder + sub, ignored);
   }
+  write_record_file(record_path, r);
   for (const Written& w : files) write_whole(w);
 
   std::string summary = "korvel importar: " + o.file + " -> " + record_path + "\n";

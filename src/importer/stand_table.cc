@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <thread>
 
 #include "core/errors.h"
 
@@ -250,15 +251,26 @@ TableShape find_shape(std::string_view bytes, const std::string& path) {
   return shape;
 }
 
-TableColumns read_columns(std::string_view bytes, const TableShape& shape, const int wanted[3],
-                          const std::string& path) {
-  TableColumns out;
+namespace {
+
+// The rows of bytes[from, to), whose first line is numbered first_line; a text in a wanted
+// column stops the reading and is kept in error_line and error_text.
+struct Chunk {
+  TableColumns cols;
+  long lines = 0;       // lines of the chunk
+  long error_line = 0;  // 0 without an error
+  std::string error_text;
+};
+
+void read_chunk(std::string_view bytes, std::size_t from, std::size_t to, long first_line,
+                const TableShape& shape, const int wanted[3], Chunk& chunk) {
+  TableColumns& out = chunk.cols;
   const auto expected = static_cast<std::size_t>(shape.fields);
-  const std::size_t size_guess = bytes.size() / 16 + 16;
+  const std::size_t size_guess = (to - from) / 16 + 16;
   out.line.reserve(size_guess);
   for (int c = 0; c < 3; ++c)
     if (wanted[c] >= 0) out.values[c].reserve(size_guess);
-  LineCursor cursor(bytes, shape.data_offset, shape.data_line);
+  LineCursor cursor(bytes.substr(0, to), from, first_line);
   std::string_view line;
   std::vector<std::string_view> fields;
   fields.reserve(expected + 4);
@@ -292,8 +304,9 @@ TableColumns read_columns(std::string_view bytes, const TableShape& shape, const
           nan = true;
           break;
         case FieldKind::text:
-          throw FileError(path, cursor.line(), FileError::Kind::unreadable, std::string(f),
-                          "um valor que nao e numero no meio dos dados");
+          chunk.error_line = cursor.line();
+          chunk.error_text = std::string(f);
+          return;
       }
     }
     if (!empty)
@@ -309,6 +322,62 @@ TableColumns read_columns(std::string_view bytes, const TableShape& shape, const
     for (int c = 0; c < 3; ++c)
       if (wanted[c] >= 0) out.values[c].push_back(v[c]);
     out.line.push_back(static_cast<int32_t>(std::min<long>(cursor.line(), INT32_MAX)));
+  }
+  chunk.lines = cursor.line() - first_line + 1;
+}
+
+// The first byte after the line end at or after pos (a CR LF is one line end).
+std::size_t after_line_end(std::string_view bytes, std::size_t pos) {
+  while (pos < bytes.size() && bytes[pos] != '\n' && bytes[pos] != '\r') ++pos;
+  if (pos < bytes.size() && bytes[pos] == '\r') ++pos;
+  if (pos < bytes.size() && bytes[pos] == '\n') ++pos;
+  return pos;
+}
+
+}  // namespace
+
+TableColumns read_columns(std::string_view bytes, const TableShape& shape, const int wanted[3],
+                          const std::string& path) {
+  // Large files are read in pieces of whole lines on worker threads, then joined in order.
+  const std::size_t size = bytes.size() - shape.data_offset;
+  const std::size_t pieces =
+      size < (1 << 22) ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+  std::vector<std::size_t> bounds = {shape.data_offset};
+  for (std::size_t k = 1; k < pieces; ++k)
+    bounds.push_back(
+        std::max(bounds.back(), after_line_end(bytes, shape.data_offset + size * k / pieces)));
+  bounds.push_back(bytes.size());
+  std::vector<Chunk> chunks(pieces);
+  {
+    std::vector<std::thread> workers;
+    for (std::size_t k = 1; k < pieces; ++k)
+      workers.emplace_back(
+          [&, k] { read_chunk(bytes, bounds[k], bounds[k + 1], 1, shape, wanted, chunks[k]); });
+    read_chunk(bytes, bounds[0], bounds[1], shape.data_line, shape, wanted, chunks[0]);
+    for (std::thread& w : workers) w.join();
+  }
+  TableColumns out = std::move(chunks[0].cols);
+  long offset = shape.data_line + chunks[0].lines - 1;  // lines before the next chunk
+  if (chunks[0].error_line > 0)
+    throw FileError(path, chunks[0].error_line, FileError::Kind::unreadable, chunks[0].error_text,
+                    "um valor que nao e numero no meio dos dados");
+  for (std::size_t k = 1; k < pieces; ++k) {
+    Chunk& c = chunks[k];
+    if (c.error_line > 0)
+      throw FileError(path, offset + c.error_line, FileError::Kind::unreadable, c.error_text,
+                      "um valor que nao e numero no meio dos dados");
+    for (int v = 0; v < 3; ++v)
+      out.values[v].insert(out.values[v].end(), c.cols.values[v].begin(), c.cols.values[v].end());
+    for (int32_t line : c.cols.line)
+      out.line.push_back(static_cast<int32_t>(std::min<long>(offset + line, INT32_MAX)));
+    out.rows_read += c.cols.rows_read;
+    out.blank += c.cols.blank;
+    out.incomplete += c.cols.incomplete;
+    out.not_a_number += c.cols.not_a_number;
+    for (TableColumns::Passed& p : c.cols.first_passed)
+      if (out.first_passed.size() < 5)
+        out.first_passed.push_back({offset + p.line, std::move(p.text)});
+    offset += c.lines;
   }
   return out;
 }
