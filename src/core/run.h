@@ -158,7 +158,15 @@ struct Certification {
   std::string classe;    // class of It_total, four characters ("-   " when none)
   double lower = 0;      // its band, lower < It_total <= upper [N.s]
   double upper = 0;
-  double in_band = 0;  // how far into the band, percent of its width
+  double in_band = 0;     // how far into the band, percent of its width
+  double t10_rise = 0;    // first rise above 10 % of the peak [s]
+  double t10_fall = 0;    // last fall below 10 % of the peak before any charge spike [s]
+  double ta10 = 0;        // action time t10_fall - t10_rise [s]
+  bool ejection = false;  // a charge spike follows the burn; it stays out of t_fall and impulses
+  double t_ejection = 0;  // its rise above 5 % of the peak [s]
+  double delay = 0;       // ejection delay t_ejection - t_fall [s]
+  double noise_sd = 0;    // standard deviation of the samples before the whole curve [N]
+  double noise_pp = 0;    // their peak to peak [N]
 };
 
 // One run, its groups in the order of the phases that write them.
