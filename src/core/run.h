@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/series.h"
 
@@ -158,7 +159,15 @@ struct Certification {
   std::string classe;    // class of It_total, four characters ("-   " when none)
   double lower = 0;      // its band, lower < It_total <= upper [N.s]
   double upper = 0;
-  double in_band = 0;     // how far into the band, percent of its width
+  double in_band = 0;  // how far into the band, percent of its width
+  // Samples far above the rest of the curve, in time order: each is more than ten times the
+  // largest sample that is not within two samples of it (a reading fault, not thrust).
+  struct Wild {
+    int32_t i;         // the sample
+    double F;          // its thrust [N]
+    double rest_peak;  // the largest sample apart from it and its neighbours [N]
+  };
+  std::vector<Wild> wild;
   double t10_rise = 0;    // first rise above 10 % of the peak [s]
   double t10_fall = 0;    // last fall below 10 % of the peak before any charge spike [s]
   double ta10 = 0;        // action time t10_fall - t10_rise [s]

@@ -304,32 +304,22 @@ void put_shortest(std::string& out, double x) {
   out.append(buffer, static_cast<std::size_t>(end - buffer));
 }
 
-// The record under a hidden name, its rows formatted on worker threads, renamed when whole.
+// The record, its rows formatted on worker threads (the file takes its name when whole).
 void write_record_file(const std::string& path, const FixedRate& r) {
-  const std::string partial = hidden_path(path, ".parcial");
   const bool pressure = !r.P.empty();
-  try {
-    Output out = Output::file(partial);
-    write_rows(out, 0, static_cast<int64_t>(r.F.size()) - 1, [&](Output& o, int64_t k) {
-      std::string& line = o.pending();
-      put_shortest(line, static_cast<double>(k) / r.w);
+  Output out = Output::file(path);
+  write_rows(out, 0, static_cast<int64_t>(r.F.size()) - 1, [&](Output& o, int64_t k) {
+    std::string& line = o.pending();
+    put_shortest(line, static_cast<double>(k) / r.w);
+    line += ' ';
+    put_shortest(line, r.F[static_cast<std::size_t>(k)]);
+    if (pressure) {
       line += ' ';
-      put_shortest(line, r.F[static_cast<std::size_t>(k)]);
-      if (pressure) {
-        line += ' ';
-        put_shortest(line, r.P[static_cast<std::size_t>(k)]);
-      }
-      o.end_record();
-    });
-    out.close();
-  } catch (const FileError&) {
-    std::remove(partial.c_str());
-    throw FileError(path, 0, FileError::Kind::cannot_write, "");
-  }
-  if (std::rename(partial.c_str(), path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    throw FileError(path, 0, FileError::Kind::cannot_write, "");
-  }
+      put_shortest(line, r.P[static_cast<std::size_t>(k)]);
+    }
+    o.end_record();
+  });
+  out.close();
 }
 
 std::string safe_name(std::string name) {
@@ -361,17 +351,11 @@ struct Written {
   std::string bytes;
 };
 
-// The file under a hidden name, renamed when whole.
+// The file of whole records (the file takes its name when whole).
 void write_whole(const Written& w) {
-  const std::string partial = hidden_path(w.path, ".parcial");
-  std::FILE* f = std::fopen(partial.c_str(), "wb");
-  if (f == nullptr) throw FileError(w.path, 0, FileError::Kind::cannot_write, "");
-  const bool wrote = std::fwrite(w.bytes.data(), 1, w.bytes.size(), f) == w.bytes.size();
-  const bool closed = std::fclose(f) == 0;
-  if (!wrote || !closed || std::rename(partial.c_str(), w.path.c_str()) != 0) {
-    std::remove(partial.c_str());
-    throw FileError(w.path, 0, FileError::Kind::cannot_write, "");
-  }
+  Output out = Output::file(w.path);
+  out.write_block(w.bytes);
+  out.close();
 }
 
 bool exists(const std::string& path) {
