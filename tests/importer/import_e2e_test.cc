@@ -134,6 +134,28 @@ TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
   EXPECT_TRUE(folder.exists("resultados/curta_saida_A.txt"));
 }
 
+// A thrust file at 100 Hz and a pressure file at 50 Hz, P = (1 + t) bar: the record's third
+// column is the pressure interpolated at the record's times, in Pa.
+TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
+  CaseFolder folder = CaseFolder::bare();
+  std::string thrust = "time,thrust\n", pressure = "time,pressure\n";
+  for (int i = 0; i < 100; ++i) thrust += std::to_string(i / 100.0) + ",5\n";
+  for (int i = 0; i < 50; ++i)
+    pressure += std::to_string(i / 50.0) + "," + std::to_string(1 + i / 50.0) + "\n";
+  folder.write("empuxo.csv", thrust);
+  folder.write("pressao.csv", pressure);
+  const RunResult r = run_korvel_in(
+      folder.root(), "importar empuxo.csv --arquivo-pressao pressao.csv --unidade-pressao bar");
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::vector<std::string> record = records(folder.read("entrada/empuxo.txt"));
+  ASSERT_EQ(100u, record.size());
+  for (int k : {0, 1, 37, 97}) {
+    SCOPED_TRACE(k);
+    const std::string& line = record[static_cast<std::size_t>(k)];
+    EXPECT_NEAR(1e5 * (1 + k / 100.0), std::stod(line.substr(line.rfind(' ') + 1)), 1e-6);
+  }
+}
+
 TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
   struct Case {
     const char* what;

@@ -67,6 +67,8 @@ TEST(StandFile, ShapesOfRealStands) {
       {"one column in lbf", "Force_lbf\n-22.626617272078896\n-22.5\n", 2000,
        {0, 0.0005}, {-22.626617272078896 * lbf, -22.5 * lbf}, {}},
       {"kgf in brackets", "t [ms];F [kgf]\n0;1\n1;2\n", 0, {0, 0.001}, {g0, 2 * g0}, {}},
+      {"a gauge pressure in psig", "time (s),force (N),pressure (psig)\n0,1,0\n0.001,2,10\n", 0,
+       {0, 0.001}, {1, 2}, {101325, 101325 + 10 * 6894.757293168361}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -80,6 +82,14 @@ TEST(StandFile, ShapesOfRealStands) {
     ASSERT_EQ(c.P.size(), r.s.P.size());
     for (std::size_t k = 0; k < c.P.size(); ++k) expect_close(c.P[k], r.s.P[k]);
   }
+}
+
+TEST(StandFile, RawCountsTakeTheFactor) {
+  ImportOptions o;
+  o.file = "bruto.csv";
+  o.counts_factor = 0.25;
+  const StandRead r = read_stand_file("t,Force(raw)\n0,100\n0.001,120\n", o);
+  EXPECT_EQ(std::vector<double>({25, 30}), r.s.F);
 }
 
 TEST(StandFile, EmptyAndNanRowsArePassedOverAndCounted) {
