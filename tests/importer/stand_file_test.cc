@@ -107,6 +107,31 @@ TEST(StandFile, EmptyAndNanRowsArePassedOverAndCounted) {
   EXPECT_EQ("0.003,", cols.first_passed[1].text);
 }
 
+// A file of some megabytes is read in pieces on worker threads: the rows and their line
+// numbers come out as one reading would give them, and a fault names its own line.
+TEST(StandFile, ALargeFileReadsAsOne) {
+  std::string bytes = "t,F\n";
+  const int rows = 400000;
+  for (int i = 0; i < rows; ++i)
+    bytes += std::to_string(i) + "e-4," + (i % 1000 == 7 ? "" : "1.5") + "\n";
+  const TableShape shape = find_shape(bytes, "x.csv");
+  const int wanted[3] = {0, 1, -1};
+  const TableColumns cols = read_columns(bytes, shape, wanted, "x.csv");
+  ASSERT_EQ(static_cast<std::size_t>(rows - rows / 1000), cols.line.size());
+  EXPECT_EQ(400, cols.incomplete);
+  EXPECT_EQ(rows + 1, cols.line.back());
+  EXPECT_EQ(10, cols.line[7]);  // i = 8, after the passed-over line 9 (i = 7)
+  EXPECT_EQ(8e-4, cols.values[0][7]);
+  const std::size_t at = bytes.find("\n350000e-4,1.5\n") + 1;
+  bytes.replace(at + 10, 3, "abc");
+  try {
+    read_columns(bytes, shape, wanted, "x.csv");
+    ADD_FAILURE() << "no error";
+  } catch (const FileError& e) {
+    EXPECT_EQ(350002, e.line);
+  }
+}
+
 TEST(StandFile, DatHeaderGivesTheRate) {
   std::string bytes = "AT-F67\n*\nAERO\n15:22:19\n10-29-2017\n*\n 6\n*\n3\n2\n 2\n 1000\n";
   for (const char* F : {"0.01", "-0.02", "5.5", "8.25", "1.0", "0.0"})
@@ -281,6 +306,14 @@ TEST(StandTare, OffsetDriftAndNoiseOfTheBaseline) {
   const Tare only = tare_record(plain, w, true, false);
   EXPECT_FALSE(only.drift_removed);
   expect_close(F[0] - only.offset, plain[0]);
+}
+
+TEST(StandTare, ARunOfOneValueAtTheTopIsReported) {
+  std::vector<double> F(100, 0.0);
+  for (int k = 40; k < 60; ++k) F[static_cast<std::size_t>(k)] = k < 50 || k > 55 ? 300.0 : 409.5;
+  const Tare tare = tare_record(F, 100, true, false);
+  EXPECT_EQ(6, tare.clip_run);
+  EXPECT_EQ(409.5, tare.clip_value);
 }
 
 TEST(StandTare, ARecordThatStartsBurningKeepsItsZero) {
