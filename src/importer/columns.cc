@@ -181,6 +181,21 @@ bool pressure_factor(std::string_view unit, double& factor) {
   return true;
 }
 
+std::string unit_name(std::string_view unit) {
+  // clang-format off
+  static const char* const names[] = {"s", "ms", "us", "N", "kN", "kgf", "gf", "lbf", "kg", "g",
+                                      "Pa", "kPa", "MPa", "bar", "mbar", "psi", "atm"};
+  // clang-format on
+  const std::string u = folded(unit);
+  for (const char* n : names)
+    if (folded(n) == u) return n;
+  if (u == "lb" || u == "lbs") return "lbf";
+  if (u == "sec" || u == "seg") return "s";
+  if (u == "msec") return "ms";
+  if (u == "usec") return "us";
+  return std::string(unit);
+}
+
 std::string listed_columns(const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t k = 0; k < names.size(); ++k) {

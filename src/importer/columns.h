@@ -48,6 +48,9 @@ bool time_factor(std::string_view unit, double& factor);      // s
 bool force_factor(std::string_view unit, double& factor);     // N
 bool pressure_factor(std::string_view unit, double& factor);  // Pa
 
+// The usual spelling of a unit ("MPa" for "mpa"); the text itself when it is none we know.
+std::string unit_name(std::string_view unit);
+
 // "1 \"Tempo\", 2 \"Massa\"": the columns, numbered from 1, for messages.
 std::string listed_columns(const std::vector<std::string>& names);
 

@@ -83,8 +83,8 @@ void to_seconds(std::vector<double>& t, std::string unit, const std::string& pat
   double factor = 1;
   if (!time_factor(unit, factor)) unknown_unit(path, "tempo", unit, "s, ms, us");
   for (double& x : t) x *= factor;
-  src.notes.push_back(label + ": unidade " + unit + " (" + how + "), fator " + num(factor, 9) +
-                      " s");
+  src.notes.push_back(label + ": unidade " + unit_name(unit) + " (" + how + "), fator " +
+                      num(factor, 9) + " s");
 }
 
 std::string column_label(const TableShape& shape, int k) {
@@ -109,6 +109,8 @@ void note_passed(const TableColumns& cols, const TableShape& shape, StandRead& s
       std::to_string(shape.header_lines) +
       (shape.names_line > 0 ? "; nomes das colunas na linha " + std::to_string(shape.names_line)
                             : "; sem linha de nomes"));
+  for (const TableShape::Header& h : shape.first_header)
+    src.notes.push_back("  linha " + std::to_string(h.line) + ": " + quoted_text(h.text));
   src.notes.push_back("linhas de dados lidas = " + std::to_string(cols.rows_read) +
                       "; usadas = " + std::to_string(cols.line.size()));
   src.notes.push_back("linhas puladas: em branco = " + std::to_string(cols.blank) +
@@ -160,7 +162,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     unknown_unit(path, "empuxo", unit, "N, kN, kgf, gf, lbf, kg, g");
   }
   for (double& x : src.s.F) x *= factor;
-  src.notes.push_back("empuxo = " + column_label(shape, c.force) + ": unidade " + unit +
+  src.notes.push_back("empuxo = " + column_label(shape, c.force) + ": unidade " + unit_name(unit) +
                       ", fator " + num(factor, 14) + " N");
   if (c.pressure >= 0) {
     src.s.P = std::move(cols.values[2]);
@@ -178,7 +180,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     src.notes.push_back(
         "press\xE3"
         "o = " +
-        column_label(shape, c.pressure) + ": unidade " + c.pressure_unit + ", fator " +
+        column_label(shape, c.pressure) + ": unidade " + unit_name(c.pressure_unit) + ", fator " +
         num(pf, 14) + " Pa" +
         (c.pressure_gauge ? ", relativa: somada pa = 101325 Pa" : ", absoluta"));
     src.pressure = true;

@@ -230,6 +230,8 @@ TableShape find_shape(std::string_view bytes, const std::string& path) {
     if (!trim(line).empty()) {
       last_text = line;
       last_text_line = cursor.line();
+      if (shape.first_header.size() < 3)
+        shape.first_header.push_back({cursor.line(), std::string(line)});
     }
   }
   shape.data_offset = cursor.offset();

@@ -22,6 +22,11 @@ struct TableShape {
   long header_lines = 0;           // lines before it, blank ones included
   std::vector<std::string> names;  // the column names, one per field; empty without a name line
   long names_line = 0;             // line of the names (0 without)
+  struct Header {
+    long line;
+    std::string text;
+  };
+  std::vector<Header> first_header;  // the first few lines before the data, as they stand
 };
 
 // Finds the shape of the text. Throws FileError (refused) when no row of numbers is found.
