@@ -119,6 +119,14 @@ ColumnName read_column_name(std::string_view name) {
     if (c.role == Role::none && one_of(w, {"psi", "psia", "psig", "kpa", "mpa", "bar"}))
       c.role = Role::pressure, c.unit = w;
   }
+  // A unit written between parentheses or brackets must be one we know.
+  const std::size_t open = name.find_first_of("([");
+  const std::size_t close = name.find_first_of(")]", open == std::string_view::npos ? 0 : open);
+  if (c.role != Role::none && c.unit.empty() && !c.raw && open != std::string_view::npos &&
+      close != std::string_view::npos) {
+    const std::string inside(name.substr(open + 1, close - open - 1));
+    if (inside.find_first_not_of(" -") != std::string::npos) c.unknown_unit = inside;
+  }
   if (c.unit == "psig") c.gauge = true;
   if (c.unit == "psia" || c.unit == "psig") c.unit = "psi";
   if (c.unit.empty() && mass) c.unit = "kg";  // a cell calibrated on a scale reads mass
@@ -311,6 +319,15 @@ ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& option
                : ColumnName{};
   };
   const ColumnName t = unit_of(c.time), f = unit_of(c.force), p = unit_of(c.pressure);
+  auto known = [&](const ColumnName& n, int k, const std::string& option, const char* flag) {
+    if (!n.unknown_unit.empty() && option.empty())
+      refuse(shape, path,
+             "unidade desconhecida " + quoted_text(n.unknown_unit) + " na coluna " +
+                 std::to_string(k + 1) + " (use " + flag + ")");
+  };
+  known(t, c.time, options.time_unit, "--unidade-tempo");
+  known(f, c.force, options.force_unit, "--unidade-empuxo");
+  known(p, c.pressure, options.pressure_unit, "--unidade-pressao");
   c.time_unit = options.time_unit.empty() ? t.unit : options.time_unit;
   c.force_unit = options.force_unit.empty() ? f.unit : options.force_unit;
   c.force_raw = options.force_unit.empty() && f.raw;

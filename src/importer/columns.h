@@ -18,11 +18,12 @@ enum class Role { none, time, force, pressure };
 // What a column name says.
 struct ColumnName {
   Role role = Role::none;
-  std::string unit;    // "ms", "lbf", "psi", ... ("" when the name gives none)
-  bool raw = false;    // raw counts ("Force(raw)")
-  bool gauge = false;  // a gauge pressure ("psig")
-  bool other = false;  // a column of something else ("Temperature1(C)", "Thrust Coefficient")
-  int score = 0;       // raw 0, no unit 1, a unit 2, an SI unit 3
+  std::string unit;          // "ms", "lbf", "psi", ... ("" when the name gives none)
+  bool raw = false;          // raw counts ("Force(raw)")
+  bool gauge = false;        // a gauge pressure ("psig")
+  bool other = false;        // a column of something else ("Temperature1(C)", "Thrust Coefficient")
+  std::string unknown_unit;  // a unit in parentheses or brackets that is none we know ("daN")
+  int score = 0;             // raw 0, no unit 1, a unit 2, an SI unit 3
 };
 ColumnName read_column_name(std::string_view name);
 

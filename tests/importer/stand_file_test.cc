@@ -165,6 +165,8 @@ TEST(StandFile, RefusalsNameTheLine) {
       {"two converted force columns", "t,Force (N),Thrust (N)\n0,1,2\n0.001,2,3\n", 1, "--empuxo"},
       {"raw counts without a factor", "t,Force(raw)\n0,100\n0.001,120\n", 1, "--fator"},
       {"one column without a rate", "-22.5\n-22.4\n", 0, "--frequencia"},
+      {"a unit in the names that is none we know", "t (s),F (daN)\n0,1\n0.001,2\n", 1,
+       "unidade desconhecida \"daN\" na coluna 2 (use --unidade-empuxo)"},
   };
   // clang-format on
   for (const Case& c : cases) {
