@@ -48,8 +48,8 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_flag("--pressao-relativa", o.gauge_pressure, "a pressao e relativa: soma pa");
   cmd->add_flag("--substituir", o.replace, "substitui arquivos existentes");
   cmd->add_option_function<double>(
-         "--massa", [&o](const double& v) { o.M = v; }, "massa de propelente M (kg)")
-      ->type_name("KG");
+         "--massa", [&o](const double& v) { o.M = v / 1000; }, "massa de propelente M (g)")
+      ->type_name("G");
   cmd->add_option_function<double>(
          "--garganta", [&o](const double& v) { o.Dg = v; }, "diametro da garganta Dg (m)")
       ->type_name("M");

@@ -61,7 +61,7 @@ TEST(ImportRun, OffsetDriftJitterMsAndKgfGiveTheKnownImpulse) {
   CaseFolder folder = CaseFolder::bare();
   folder.write("bancada.csv", synthetic_stand_file());
   const RunResult import =
-      run_korvel_in(folder.root(), "importar bancada.csv --deriva --massa 0.2 --garganta 0.008");
+      run_korvel_in(folder.root(), "importar bancada.csv --deriva --massa 200 --garganta 0.008");
   ASSERT_EQ(0, import.status) << import.err;
   const std::string report = folder.read("entrada/bancada_importacao.txt");
   EXPECT_NE(std::string::npos, report.find("deriva removida")) << report;
@@ -127,7 +127,7 @@ TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
   EXPECT_NE(std::string::npos, stop.err.find("curta_caso.txt, linha 5")) << stop.err;
   // The same again with what was missing: the run completes.
   const RunResult again =
-      run_korvel_in(folder.root(), "importar curta.csv --massa 0.01 --garganta 0.004 --substituir");
+      run_korvel_in(folder.root(), "importar curta.csv --massa 10 --garganta 0.004 --substituir");
   ASSERT_EQ(0, again.status) << again.err;
   const RunResult run = run_korvel_in(folder.root());
   EXPECT_EQ(0, run.status) << run.err;
