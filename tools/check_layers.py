@@ -23,9 +23,10 @@ ALLOWED = {
     'analysis': {'numeric', 'core', 'text'},
     'model': {'numeric', 'core', 'text'},
     'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
+    'importer': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'plots': {'numeric', 'core', 'text'},
-    'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
-    'main': {'numeric', 'core', 'text', 'run'},
+    'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
+    'main': {'numeric', 'core', 'text', 'run', 'importer'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
