@@ -120,8 +120,9 @@ DD log_accurate(const LogArgument& a) {
   return dd::fast_two_sum(B.hi, lo);
 }
 
-// a * b for a double-double b, within 2^-76 relative: the products of the 26-bit leading parts and
-// of one leading part with the other's rest are exact.
+// a * b for a double-double b with |b.lo| <= 2^-20 |b.hi| (log_fast's), within 2^-72 relative:
+// the products of the 26-bit leading parts and of one leading part with the other's rest are
+// exact, and the two roundings of the rest are at most 2^-73 each.
 KORVEL_INLINE DD mul_fast(double a, DD b) {
   const double a1 = high26(a);
   const double a2 = a - a1;
@@ -235,7 +236,7 @@ KORVEL_INLINE bool scaled_result(const ExpArgument& a, DD R, double err, double&
 
 // x^y for x > 0 finite (bits ix, not 1) and 2^-65 <= |y| <= 2^80.
 //
-// First cheaply: t = y log(x) within |t| 2^-69.9, exp within 2^-69.5, the test with
+// First cheaply: t = y log(x) within |t| 2^-69.7, exp within 2^-69.5, the test with
 // |th| 2^-69 + 2^-68. Then accurately: t within |t| 2^-78.9 (log within 2^-79, Dekker's exact
 // product), exp within 2^-81.3, the test with |th| 2^-78 + 2^-80. Then the exact path, which also
 // takes the results that are not normal numbers.
@@ -319,7 +320,7 @@ double cr_log10(double x) {
   }
   if (ix == 0) return -std::numeric_limits<double>::infinity();
   if (ix == kOneBits) return 0;
-  // log10(x) = log(x) / log(10): first with log_fast (2^-70) and a product within 2^-76, the
+  // log10(x) = log(x) / log(10): first with log_fast (2^-70) and a product within 2^-72, the
   // test with 2^-68; then with log_accurate (2^-79) and a product within 2^-101, the test with
   // 2^-78.
   const LogArgument la = reduce_log(ix);
