@@ -418,7 +418,9 @@ std::optional<Dyadic> exact_power(double x, double y) {
   const int64_t ey = ys.e + yz;
   if (ey >= 0) {
     // |y| >= 2^21 and x != 1: no result of moderate size.
-    if (std::bit_width(static_cast<uint64_t>(my < 0 ? -my : my)) + ey > 21) return std::nullopt;
+    if (static_cast<int64_t>(std::bit_width(static_cast<uint64_t>(my < 0 ? -my : my))) + ey > 21) {
+      return std::nullopt;
+    }
     const int64_t Y = my * (int64_t{1} << ey);
     if (mx == 1) return Dyadic{1, ex * Y};
     if (Y < 0) return std::nullopt;
