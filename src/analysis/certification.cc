@@ -4,6 +4,7 @@
 
 #include "analysis/classification.h"
 #include "core/constants.h"
+#include "core/level_crossings.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -33,15 +34,10 @@ double trapezoid(std::span<const double> F, double dt, std::size_t from, std::si
 void measure_burn(std::span<const double> F, double dt, Certification& c) {
   const double level = kShare * c.Fpk;
   const std::size_t last = F.size() - 1;
-  std::size_t rise = 0;  // first sample above the level; the peak is one
-  while (!(F[rise] > level)) ++rise;
-  std::size_t fall = last;  // last sample above the level
-  while (!(F[fall] > level)) --fall;
-  c.t_rise = rise == 0
-                 ? 0.0
-                 : time_of(rise - 1, dt) + (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt;
-  c.t_fall = fall == last ? time_of(last, dt)
-                          : time_of(fall, dt) + (F[fall] - level) / (F[fall] - F[fall + 1]) * dt;
+  const LevelCrossings x = level_crossings(F, dt, level);  // the peak is above the level
+  const std::size_t rise = x.rise, fall = x.fall;
+  c.t_rise = x.t_rise;
+  c.t_fall = x.t_fall;
   c.tb = c.t_fall - c.t_rise;
   c.It_window = trapezoid(F, dt, rise, fall);
   if (rise > 0) c.It_window += (time_of(rise, dt) - c.t_rise) * (0.5 * (level + F[rise]));

@@ -26,6 +26,14 @@ void write_plots(const Run& run, Output& log) {
       warned = true;
     }
   }
+  if (!run.pc.present) return;
+  for (int k : {kPressurePlot, kCfPlot}) {
+    Output script = Output::file(plot_script_path(k));
+    write_measured_plot_script(script, run, k);
+    script.close();
+    std::string why;
+    run_command(plotter_command(k), why);
+  }
 }
 
 }  // namespace korvel
