@@ -95,7 +95,7 @@ void write_notes(Output& out, const Run& run) {
   if (m.cstar_implausible) {
     write_record(out, line,
                  {std::string("   AVISO: efici\xEA" "ncia de c* acima de 1,15 ou abaixo de 0,5") +
-                  causes});
+                  causes + ", ou o conjunto de propelente do modelo"});
   }
   if (m.never_rises) {
     write_record(out, line,

@@ -69,6 +69,10 @@ TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
 // optimum expansion, class M.
 TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 
+// The same firing with its measured chamber pressure as the third number of every line (made by
+// tools/pressure_cases.py): the pressure report, c* and Cf against the model, its log message.
+TEST(WholeRun, MeasuredKnsbMotorWithPressure) { expect_case_output("hanaro_pressure"); }
+
 // The automatic window: its table of rounds on the console and in the log, the zero runs filled,
 // the impulse listing of the window it found.
 TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
