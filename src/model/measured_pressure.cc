@@ -62,17 +62,25 @@ double integral_between(std::span<const double> y, double dt, double ta, double 
 
 double best_shift(std::span<const double> a, std::span<const double> b, std::size_t first,
                   std::size_t last, int32_t most, std::size_t stride) {
-  const auto misfit = [&](int32_t k) {
-    double sum = 0;
-    std::size_t n = 0;
-    for (std::size_t i = first; i <= last; i += stride) {
-      const auto j = static_cast<std::ptrdiff_t>(i) + k;
-      if (j < 0 || j >= static_cast<std::ptrdiff_t>(b.size())) continue;
-      const double d = a[i] - b[static_cast<std::size_t>(j)];
-      sum += d * d;
-      ++n;
+  // The mean square difference of every shift, the shifts innermost so that b is read in order.
+  const auto shifts = static_cast<std::size_t>(2 * most + 1);
+  std::vector<double> sum(shifts, 0.0);
+  std::vector<std::size_t> count(shifts, 0);
+  const auto size = static_cast<std::ptrdiff_t>(b.size());
+  for (std::size_t i = first; i <= last; i += stride) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    const std::ptrdiff_t lo = std::max<std::ptrdiff_t>(-most, -at);
+    const std::ptrdiff_t hi = std::min<std::ptrdiff_t>(most, size - 1 - at);
+    for (std::ptrdiff_t k = lo; k <= hi; ++k) {
+      const double d = a[i] - b[static_cast<std::size_t>(at + k)];
+      sum[static_cast<std::size_t>(k + most)] += d * d;
+      ++count[static_cast<std::size_t>(k + most)];
     }
-    return n > 0 ? sum / static_cast<double>(n) : std::numeric_limits<double>::infinity();
+  }
+  const auto misfit = [&](int32_t k) {
+    const auto j = static_cast<std::size_t>(k + most);
+    return count[j] > 0 ? sum[j] / static_cast<double>(count[j])
+                        : std::numeric_limits<double>::infinity();
   };
   int32_t best = 0;
   double e_best = misfit(0);
@@ -91,10 +99,8 @@ double best_shift(std::span<const double> a, std::span<const double> b, std::siz
 }
 
 double model_cstar(int32_t propellant, double P) {
-  const double Gamma = gamma_correlation(propellant, P);
-  const double T0 = t0_correlation(propellant, P);
-  const double R = r_correlation(propellant, P);
-  return P / mass_flow(propellant, 1.0, 1.0, P, Gamma, R, T0);
+  const Properties y = product_properties(propellant, Log10P(P));  // one log10 for the four
+  return P / (ideal_mass_flow(1.0, 1.0, P, y.Gamma, y.R, y.T0) * (1 + y.Xc));
 }
 
 void measure_pressure(Run& run) {
