@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -61,14 +60,9 @@ int32_t scan_third_numbers(std::string_view bytes, int32_t nc, double* Pm) {
   if (readers < 2) return scan_chunk(bytes, nc, Pm);
   const std::vector<RecordChunk> chunks = split_record(bytes, nc, readers);
   std::atomic<int32_t> found{0};
-  {
-    std::vector<std::jthread> pool;
-    for (const RecordChunk& c : chunks) {
-      if (c.count <= 0) continue;
-      pool.emplace_back(
-          [&found, &c, Pm] { found += scan_chunk(c.bytes, c.count, Pm + c.first - 1); });
-    }
-  }
+  for_each_chunk(chunks, [&found, Pm](const RecordChunk& c) {
+    if (c.count > 0) found += scan_chunk(c.bytes, c.count, Pm + c.first - 1);
+  });
   return found;
 }
 

@@ -10,13 +10,13 @@
 
 #include "core/errors.h"
 #include "core/fp_mode.h"
+#include "core/worker_threads.h"
 #include "text/list_input.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int32_t kSmallest = 1 << 16;  // samples below which one reader is as fast
 constexpr unsigned kMaxReaders = 8;
 
 int32_t line_ends(std::string_view bytes) {
@@ -47,8 +47,20 @@ std::vector<RecordChunk> split_record(std::string_view bytes, int32_t nc, unsign
 
 unsigned record_readers(int32_t nc) {
   const unsigned cores = std::thread::hardware_concurrency();
-  if (nc < kSmallest || cores < 2) return 1;
+  if (nc < pool_limits().min_record_samples || cores < 2) return 1;
   return std::min(cores, kMaxReaders);
+}
+
+void for_each_chunk(const std::vector<RecordChunk>& chunks,
+                    const std::function<void(const RecordChunk&)>& work) {
+  std::vector<std::jthread> pool(chunks.size());
+  std::size_t started = 0;
+  while (started < chunks.size() &&
+         start_thread(pool[started], [&work, &c = chunks[started]] { work(c); })) {
+    ++started;
+  }
+  // The chunks no thread took are done here.
+  for (std::size_t k = started; k < chunks.size(); ++k) work(chunks[k]);
 }
 
 namespace {
@@ -84,14 +96,9 @@ bool read_regular_record(Run& run, std::string_view bytes) {
   const std::vector<RecordChunk> chunks = split_record(bytes, run.rec.nc, readers);
   if (chunks.back().count < 0) return false;
   std::atomic<bool> regular{true};
-  {
-    std::vector<std::jthread> pool;
-    for (const RecordChunk& c : chunks) {
-      pool.emplace_back([&run, &regular, &c] {
-        if (!read_chunk(run, c)) regular = false;
-      });
-    }
-  }
+  for_each_chunk(chunks, [&run, &regular](const RecordChunk& c) {
+    if (!read_chunk(run, c)) regular = false;
+  });
   return regular;
 }
 

@@ -5,6 +5,7 @@
 // reader of the whole file would. Reads: nc, dt, Fzero. Writes: t, F.
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,11 @@ std::vector<RecordChunk> split_record(std::string_view bytes, int32_t nc, unsign
 // The worker threads a record of nc lines is read with: 1 when it is small or the machine has
 // one core.
 unsigned record_readers(int32_t nc);
+
+// work(c) for every chunk, each on a worker thread of its own; the chunks for which no thread
+// could start are done on the calling thread, after the others have started.
+void for_each_chunk(const std::vector<RecordChunk>& chunks,
+                    const std::function<void(const RecordChunk&)>& work);
 
 // Fills t and F of every sample and returns true when the record is regular; returns false when
 // it is small or some line is not regular (a blank line, a line with one number, a value that

@@ -1,9 +1,11 @@
 #include "plots/plot_scripts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/constants.h"
 #include "core/parallel_rows.h"
+#include "core/paths.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -86,8 +88,9 @@ Lines plot_lines(int k, const Inputs& in) {
 
 const char* image_suffix(int k) {
   static const char* const suffix[] = {
-      "_empuxo.png'", "_fm.png'", "_c.png'", "_p0.png'", "_Cf.png'",
-      "_Ee.png'", "_Ds.png'", "_gamma.png'", "_T0.png'", "_R.png'"};
+      "_empuxo.png", "_fm.png", "_c.png", "_p0.png", "_Cf.png",
+      "_Ee.png", "_Ds.png", "_gamma.png", "_T0.png", "_R.png",
+      "_p0_medida.png", "_Cf_medido.png"};
   return suffix[k - kFirstPlot];
 }
 
@@ -148,16 +151,28 @@ std::string plotter_command(int k) {
 }
 
 std::string_view image_stem(std::string_view original) {
-  const std::string_view name = trimmed(original);
+  std::string_view name = trimmed(original);
+  const std::size_t folder = name.find_last_of("/\\");
+  if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
   return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string_view();
+}
+
+std::string image_path(const Inputs& in, int k) {
+  return kResultFolder + std::string(image_stem(in.original)) + image_suffix(k);
 }
 
 std::string gnuplot_quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size());
-  for (const char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += '\'';
+  for (std::size_t j = 0; j < text.size();) {
+    if (text[j] != '\'') {
+      quoted += text[j] == '\0' ? '?' : text[j];
+      ++j;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_not_of('\'', j), text.size());
+    quoted += "'.\"" + std::string(text.substr(j, end - j)) + "\".'";
+    j = end;
   }
   return quoted;
 }
@@ -170,7 +185,8 @@ void write_head(Output& out, const Inputs& in, const char* suffix, const char* l
   static const Layout title_line("('set title ''',A,''' ')");
   put_line(out, "set term png nocrop enhanced size 1280, 720");
   write_record(out, image_line,
-               {"set out './resultados/", gnuplot_quoted(image_stem(in.original)), suffix});
+               {"set out './resultados/", gnuplot_quoted(image_stem(in.original)),
+                std::string(suffix) + "'"});
   put_line(out, "set style data lines");
   put_line(out, "set key left box top");
   put_line(out, "set xlabel 'tempo (s)'");
@@ -201,7 +217,7 @@ void write_measured_plot_script(Output& out, const Run& run, int k) {
   const Inputs& in = run.in;
   const bool pressure = k == kPressurePlot;
   // clang-format off
-  write_head(out, in, pressure ? "_p0_medida.png'" : "_Cf_medido.png'",
+  write_head(out, in, image_suffix(k),
              pressure ? "set ylabel 'Press\xE3" "o de estagna\xE7\xE3" "o (Bar)'"
                       : "set ylabel 'Cf'");
   // clang-format on

@@ -7,6 +7,7 @@
 #include "core/fp_mode.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
+#include "core/worker_threads.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
 #include "input/pressure_channel.h"
@@ -27,9 +28,10 @@ namespace korvel {
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
-void run_korvel(Console& console, bool timing) {
-  PhaseClock clock(timing);
+void run_korvel(Console& console, const RunOptions& options) {
+  PhaseClock clock(options.timing);
   set_flush_to_zero();
+  share_allocator_arenas();
   Run run;
   read_inputs(run.in);
   read_motor_file(run);
@@ -53,7 +55,7 @@ void run_korvel(Console& console, bool timing) {
   measure_pressure(run);
   write_pressure_report(run, log);                  clock.lap("pressao medida");
   if (run.in.graficos == 1) {
-    write_plots(run, log);                          clock.lap("graficos");
+    write_plots(run, log, options.plotter);         clock.lap("graficos");
   }
   close_run_log(log);                               clock.lap("fim");
 }
