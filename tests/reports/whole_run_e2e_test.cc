@@ -73,6 +73,14 @@ TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 // tools/pressure_cases.py): the pressure report, c* and Cf against the model, its log message.
 TEST(WholeRun, MeasuredKnsbMotorWithPressure) { expect_case_output("hanaro_pressure"); }
 
+// A KNSB hot fire whose pressure transducer sat on an offset at rest (tared to pa), resampled
+// from a DAQ export with held values and gaps: the model close to the plateau, the channel ahead.
+TEST(WholeRun, KnsbHotFireWithTaredPressure) { expect_case_output("olympus_pressure"); }
+
+// An ammonium-perchlorate motor whose record starts and ends burning: a thrust spike at ignition
+// that the measured pressure does not show, and an estimated mass, so the c* warning.
+TEST(WholeRun, RecordThatStartsBurningWithPressure) { expect_case_output("openmotor_pressure"); }
+
 // The automatic window: its table of rounds on the console and in the log, the zero runs filled,
 // the impulse listing of the window it found.
 TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
