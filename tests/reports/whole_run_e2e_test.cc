@@ -65,20 +65,26 @@ void expect_case_output(const std::string& name) {
 // blank naming the files and a title with accented letters.
 TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
 
-// A measured record (KNSB motor, 100 Hz, made by tools/realdata_cases.py): automatic window,
-// optimum expansion, class M.
+// A measured record (KNSB motor, 100 Hz: the stand's own thrust file with its header line
+// dropped): automatic window, optimum expansion, class M.
 TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 
-// The same firing with its measured chamber pressure as the third number of every line (made by
-// tools/pressure_cases.py): the pressure report, c* and Cf against the model, its log message.
+// The same firing with its measured chamber pressure as the third number of every line (korvel
+// importar hanaro_knsb_250220_thrust_100hz.csv --arquivo-pressao
+// hanaro_knsb_250220_pressure_100hz.csv
+// --unidade-pressao bar --massa 4.996 --garganta 0.020 --caso hanaro_p): the pressure report, c*
+// and Cf against the model, its log message.
 TEST(WholeRun, MeasuredKnsbMotorWithPressure) { expect_case_output("hanaro_pressure"); }
 
-// A KNSB hot fire whose pressure transducer sat on an offset at rest (tared to pa), resampled
-// from a DAQ export with held values and gaps: the model close to the plateau, the channel ahead.
-TEST(WholeRun, KnsbHotFireWithTaredPressure) { expect_case_output("olympus_pressure"); }
+// A KNSB hot fire from a DAQ export with held values and gaps, its transducer on an offset at
+// rest (korvel importar olympus_knsb_hotfire1_thrust_pressure.csv --garganta 0.037 --saida 0.1047
+// --massa 11.2 --caso olympus_p): the fixed exit diameter, the model close to the peak, the
+// channel ahead of the reconstruction, an estimated mass that the c* warning points at.
+TEST(WholeRun, KnsbHotFireWithPressure) { expect_case_output("olympus_pressure"); }
 
-// An ammonium-perchlorate motor whose record starts and ends burning: a thrust spike at ignition
-// that the measured pressure does not show, and an estimated mass, so the c* warning.
+// An ammonium-perchlorate motor whose record starts and ends burning (korvel importar
+// openmotor_n2950_static_force_pressure.csv --garganta 0.02604 --massa 6.47 --caso openmotor_p):
+// a thrust spike at ignition that the measured pressure does not show.
 TEST(WholeRun, RecordThatStartsBurningWithPressure) { expect_case_output("openmotor_pressure"); }
 
 // The automatic window: its table of rounds on the console and in the log, the zero runs filled,
