@@ -1,23 +1,18 @@
 // korvel: evaluation of the static firing test of a solid-propellant rocket motor.
-// Without arguments it runs in the current folder; `korvel PASTA` runs as if started in PASTA.
+// Without arguments it runs in the current folder; `korvel PASTA` runs as if started in PASTA;
+// several folders, or `korvel campanha LISTA`, make a campaign of them.
 // The command line is parsed by CLI11; its texts, help and errors are in Portuguese.
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <iostream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/errors.h"
-#include "run/run_sequence.h"
+#include "campaign/campaign.h"
+#include "core/run.h"
+#include "run/run_folder.h"
 
 namespace korvel {
 namespace {
@@ -41,14 +36,11 @@ const char kSeeHelp[] = " (korvel --help explica)";
 
 struct CommandLine {
   bool timing = false;
-  std::string folder;
+  std::vector<std::string> folders;
+  CampaignLine campaign;
 };
 
-int report(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message.c_str());
-  return 1;
-}
+int report(const std::string& message) { return report_failure(message); }
 
 // CLI11's own labels in the help text, in Portuguese.
 void portuguese_labels(CLI::App& app) {
@@ -74,7 +66,9 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.set_help_flag("-h,--help", "mostra este texto");
   app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
   app.add_flag("--timing", line.timing, "escreve na saida de erro o tempo de cada fase");
-  app.add_option("PASTA", line.folder, "pasta do ensaio (padrao: a pasta atual)")->type_name("");
+  app.add_option("PASTA", line.folders, "pasta do ensaio (padrao: a pasta atual); varias: campanha")
+      ->type_name("");
+  define_campaign(app, line.campaign);
   app.allow_extras();
   portuguese_labels(app);
 }
@@ -97,29 +91,6 @@ std::string joined(const std::vector<std::string>& words) {
   return all;
 }
 
-int run_in_folder(const CommandLine& line) {
-  if (!line.folder.empty() && chdir(line.folder.c_str()) != 0)
-    return report("ERRO: pasta " + line.folder + ": " + std::strerror(errno));
-  Output screen = Output::console();
-  Console console{screen, std::cin};
-  std::string message;  // told after the console's own output is out
-  bool failed = true;
-  try {
-    run_korvel(console, line.timing);
-    failed = false;
-  } catch (const FileError& e) {
-    message = e.what();
-  } catch (const CaseError& e) {
-    message = e.what();
-  } catch (const FatalStop&) {
-  } catch (const std::bad_alloc&) {
-    message = "ERRO: memoria insuficiente para o registro da celula de carga";
-  }
-  screen.close();
-  if (!message.empty()) return report(message);
-  return failed ? 1 : 0;
-}
-
 }  // namespace
 }  // namespace korvel
 
@@ -138,5 +109,8 @@ int main(int argc, char** argv) {
   }
   if (!app.remaining().empty())
     return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
-  return run_in_folder(line);
+  if (is_campaign(line.campaign, line.folders))
+    return run_campaign(line.campaign, line.folders, line.timing);
+  Run run;
+  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.timing}, run);
 }

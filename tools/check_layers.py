@@ -24,7 +24,8 @@ ALLOWED = {
     'reports': {'core', 'text', 'input', 'analysis', 'model'},
     'plots': {'core', 'text'},
     'run': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
-    'main': {'core', 'text', 'run'},
+    'campaign': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots', 'run'},
+    'main': {'core', 'text', 'run', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

@@ -24,10 +24,9 @@ namespace korvel {
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
-void run_korvel(Console& console, bool timing) {
+void run_korvel(Console& console, bool timing, Run& run) {
   PhaseClock clock(timing);
   set_flush_to_zero();
-  Run run;
   read_inputs(run.in);
   read_motor_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
@@ -52,5 +51,10 @@ void run_korvel(Console& console, bool timing) {
   close_run_log(log);                               clock.lap("fim");
 }
 // clang-format on
+
+void run_korvel(Console& console, bool timing) {
+  Run run;
+  run_korvel(console, timing, run);
+}
 
 }  // namespace korvel
