@@ -42,6 +42,13 @@ Firing firing_of(const Run& run) {
   f.t5 = t_i - static_cast<double>(i - 1) * run.rec.dt + run.cert.t_rise;
   const std::string path = series_csv_path(run.in);  // "./resultados/..."
   f.series_csv = path.substr(2);
+  const int32_t rows = run.win.i_tf >= i ? run.win.i_tf - i + 1 : 0;
+  const int32_t step = rows > kCurvePoints ? (rows + kCurvePoints - 1) / kCurvePoints : 1;
+  auto add = [&](int32_t j) {
+    f.curve.push_back({run.s.t(j) - run.in.ti - f.t5, run.s.F(j), run.s.P0(j) / kPascalsPerBar});
+  };
+  for (int32_t k = 0; k < rows; k += step) add(i + k);
+  if (rows > 0 && (rows - 1) % step != 0) add(i + rows - 1);
   return f;
 }
 
@@ -80,13 +87,16 @@ std::optional<double> number(std::string_view text) {
 
 }  // namespace
 
-// Lines: caso, classe, designation, series_csv (hex), t5, then one per figure ("-" when absent).
+// Lines: caso, classe, designation, series_csv (hex), t5, one per figure ("-" when absent),
+// then one per point of the curve.
 std::string encode(const Firing& f) {
   std::string out;
   for (const std::string* s : {&f.caso, &f.classe, &f.designation, &f.series_csv})
     out += hex(*s) + "\n";
   out += csv_number(f.t5) + "\n";
   for (const std::optional<double>& v : f.value) out += (v ? csv_number(*v) : "-") + "\n";
+  for (const std::array<double, 3>& p : f.curve)
+    out += csv_number(p[0]) + " " + csv_number(p[1]) + " " + csv_number(p[2]) + "\n";
   return out;
 }
 
@@ -98,7 +108,7 @@ std::optional<Firing> decode(std::string_view text) {
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end + 1);
   }
-  if (lines.size() != 5 + kFigureCount) return std::nullopt;
+  if (lines.size() < 5 + kFigureCount) return std::nullopt;
   Firing f;
   std::string* texts[] = {&f.caso, &f.classe, &f.designation, &f.series_csv};
   for (int k = 0; k < 4; ++k) {
@@ -114,6 +124,20 @@ std::optional<Firing> decode(std::string_view text) {
     if (line == "-") continue;
     f.value[k] = number(line);
     if (!f.value[k]) return std::nullopt;
+  }
+  for (std::size_t k = 5 + kFigureCount; k < lines.size(); ++k) {
+    std::array<double, 3> p{};
+    std::string_view rest = lines[k];
+    for (double& x : p) {
+      const std::size_t blank = rest.find(' ');
+      const std::optional<double> v = number(rest.substr(0, blank));
+      if (!v) return std::nullopt;
+      x = *v;
+      rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
+      if (blank == std::string_view::npos && &x != &p[2]) return std::nullopt;
+    }
+    if (!rest.empty()) return std::nullopt;
+    f.curve.push_back(p);
   }
   return f;
 }

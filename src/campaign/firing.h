@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/run.h"
 
@@ -41,7 +42,13 @@ struct Firing {
   std::array<std::optional<double>, kFigureCount> value;  // empty: the run has no such figure
   double t5 = 0;           // the 5 % rise on the time scale of <caso>_serie.csv [s]
   std::string series_csv;  // that file, relative to the firing's folder
+  // The curve of the overlay plots: every k-th window sample (and the last), at most
+  // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar].
+  std::vector<std::array<double, 3>> curve;
 };
+
+// An image 1280 points wide shows no more; more would only make the plotter slower.
+inline constexpr int kCurvePoints = 1000;
 
 // The figures of a complete run.
 Firing firing_of(const Run& run);

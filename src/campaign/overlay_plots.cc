@@ -1,7 +1,6 @@
 #include "campaign/overlay_plots.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "campaign/campaign_report.h"
 #include "core/output.h"
@@ -14,75 +13,70 @@ namespace korvel {
 namespace {
 
 struct Overlay {
-  const char* which;  // names the script and the image
+  const char* image;
   const char* ylabel;
   const char* title;
-  const char* column;  // gnuplot's expression of the plotted column
+  int column;  // of the curves' data blocks
 };
 
 // clang-format off
 const Overlay kOverlays[] = {
-    {"empuxo", "empuxo (N)", "Campanha: empuxo", "2"},
-    {"pressao", "press\xC3\xA3o de estagna\xC3\xA7\xC3\xA3o (Bar)",
-     "Campanha: press\xC3\xA3o de estagna\xC3\xA7\xC3\xA3o reconstru\xC3\xAD" "da", "($4/100000)"},
+    {"campanha_empuxo.png", "empuxo (N)", "Campanha: empuxo", 2},
+    {"campanha_pressao.png", "press\xC3\xA3o de estagna\xC3\xA7\xC3\xA3o (Bar)",
+     "Campanha: press\xC3\xA3o de estagna\xC3\xA7\xC3\xA3o reconstru\xC3\xAD" "da", 3},
 };
 // clang-format on
 
-std::string absolute(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path p = std::filesystem::absolute(path, error);
-  return error ? path : p.lexically_normal().string();
-}
-
-const Overlay& overlay(const std::string& which) {
-  return which == kOverlays[1].which ? kOverlays[1] : kOverlays[0];
-}
-
 }  // namespace
 
-std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder,
-                           const std::string& which) {
-  const Overlay& o = overlay(which);
-  const std::string image =
-      absolute(output_path(folder, std::string("campanha_") + o.which + ".png"));
-  std::string s;
-  s += "set encoding utf8\n";
-  s += "set term png nocrop enhanced size 1280, 720\n";
-  s += "set out '" + gnuplot_quoted(image) + "'\n";
-  s += "set datafile separator ','\n";
-  s += "set style data lines\n";
-  s += "set key left box top noenhanced\n";
-  s += "set xlabel 'tempo desde a subida a 5 % do empuxo m\xC3\xA1ximo (s)'\n";
-  s += std::string("set ylabel '") + o.ylabel + "'\n";
-  s += "set grid\n";
-  s += std::string("set title '") + o.title + "'\n";
-  std::string curves;
+std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder) {
+  std::string s = "set encoding utf8\n";
+  std::vector<const FolderResult*> shown;
   for (const FolderResult& r : results) {
     if (!r.completed()) continue;
-    const std::string data = absolute(output_path(r.folder.path, r.firing->series_csv));
-    curves.append(curves.empty() ? "plot '" : ", \\\n     '");
-    curves.append(gnuplot_quoted(data)).append("' skip 1 using ($1-(");
-    curves.append(csv_number(r.firing->t5)).append(")):").append(o.column);
-    curves.append(" title '").append(gnuplot_quoted(r.folder.name)).append("'");
+    shown.push_back(&r);
+    s.append("$curva").append(std::to_string(shown.size())).append(" << EOD\n");
+    for (const std::array<double, 3>& p : r.firing->curve) {
+      append_csv_number(s, p[0]);
+      s += ' ';
+      append_csv_number(s, p[1]);
+      s += ' ';
+      append_csv_number(s, p[2]);
+      s += '\n';
+    }
+    s += "EOD\n";
   }
-  // A measured chamber pressure, where a firing has one, becomes a dashed curve of its own here.
-  return s + curves + "\n";
+  // A measured chamber pressure, where a firing has one, becomes a dashed curve of its own in
+  // the pressure image.
+  for (const Overlay& o : kOverlays) {
+    s += "set term png nocrop enhanced size 1280, 720\n";
+    s.append("set out '").append(gnuplot_quoted(output_path(folder, o.image))).append("'\n");
+    s += "set style data lines\n";
+    s += "set key left box top noenhanced\n";
+    s += "set xlabel 'tempo desde a subida a 5 % do empuxo m\xC3\xA1ximo (s)'\n";
+    s.append("set ylabel '").append(o.ylabel).append("'\n");
+    s += "set grid\n";
+    s.append("set title '").append(o.title).append("'\n");
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+      s.append(k == 0 ? "plot " : ", \\\n     ").append("$curva").append(std::to_string(k + 1));
+      s.append(" using 1:").append(std::to_string(o.column));
+      s.append(" title '").append(gnuplot_quoted(shown[k]->folder.name)).append("'");
+    }
+    s += "\nset out\n";
+  }
+  return s;
 }
 
 void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder) {
-  bool warned = false;
-  for (const Overlay& o : kOverlays) {
-    const std::string script = output_path(folder, std::string("campanha_") + o.which + ".gnu");
-    Output out = Output::file(script);
-    out.write_block(overlay_script(results, folder, o.which));
-    out.close();
-    const ProcessResult p = start_process({"gnuplot", script});
-    if (!p.started && !warned) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "AVISO: os graficos da campanha nao foram desenhados (%s)\n",
-                   p.why.c_str());
-      warned = true;
-    }
+  const std::string script = output_path(folder, "campanha_graficos.gnu");
+  Output out = Output::file(script);
+  out.write_block(overlay_script(results, folder));
+  out.close();
+  const ProcessResult p = start_process({"gnuplot", script});
+  if (!p.started) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "AVISO: os graficos da campanha nao foram desenhados (%s)\n",
+                 p.why.c_str());
   }
 }
 

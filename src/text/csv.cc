@@ -41,11 +41,20 @@ char code_1252(char32_t c) {
 
 }  // namespace
 
-std::string csv_number(double x) {
-  if (std::isnan(x)) return "nan";
+void append_csv_number(std::string& out, double x) {
+  if (std::isnan(x)) {
+    out.append("nan");
+    return;
+  }
   char buf[32];
   const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, r.ptr);
+  out.append(buf, r.ptr);
+}
+
+std::string csv_number(double x) {
+  std::string s;
+  append_csv_number(s, x);
+  return s;
 }
 
 std::string csv_text(std::string_view utf8) {

@@ -11,6 +11,8 @@
 namespace korvel {
 
 std::string csv_number(double x);
+// The same appended to out, without a string of its own (for long series).
+void append_csv_number(std::string& out, double x);
 std::string csv_text(std::string_view utf8);
 // The fields joined with commas, with the record end.
 std::string csv_record(const std::vector<std::string>& fields);

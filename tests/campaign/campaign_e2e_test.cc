@@ -212,7 +212,7 @@ TEST(Campaign, FiveFiringsWithKnownSpread) {
     EXPECT_EQ(std::to_string(k + 1), line.substr(3, 1));
     EXPECT_EQ(deviations[k], line.substr(10, 13));
   }
-  EXPECT_TRUE(parent.exists("saida/campanha_empuxo.gnu"));
+  EXPECT_TRUE(parent.exists("saida/campanha_graficos.gnu"));
   EXPECT_TRUE(
       fs::exists(parent.at("ensaios") / ("disparo \xC3\xA7 1") / "resultados" / "teste_serie.csv"));
 }

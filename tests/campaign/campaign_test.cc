@@ -22,6 +22,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   f.value[kIt] = 693.8653420000005;
   f.value[kTq5] = std::nan("");
   f.value[kFmax] = -INFINITY;
+  f.curve = {{-0.25, 1e-300, 3}, {0.1 + 0.2, 400, 44.26926070371414}};
   const std::optional<Firing> back = decode(encode(f));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(f.caso, back->caso);
@@ -33,6 +34,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   EXPECT_TRUE(std::isnan(*back->value[kTq5]));
   EXPECT_EQ(-INFINITY, *back->value[kFmax]);
   EXPECT_FALSE(back->value[kPmaxM].has_value());
+  EXPECT_EQ(f.curve, back->curve);
 }
 
 TEST(Firing, AnythingElseIsNotDecoded) {
