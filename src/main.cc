@@ -35,7 +35,7 @@ const char kFolderContents[] =
 const char kSeeHelp[] = " (korvel --help explica)";
 
 struct CommandLine {
-  bool timing = false;
+  RunOptions run;
   std::vector<std::string> folders;
   CampaignLine campaign;
 };
@@ -65,7 +65,14 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.footer(kFolderContents);
   app.set_help_flag("-h,--help", "mostra este texto");
   app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
-  app.add_flag("--timing", line.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_option("--gnuplot", line.run.plotter.program,
+                 "programa que desenha os graficos (padrao: gnuplot do PATH)")
+      ->type_name("CAMINHO");
+  app.add_option("--tempo-limite-grafico", line.run.plotter.time_limit,
+                 "segundos que cada grafico pode levar (padrao: 300)")
+      ->type_name("SEGUNDOS")
+      ->check(CLI::Validator(CLI::PositiveNumber).description(""));
   app.add_option("PASTA", line.folders, "pasta do ensaio (padrao: a pasta atual); varias: campanha")
       ->type_name("");
   define_campaign(app, line.campaign);
@@ -110,7 +117,7 @@ int main(int argc, char** argv) {
   if (!app.remaining().empty())
     return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
   if (is_campaign(line.campaign, line.folders))
-    return run_campaign(line.campaign, line.folders, line.timing);
+    return run_campaign(line.campaign, line.folders, line.run);
   Run run;
-  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.timing}, run);
+  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.run}, run);
 }

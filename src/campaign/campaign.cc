@@ -106,7 +106,8 @@ std::string campaign_summary(const std::vector<FolderResult>& results) {
   return s;
 }
 
-int run_campaign(const CampaignLine& line, const std::vector<std::string>& names, bool timing) {
+int run_campaign(const CampaignLine& line, const std::vector<std::string>& names,
+                 const RunOptions& options) {
   std::vector<CampaignFolder> folders;
   try {
     if (line.campanha != nullptr && line.campanha->parsed()) folders = read_folder_list(line.list);
@@ -123,7 +124,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
     return report_failure("ERRO: pasta de saida " + line.saida + ": nao existe");
 
   const int jobs = line.trabalhos > 0 ? line.trabalhos : usable_cores();
-  const std::vector<FolderResult> results = run_folders(folders, jobs, timing, stdout);
+  const std::vector<FolderResult> results = run_folders(folders, jobs, options, stdout);
   const std::string summary = campaign_summary(results);
   bool all = true;
   bool any = false;
@@ -134,7 +135,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (any) {
     try {
       write_campaign_reports(results, line.saida);
-      write_overlay_plots(results, line.saida);
+      write_overlay_plots(results, line.saida, options.plotter);
     } catch (const FileError& e) {
       report_failure(e.what());
       all = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "campaign/folder_pool.h"
+#include "run/run_sequence.h"
 
 namespace korvel {
 
@@ -28,7 +29,8 @@ void define_campaign(CLI::App& app, CampaignLine& line);
 bool is_campaign(const CampaignLine& line, const std::vector<std::string>& folders);
 
 // Runs the campaign; returns the exit status: 0 when every folder completed.
-int run_campaign(const CampaignLine& line, const std::vector<std::string>& folders, bool timing);
+int run_campaign(const CampaignLine& line, const std::vector<std::string>& folders,
+                 const RunOptions& options);
 
 // The folders of a list file: one per line, blanks around it and a CR before the line end
 // ignored, empty lines and lines beginning with '#' passed over; a relative name is taken from

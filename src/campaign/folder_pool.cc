@@ -2,10 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "run/run_folder.h"
@@ -34,8 +38,11 @@ void write_all(int fd, const std::string& bytes) {
 }
 
 // In the child: the run, then its figures; never returns.
-[[noreturn]] void child_run(const CampaignFolder& folder, bool timing, int console_fd,
+[[noreturn]] void child_run(const CampaignFolder& folder, const RunOptions& options, int console_fd,
                             int figures_fd) {
+#ifdef __linux__
+  prctl(PR_SET_PDEATHSIG, SIGTERM);  // a campaign that is killed takes its runs with it
+#endif
   dup2(console_fd, STDOUT_FILENO);
   dup2(console_fd, STDERR_FILENO);
   close(console_fd);
@@ -45,7 +52,7 @@ void write_all(int fd, const std::string& bytes) {
     close(nothing);
   }
   Run run;
-  const int status = run_in_folder(folder.path, FolderRun{timing, false, true}, run);
+  const int status = run_in_folder(folder.path, FolderRun{options, false, true}, run);
   if (status == 0) write_all(figures_fd, encode(firing_of(run)));
   std::fflush(nullptr);
   _exit(status);
@@ -79,8 +86,8 @@ void print_block(const FolderResult& r, std::FILE* out) {
 }
 
 // Starts the run of the folder in a child process; nullopt (errno set) when it cannot.
-std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder, bool timing,
-                                 const std::vector<Child>& running) {
+std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder,
+                                 const RunOptions& options, const std::vector<Child>& running) {
   int console_pipe[2], figures_pipe[2];
   if (pipe2(console_pipe, O_CLOEXEC) != 0) return std::nullopt;
   if (pipe2(figures_pipe, O_CLOEXEC) != 0) {
@@ -99,7 +106,7 @@ std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder
     }
     close(console_pipe[0]);
     close(figures_pipe[0]);
-    child_run(folder, timing, console_pipe[1], figures_pipe[1]);
+    child_run(folder, options, console_pipe[1], figures_pipe[1]);
   }
   const int error = errno;
   close(console_pipe[1]);
@@ -122,7 +129,7 @@ std::string block_heading(const FolderResult& r) {
 }
 
 std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,
-                                      bool timing, std::FILE* out) {
+                                      const RunOptions& options, std::FILE* out) {
   std::vector<FolderResult> results(folders.size());
   std::vector<Child> running;
   std::size_t next = 0;
@@ -130,7 +137,7 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
     while (next < folders.size() && static_cast<int>(running.size()) < jobs) {
       FolderResult& r = results[next];
       r.folder = folders[next];
-      const std::optional<Child> child = start_child(next, r.folder, timing, running);
+      const std::optional<Child> child = start_child(next, r.folder, options, running);
       if (child) {
         running.push_back(*child);
       } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "campaign/firing.h"
+#include "run/run_sequence.h"
 
 namespace korvel {
 
@@ -32,7 +33,7 @@ struct FolderResult {
 // too. As each ends, its block goes to out: a heading line with its name and whether it
 // completed, then its console output. The results keep the order of the folders.
 std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,
-                                      bool timing, std::FILE* out);
+                                      const RunOptions& options, std::FILE* out);
 
 // The heading line of a folder's block.
 std::string block_heading(const FolderResult& r);

@@ -67,16 +67,21 @@ std::string overlay_script(const std::vector<FolderResult>& results, const std::
   return s;
 }
 
-void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder) {
+void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
+                         const PlotterOptions& plotter) {
   const std::string script = output_path(folder, "campanha_graficos.gnu");
   Output out = Output::file(script);
   out.write_block(overlay_script(results, folder));
   out.close();
-  const ProcessResult p = start_process({"gnuplot", script});
-  if (!p.started) {
+  const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
+  const ProcessResult p = start_process({program, script}, plotter.time_limit);
+  std::string why = p.why;
+  if (p.started && p.timed_out) why = "o gnuplot nao terminou no tempo limite e foi encerrado";
+  if (p.started && !p.timed_out && p.exit_code != 0)
+    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
+  if (!why.empty()) {
     std::fflush(stdout);
-    std::fprintf(stderr, "AVISO: os graficos da campanha nao foram desenhados (%s)\n",
-                 p.why.c_str());
+    std::fprintf(stderr, "AVISO: os graficos da campanha nao foram desenhados (%s)\n", why.c_str());
   }
 }
 

@@ -10,14 +10,18 @@
 #include <vector>
 
 #include "campaign/folder_pool.h"
+#include "plots/run_command.h"
 
 namespace korvel {
 
 // The script; the images are named by their paths in folder.
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder);
 
-// Writes the script and runs gnuplot on it. A gnuplot that cannot be started gives one warning
-// line on standard error. Throws FileError (cannot_write) when the script cannot be written.
-void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder);
+// Writes the script and runs the plotter on it (gnuplot on the PATH unless another is named),
+// within its time limit. A plotter that cannot be started, fails or runs out of time gives one
+// warning line on standard error. Throws FileError (cannot_write) when the script cannot be
+// written.
+void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
+                         const PlotterOptions& plotter);
 
 }  // namespace korvel

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <iostream>
 #include <new>
 
@@ -21,7 +23,14 @@ int report_failure(const std::string& message) {
   return 1;
 }
 
-int run_in_folder(const std::string& folder, const FolderRun& how, Run& run) {
+int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& run) {
+  FolderRun how = how_given;
+  std::string& plotter = how.run.plotter.program;
+  if (plotter.find('/') != std::string::npos && plotter[0] != '/') {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(plotter, ec);
+    if (!ec) plotter = absolute.string();
+  }
   if (!folder.empty() && chdir(folder.c_str()) != 0)
     return report_failure("ERRO: pasta " + folder + ": " + std::strerror(errno));
   Output screen = Output::console();
@@ -29,7 +38,7 @@ int run_in_folder(const std::string& folder, const FolderRun& how, Run& run) {
   std::string message;  // told after the console's own output is out
   bool failed = true;
   try {
-    run_korvel(console, how.timing, run);
+    run_korvel(console, how.run, run);
     if (how.series_csv) write_series_csv(run);
     failed = false;
   } catch (const FileError& e) {
@@ -38,7 +47,9 @@ int run_in_folder(const std::string& folder, const FolderRun& how, Run& run) {
     message = e.what();
   } catch (const FatalStop&) {
   } catch (const std::bad_alloc&) {
-    message = "ERRO: memoria insuficiente para o registro da celula de carga";
+    message = "ERRO: memoria insuficiente";
+  } catch (const std::exception& e) {  // the last resort: no fault ends the run unexplained
+    message = std::string("ERRO: falha inesperada (") + e.what() + ")";
   }
   screen.close();
   if (!message.empty()) return report_failure(message);

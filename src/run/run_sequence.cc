@@ -7,6 +7,7 @@
 #include "core/fp_mode.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
+#include "core/worker_threads.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
 #include "input/read_inputs.h"
@@ -24,9 +25,10 @@ namespace korvel {
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
-void run_korvel(Console& console, bool timing, Run& run) {
-  PhaseClock clock(timing);
+void run_korvel(Console& console, const RunOptions& options, Run& run) {
+  PhaseClock clock(options.timing);
   set_flush_to_zero();
+  share_allocator_arenas();
   read_inputs(run.in);
   read_motor_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
@@ -46,15 +48,15 @@ void run_korvel(Console& console, bool timing, Run& run) {
   write_certification_report(run, log);
   write_eng_file(run, log);                         clock.lap("certificacao e .eng");
   if (run.in.graficos == 1) {
-    write_plots(run, log);                          clock.lap("graficos");
+    write_plots(run, log, options.plotter);         clock.lap("graficos");
   }
   close_run_log(log);                               clock.lap("fim");
 }
 // clang-format on
 
-void run_korvel(Console& console, bool timing) {
+void run_korvel(Console& console, const RunOptions& options) {
   Run run;
-  run_korvel(console, timing, run);
+  run_korvel(console, options, run);
 }
 
 }  // namespace korvel

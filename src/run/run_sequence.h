@@ -4,13 +4,19 @@
 
 #include "core/console.h"
 #include "core/run.h"
+#include "plots/run_command.h"
 
 namespace korvel {
 
-// With timing, the wall time of each phase goes to standard error.
-void run_korvel(Console& console, bool timing = false);
+// What the command line may change in a run.
+struct RunOptions {
+  bool timing = false;     // the wall time of each phase goes to standard error
+  PlotterOptions plotter;  // the plotting program and its time limit
+};
+
+void run_korvel(Console& console, const RunOptions& options = {});
 // The same into the caller's record, which holds the run's figures and series afterwards (as far
 // as the run got, when it ends early).
-void run_korvel(Console& console, bool timing, Run& run);
+void run_korvel(Console& console, const RunOptions& options, Run& run);
 
 }  // namespace korvel
