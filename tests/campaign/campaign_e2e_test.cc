@@ -242,9 +242,14 @@ TEST(Campaign, PythonReadsTheCsvBack) {
       "        assert frame is None or frame[name][i] == x, (name, frame[name][i], x)\n"
       "print(rows[1][0])\n";
   write_file(parent.at("check.py"), script);
-  const std::string command = "cd '" + parent.root().string() + "' && python3 check.py > out.txt";
+  // Each Python there is, so that pandas is tried wherever one of them has it.
+  const std::string command = "cd '" + parent.root().string() +
+                              "' && for p in python3 /usr/bin/python3; do if command -v $p "
+                              ">/dev/null; then $p check.py >> out.txt || exit 1; fi; done";
   ASSERT_EQ(0, std::system(command.c_str()));
-  EXPECT_EQ("um, \"dois\"\n", parent.read("out.txt"));
+  const std::string out = parent.read("out.txt");
+  const std::string want = "um, \"dois\"\n";
+  EXPECT_TRUE(out == want || out == want + want) << out;
 }
 
 }  // namespace
