@@ -28,11 +28,10 @@ namespace korvel {
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
-void run_korvel(Console& console, const RunOptions& options) {
+void run_korvel(Console& console, const RunOptions& options, Run& run) {
   PhaseClock clock(options.timing);
   set_flush_to_zero();
   share_allocator_arenas();
-  Run run;
   read_inputs(run.in);
   read_motor_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
@@ -60,5 +59,10 @@ void run_korvel(Console& console, const RunOptions& options) {
   close_run_log(log);                               clock.lap("fim");
 }
 // clang-format on
+
+void run_korvel(Console& console, const RunOptions& options) {
+  Run run;
+  run_korvel(console, options, run);
+}
 
 }  // namespace korvel
