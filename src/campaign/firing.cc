@@ -34,8 +34,12 @@ Firing firing_of(const Run& run) {
   f.value[kFmax] = run.win.Fmax;
   f.value[kIsp] = run.ch.c / kGo;
   f.value[kPmax] = run.sum.pmax;
-  // The measured-pressure figures (kPmaxM, kCstarM, kCfM) are filled here where the run holds a
-  // measured chamber pressure.
+  const bool measured = run.pc.present;
+  if (measured) {
+    f.value[kPmaxM] = run.mp.Pmax_m / kPascalsPerBar;
+    f.value[kCstarM] = run.mp.cstar_m;
+    f.value[kCfM] = run.mp.Cf_m;
+  }
   // The certification counts time from 0 at sample 1; the series file from the table's origin.
   const int32_t i = run.win.i_ti;
   const double t_i = i >= 1 && i <= run.rec.nc ? run.s.t(i) - run.in.ti : 0;
@@ -45,7 +49,9 @@ Firing firing_of(const Run& run) {
   const int32_t rows = run.win.i_tf >= i ? run.win.i_tf - i + 1 : 0;
   const int32_t step = rows > kCurvePoints ? (rows + kCurvePoints - 1) / kCurvePoints : 1;
   auto add = [&](int32_t j) {
-    f.curve.push_back({run.s.t(j) - run.in.ti - f.t5, run.s.F(j), run.s.P0(j) / kPascalsPerBar});
+    const double Pm = measured ? run.pc.Pm(j) / kPascalsPerBar : NAN;
+    f.curve.push_back(
+        {run.s.t(j) - run.in.ti - f.t5, run.s.F(j), run.s.P0(j) / kPascalsPerBar, Pm});
   };
   for (int32_t k = 0; k < rows; k += step) add(i + k);
   if (rows > 0 && (rows - 1) % step != 0) add(i + rows - 1);
@@ -95,8 +101,11 @@ std::string encode(const Firing& f) {
     out += hex(*s) + "\n";
   out += csv_number(f.t5) + "\n";
   for (const std::optional<double>& v : f.value) out += (v ? csv_number(*v) : "-") + "\n";
-  for (const std::array<double, 3>& p : f.curve)
-    out += csv_number(p[0]) + " " + csv_number(p[1]) + " " + csv_number(p[2]) + "\n";
+  for (const std::array<double, 4>& p : f.curve) {
+    out += csv_number(p[0]);
+    for (std::size_t k = 1; k < p.size(); ++k) out += " " + csv_number(p[k]);
+    out += "\n";
+  }
   return out;
 }
 
@@ -126,7 +135,7 @@ std::optional<Firing> decode(std::string_view text) {
     if (!f.value[k]) return std::nullopt;
   }
   for (std::size_t k = 5 + kFigureCount; k < lines.size(); ++k) {
-    std::array<double, 3> p{};
+    std::array<double, 4> p{};
     std::string_view rest = lines[k];
     for (double& x : p) {
       const std::size_t blank = rest.find(' ');
@@ -134,7 +143,7 @@ std::optional<Firing> decode(std::string_view text) {
       if (!v) return std::nullopt;
       x = *v;
       rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
-      if (blank == std::string_view::npos && &x != &p[2]) return std::nullopt;
+      if (blank == std::string_view::npos && &x != &p.back()) return std::nullopt;
     }
     if (!rest.empty()) return std::nullopt;
     f.curve.push_back(p);

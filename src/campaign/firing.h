@@ -43,8 +43,9 @@ struct Firing {
   double t5 = 0;           // the 5 % rise on the time scale of <caso>_serie.csv [s]
   std::string series_csv;  // that file, relative to the firing's folder
   // The curve of the overlay plots: every k-th window sample (and the last), at most
-  // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar].
-  std::vector<std::array<double, 3>> curve;
+  // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar] and
+  // measured pressure [bar] (NaN when the run has none).
+  std::vector<std::array<double, 4>> curve;
 };
 
 // An image 1280 points wide shows no more; more would only make the plotter slower.

@@ -36,18 +36,18 @@ std::string overlay_script(const std::vector<FolderResult>& results, const std::
     if (!r.completed()) continue;
     shown.push_back(&r);
     s.append("$curva").append(std::to_string(shown.size())).append(" << EOD\n");
-    for (const std::array<double, 3>& p : r.firing->curve) {
+    for (const std::array<double, 4>& p : r.firing->curve) {
       append_csv_number(s, p[0]);
       s += ' ';
       append_csv_number(s, p[1]);
       s += ' ';
       append_csv_number(s, p[2]);
+      s += ' ';
+      append_csv_number(s, p[3]);
       s += '\n';
     }
     s += "EOD\n";
   }
-  // A measured chamber pressure, where a firing has one, becomes a dashed curve of its own in
-  // the pressure image.
   for (const Overlay& o : kOverlays) {
     s += "set term png nocrop enhanced size 1280, 720\n";
     s.append("set out '").append(gnuplot_quoted(output_path(folder, o.image))).append("'\n");
@@ -61,6 +61,14 @@ std::string overlay_script(const std::vector<FolderResult>& results, const std::
       s.append(k == 0 ? "plot " : ", \\\n     ").append("$curva").append(std::to_string(k + 1));
       s.append(" using 1:").append(std::to_string(o.column));
       s.append(" title '").append(gnuplot_quoted(shown[k]->folder.name)).append("'");
+    }
+    // A measured chamber pressure, where a firing has one, is a curve of its own ("(medida)").
+    for (std::size_t k = 0; o.column == 3 && k < shown.size(); ++k) {
+      if (!shown[k]->firing->value[kPmaxM]) continue;
+      s.append(", \\\n     $curva").append(std::to_string(k + 1)).append(" using 1:4 dt 2");
+      std::string title = shown[k]->folder.name;
+      title.append(" (medida)");
+      s.append(" title '").append(gnuplot_quoted(title)).append("'");
     }
     s += "\nset out\n";
   }

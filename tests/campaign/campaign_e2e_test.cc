@@ -114,6 +114,42 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   EXPECT_TRUE(parent.exists("campanha.csv"));
 }
 
+// A firing with a measured chamber pressure brings its figures into the comparison (those of its
+// pressure report, computed independently for the case's expected files), its series file gains
+// the measured pressure, and a firing without one leaves those fields empty.
+TEST(Campaign, MeasuredPressureJoinsTheComparison) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "demo");
+  const fs::path measured = parent.at("medida");
+  for (const char* sub : {"resultados", "gnu"}) fs::create_directories(measured / sub);
+  copy_tree(fs::path(KORVEL_SOURCE_DIR) / "tests/cases/hanaro_pressure/entrada",
+            measured / "entrada");
+  const RunResult o = run_korvel_in(parent.root(), "demo medida");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  const std::vector<std::string>& head = rows[0];
+  ASSERT_EQ(16u, head.size());
+  EXPECT_EQ("Pmax_m [bar]", head[13]);
+  EXPECT_EQ("c*_m [m/s]", head[14]);
+  EXPECT_EQ("Cf_m", head[15]);
+  EXPECT_EQ("demo", rows[1][0]);
+  EXPECT_EQ((std::vector<std::string>{"", "", ""}),
+            std::vector<std::string>(rows[1].begin() + 13, rows[1].end()));
+  EXPECT_EQ("medida", rows[2][0]);
+  // hanaro_p_pressao.txt: Pmax_m 4.588300E+01 bar, c*m 8.477694E+02 m/s, Cfm 1.510720E+00.
+  expect_close(45.883, std::stod(rows[2][13]), 1e-6);  // the report prints seven digits
+  expect_close(847.7694, std::stod(rows[2][14]), 1e-6);
+  expect_close(1.510720, std::stod(rows[2][15]), 1e-6);
+  const std::vector<std::string> series =
+      records(file_bytes(measured / "resultados/hanaro_p_serie.csv"));
+  ASSERT_FALSE(series.empty());
+  EXPECT_EQ("Pm [Pa]", csv_fields(series[0]).back());
+  EXPECT_EQ(
+      "FQML [N]",
+      csv_fields(records(file_bytes(parent.at("demo") / "resultados/demo_serie.csv"))[0]).back());
+}
+
 TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   CaseFolder parent = CaseFolder::bare();
   add_demo(parent, "bom 1");
