@@ -26,7 +26,9 @@ ALLOWED = {
     'importer': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'plots': {'numeric', 'core', 'text'},
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
-    'main': {'numeric', 'core', 'text', 'run', 'importer'},
+    'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
+                 'plots', 'run'},
+    'main': {'numeric', 'core', 'text', 'run', 'importer', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
