@@ -43,6 +43,7 @@ Arguments arguments(int family) {
 double c_pow(double x, double y) { return std::pow(x, y); }
 double c_log10(double x, double) { return std::log10(x); }
 double our_log10(double x, double) { return cr_log10(x); }
+double plain_log10(double x, double) { return cr_paths::log10_plain(x); }
 
 // Each argument depends on the previous result through a term that is zero (the result is
 // finite), so the calls form a chain.
@@ -76,9 +77,14 @@ BENCHMARK(latency<cr_pow>)->Name("PowLatency/cr_pow")->ArgName("family")->Arg(0)
 BENCHMARK(latency<c_pow>)->Name("PowLatency/std_pow")->ArgName("family")->Arg(0)->Arg(1);
 BENCHMARK(throughput<cr_pow>)->Name("PowThroughput/cr_pow")->ArgName("family")->Arg(0)->Arg(1);
 BENCHMARK(throughput<c_pow>)->Name("PowThroughput/std_pow")->ArgName("family")->Arg(0)->Arg(1);
+// The build without fused multiply-add, which processors without FMA take.
+BENCHMARK(latency<cr_paths::pow_plain>)->Name("PowLatency/plain")->ArgName("family")->Arg(0);
+BENCHMARK(throughput<cr_paths::pow_plain>)->Name("PowThroughput/plain")->ArgName("family")->Arg(0);
 BENCHMARK(latency<our_log10>)->Name("Log10Latency/cr_log10")->ArgName("family")->Arg(2);
 BENCHMARK(latency<c_log10>)->Name("Log10Latency/std_log10")->ArgName("family")->Arg(2);
 BENCHMARK(throughput<our_log10>)->Name("Log10Throughput/cr_log10")->ArgName("family")->Arg(2);
 BENCHMARK(throughput<c_log10>)->Name("Log10Throughput/std_log10")->ArgName("family")->Arg(2);
+BENCHMARK(latency<plain_log10>)->Name("Log10Latency/plain")->ArgName("family")->Arg(2);
+BENCHMARK(throughput<plain_log10>)->Name("Log10Throughput/plain")->ArgName("family")->Arg(2);
 
 }  // namespace korvel

@@ -1,11 +1,13 @@
 // Sweeps cr_pow and cr_log10 over random arguments against MPFR and counts the results that differ.
 //
-//     build/release/tests/korvel_cr_sweep [COUNT [THREADS [SEED]]]
+//     build/release/tests/korvel_cr_sweep [COUNT [THREADS [SEED [plain|fused]]]]
 //
 // COUNT arguments in all (100,000,000 by default), in five families: pow over the nozzle
 // relations' range (x in 0.5..10.5, y in 5..35 and -35..35), pow with the exponents the model
 // forms from a ratio of specific heats in 1.1..1.7, log10 of pressures 1e3..1e8 Pa, and pow and
-// log10 over the whole positive double range (y of any sign, |y| in 2^-70..2^12). Prints each
+// log10 over the whole positive double range (y of any sign, |y| in 2^-70..2^12). plain or fused
+// sweeps that build of the fast path (fused only where the processor has FMA) instead of the one
+// cr_pow and cr_log10 choose. Prints each
 // family's count and mismatches, the first mismatches themselves, and exits with 1 if there was
 // any.
 
@@ -26,9 +28,10 @@
 
 namespace {
 
-using korvel::cr_log10;
-using korvel::cr_pow;
 namespace reference = korvel::reference;
+
+double (*pow_under_test)(double, double) = korvel::cr_pow;
+double (*log10_under_test)(double) = korvel::cr_log10;
 
 constexpr int kFamilies = 5;
 const char* const kNames[kFamilies] = {
@@ -90,10 +93,10 @@ void sweep(int64_t n, uint64_t seed) {
     }
     if (f == 2 || f == 4) {
       want = reference::log10(x);
-      got = cr_log10(x);
+      got = log10_under_test(x);
     } else {
       want = reference::pow(x, y);
-      got = cr_pow(x, y);
+      got = pow_under_test(x, y);
     }
     ++counts[f];
     if (!reference::same_double(want, got)) {
@@ -108,6 +111,21 @@ int main(int argc, char** argv) {
   const int64_t n = argc > 1 ? std::atoll(argv[1]) : 100000000;
   const int threads = argc > 2 ? std::atoi(argv[2]) : 6;
   const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 20261231;
+  const char* build = argc > 4 ? argv[4] : "chosen";
+  if (std::strcmp(build, "plain") == 0) {
+    pow_under_test = korvel::cr_paths::pow_plain;
+    log10_under_test = korvel::cr_paths::log10_plain;
+  } else if (std::strcmp(build, "fused") == 0) {
+    if (!korvel::cr_paths::fused_available()) {
+      std::printf("this processor has no FMA: no fused build to sweep\n");
+      return 2;
+    }
+    pow_under_test = korvel::cr_paths::pow_fused;
+    log10_under_test = korvel::cr_paths::log10_fused;
+  } else if (std::strcmp(build, "chosen") != 0) {
+    std::printf("the build to sweep is plain or fused, not %s\n", build);
+    return 2;
+  }
   const auto start = std::chrono::steady_clock::now();
   std::vector<std::thread> pool;
   for (int t = 0; t < threads; ++t) {
@@ -124,7 +142,11 @@ int main(int argc, char** argv) {
     bad += mismatches[f];
   }
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("%lld arguments, %lld mismatches against MPFR (%.0f s, %d threads)\n",
-              static_cast<long long>(total), static_cast<long long>(bad), s, threads);
+  std::printf("%lld arguments, %lld mismatches against MPFR (%.0f s, %d threads, %s build)\n",
+              static_cast<long long>(total), static_cast<long long>(bad), s, threads,
+              pow_under_test == korvel::cr_paths::pow_plain ||
+                      (pow_under_test == korvel::cr_pow && !korvel::cr_paths::fused_available())
+                  ? "plain"
+                  : "fused");
   return bad == 0 ? 0 : 1;
 }

@@ -16,6 +16,17 @@
 #define KORVEL_INLINE inline
 #endif
 
+// On x86-64 the fast path has a second build for processors with fused multiply-add, chosen once
+// from the processor's own feature bits. Both builds return the correctly rounded result, so
+// they give the same bits; the fused one only takes fewer steps to its error-free products.
+#if defined(__GNUC__) && defined(__x86_64__)
+#define KORVEL_FMA_CLONE 1
+#define KORVEL_TARGET_FMA [[gnu::target("fma")]]
+#else
+#define KORVEL_FMA_CLONE 0
+#define KORVEL_TARGET_FMA
+#endif
+
 namespace korvel {
 
 namespace {
@@ -36,6 +47,11 @@ double from_bits(uint64_t b) { return std::bit_cast<double>(b); }
 // so is one with a number of 27 bits (the rest a - high26(a) has at most 27).
 KORVEL_INLINE double high26(double a) { return from_bits(bits_of(a) & 0xFFFFFFFFF8000000); }
 
+// a b + c rounded once. Only the fast path's <true> instances call it, and only from a function
+// built for FMA, where it is one instruction; the build keeps -ffp-contract=off, so no other
+// product and sum is fused.
+KORVEL_INLINE double fused(double a, double b, double c) { return __builtin_fma(a, b, c); }
+
 // ---- log(x) = e log(2) + L + log1p(u).
 //
 // x = 2^e z with z in [OFF, 2 OFF), OFF just below 1/sqrt(2); r and L = -log(r) from the table
@@ -52,6 +68,9 @@ struct LogArgument {
   DD parts;  // z_hi r - 1 and z_lo r
 };
 
+// The products and sums marked exact below are the same numbers whether fused or not; fused, they
+// take one step fewer.
+template <bool kFma = false>
 KORVEL_INLINE LogArgument reduce_log(uint64_t bits) {
   uint64_t ix = bits;
   int64_t e0;
@@ -70,8 +89,8 @@ KORVEL_INLINE LogArgument reduce_log(uint64_t bits) {
   const t::LogEntry* c = &t::kLog[i];
   const double z_hi = from_bits(bits_of(z) & ~((1ull << 21) - 1));
   const double z_lo = z - z_hi;
-  return {
-      bits, static_cast<double>(e0 + static_cast<int64_t>(up)), c, {z_hi * c->r - 1, z_lo * c->r}};
+  const double u_hi = kFma ? fused(z_hi, c->r, -1) : z_hi * c->r - 1;  // exact
+  return {bits, static_cast<double>(e0 + static_cast<int64_t>(up)), c, {u_hi, z_lo * c->r}};
 }
 
 // log(x) within 2^-70 relative, cheaply. log1p(u) = u - u^2/2 + u^3 P(u), P = 1/3 - u/4 + ...
@@ -79,19 +98,35 @@ KORVEL_INLINE LogArgument reduce_log(uint64_t bits) {
 // series cut after u^7, < 2^-73; u^3 P in double (|u^3 P| < 2^-21.58 |u|, four roundings and
 // u_lo left out of it), < 2^-72.5; the last sum, which holds u^3 P, < 2^-74.5; the rest < 2^-90;
 // and relative to log(x), u's fast_two_sum (2^-83 where |log(x)| >= 2^-10.5), < 2^-72.5.
+//
+// With fused multiply-add (kFma): u^2 = sq + sqc with sq = u_hi^2 rounded, sqc its exact error
+// plus 2 u_hi u_lo (two roundings and u_lo^2 left out: < 2^-104 u^2); P and the sum of the table's
+// low parts are the same expressions with some roundings fewer. Every bound above holds as it is.
+template <bool kFma>
 KORVEL_INLINE DD log_fast(const LogArgument& a) {
   const DD u = dd::fast_two_sum(a.parts.hi, a.parts.lo);
-  const double u1 = high26(u.hi);
-  const double u2 = (u.hi - u1) + u.lo;
-  const double sq = u1 * u1;
-  const double sqc = u2 * (u1 + u.hi);
-  const double uu = u.hi * u.hi;
-  const double P = (1.0 / 3 + u.hi * -0.25) + uu * ((0.2 + u.hi * (-1.0 / 6)) + uu * (1.0 / 7));
+  double sq, sqc, uu, P, low;
+  if constexpr (kFma) {
+    sq = u.hi * u.hi;
+    sqc = fused(u.hi, u.hi, -sq) + 2 * u.hi * u.lo;
+    uu = sq;
+    P = fused(uu, fused(uu, 1.0 / 7, fused(u.hi, -1.0 / 6, 0.2)), fused(u.hi, -0.25, 1.0 / 3));
+    low = fused(a.e, t::kLn2Lo, a.c->lo);
+  } else {
+    const double u1 = high26(u.hi);
+    const double u2 = (u.hi - u1) + u.lo;
+    sq = u1 * u1;
+    sqc = u2 * (u1 + u.hi);
+    uu = u.hi * u.hi;
+    P = (1.0 / 3 + u.hi * -0.25) + uu * ((0.2 + u.hi * (-1.0 / 6)) + uu * (1.0 / 7));
+    low = a.c->lo + a.e * t::kLn2Lo;
+  }
   const double tail = uu * u.hi * P;
-  const double S1 = a.e * t::kLn2Hi + a.c->hi;  // exact: multiples of 2^-42 below 2^10
+  // exact: multiples of 2^-42 below 2^10
+  const double S1 = kFma ? fused(a.e, t::kLn2Hi, a.c->hi) : a.e * t::kLn2Hi + a.c->hi;
   const DD S2 = dd::fast_two_sum(S1, u.hi);
   const DD S3 = dd::fast_two_sum(S2.hi, -0.5 * sq);
-  const double lo = ((S2.lo + S3.lo) + (a.c->lo + a.e * t::kLn2Lo)) + ((u.lo - 0.5 * sqc) + tail);
+  const double lo = ((S2.lo + S3.lo) + low) + ((u.lo - 0.5 * sqc) + tail);
   return {S3.hi, lo};  // lo below 2^-20 |hi|, left as it is
 }
 
@@ -122,8 +157,14 @@ DD log_accurate(const LogArgument& a) {
 
 // a * b for a double-double b with |b.lo| <= 2^-20 |b.hi| (log_fast's), within 2^-72 relative:
 // the products of the 26-bit leading parts and of one leading part with the other's rest are
-// exact, and the two roundings of the rest are at most 2^-73 each.
+// exact, and the two roundings of the rest are at most 2^-73 each. With fused multiply-add the
+// product a b_hi and its error are exact, and the one rounding of error + a b_lo is below 2^-73.
+template <bool kFma>
 KORVEL_INLINE DD mul_fast(double a, DD b) {
+  if constexpr (kFma) {
+    const double p = a * b.hi;
+    return dd::fast_two_sum(p, fused(a, b.lo, fused(a, b.hi, -p)));
+  }
   const double a1 = high26(a);
   const double a2 = a - a1;
   const double b1 = high26(b.hi);
@@ -143,13 +184,23 @@ struct ExpArgument {
   DD r;
 };
 
+// The integer nearest th 2^8/log(2), give or take the rounding of the product (2^-35 at most);
+// fused, the product is not rounded, so |r| is only smaller.
+template <bool kFma = false>
 KORVEL_INLINE double nearest_k(double th) {
   constexpr double kShift = 0x1.8p52;
-  return (th * t::kExpInvC + kShift) - kShift;  // nearest integer
+  if constexpr (kFma) return fused(th, t::kExpInvC, kShift) - kShift;
+  return (th * t::kExpInvC + kShift) - kShift;
 }
 
+template <bool kFma>
 KORVEL_INLINE ExpArgument reduce_exp_fast(DD tt) {
-  const double kr = nearest_k(tt.hi);
+  const double kr = nearest_k<kFma>(tt.hi);
+  if constexpr (kFma) {  // a and tt_lo - k C_mid exactly as below
+    const double a = fused(-kr, t::kExpCHi, tt.hi);
+    const double b = fused(-kr, t::kExpCLo, fused(-kr, t::kExpCMid, tt.lo));
+    return {static_cast<int64_t>(kr), dd::fast_two_sum(a, b)};
+  }
   const double a = tt.hi - kr * t::kExpCHi;
   const double b = (tt.lo - kr * t::kExpCMid) - kr * t::kExpCLo;
   return {static_cast<int64_t>(kr), dd::fast_two_sum(a, b)};
@@ -166,13 +217,26 @@ ExpArgument reduce_exp(DD tt) {
 // r^4/720 (cut: < 2^-79); r^2 Q in double (|r^2 Q| < 2^-20, four roundings: < 2^-71.4); T r_hi
 // exact as T1 r1 + (T1 r2 + T2 r1) + T2 r2 (26 and 27 bits, the last within 2^-105); the low sum,
 // four roundings of at most 2^-73, < 2^-71; the fast reduction, < 2^-77.
+//
+// With fused multiply-add (kFma): T r_hi = p + e exactly, p rounded and e = fma(T, r_hi, -p), and
+// the same sums and Q with some roundings fewer; the bounds above hold as they are.
+template <bool kFma>
 KORVEL_INLINE DD exp_fast(const ExpArgument& a) {
   const DD& r = a.r;
   const double rr = r.hi * r.hi;
+  const t::ExpEntry& T = t::kExp[a.k & 255];
+  if constexpr (kFma) {
+    const double Q = fused(rr, fused(rr, 1.0 / 720, fused(r.hi, 1.0 / 120, 1.0 / 24)),
+                           fused(r.hi, 1.0 / 6, 0.5));
+    const double pw = rr * Q;
+    const double p = T.hi * r.hi;
+    const DD hi = dd::fast_two_sum(T.hi, p);
+    const double lo = (hi.lo + fused(T.hi, r.hi, -p)) + fused(T.hi, r.lo + pw, T.lo * (1 + r.hi));
+    return {hi.hi, lo};
+  }
   const double Q =
       (0.5 + r.hi * (1.0 / 6)) + rr * ((1.0 / 24 + r.hi * (1.0 / 120)) + rr * (1.0 / 720));
   const double pw = rr * Q;
-  const t::ExpEntry& T = t::kExp[a.k & 255];
   const double r1 = high26(r.hi);
   const double r2 = r.hi - r1;
   const DD hi = dd::fast_two_sum(T.hi, T.hi1 * r1);
@@ -239,20 +303,22 @@ KORVEL_INLINE bool scaled_result(const ExpArgument& a, DD R, double err, double&
 // First cheaply: t = y log(x) within |t| 2^-69.7, exp within 2^-69.5, the test with
 // |th| 2^-69 + 2^-68. Then accurately: t within |t| 2^-78.9 (log within 2^-79, Dekker's exact
 // product), exp within 2^-81.3, the test with |th| 2^-78 + 2^-80. Then the exact path, which also
-// takes the results that are not normal numbers.
-double pow_positive(uint64_t ix, double y) {
+// takes the results that are not normal numbers. <true> uses fused multiply-add in the first try
+// and is built only into cr_paths::pow_fused.
+template <bool kFma>
+KORVEL_INLINE double pow_positive(uint64_t ix, double y) {
   const uint64_t ay = bits_of(y) & ~kSign;
   if (ay < 0x3BE0000000000000) return 1;  // |y| < 2^-65: |y log x| < 2^-55
   if (ay > 0x44F0000000000000) {          // |y| > 2^80: |y log x| > 2^26
     return (ix > kOneBits) == !(bits_of(y) >> 63) ? std::numeric_limits<double>::infinity() : 0;
   }
-  const LogArgument la = reduce_log(ix);
-  const DD tt = mul_fast(y, log_fast(la));
+  const LogArgument la = reduce_log<kFma>(ix);
+  const DD tt = mul_fast<kFma>(y, log_fast<kFma>(la));
   if (tt.hi > 709.79) return std::numeric_limits<double>::infinity();  // > 2^1024 (1 - 2^-54)
   if (tt.hi < -745.14) return 0;                                       // < 2^-1075
   double out;
-  ExpArgument ea = reduce_exp_fast(tt);
-  const DD R = exp_fast(ea);
+  const ExpArgument ea = reduce_exp_fast<kFma>(tt);
+  const DD R = exp_fast<kFma>(ea);
   if (scaled_result(ea, R, R.hi * (0x1p-69 * std::fabs(tt.hi) + 0x1p-68), out)) return out;
 
   return pow_accurate(la, y);
@@ -281,9 +347,8 @@ int integer_kind(uint64_t iy) {
 
 double negate(double v) { return from_bits(bits_of(v) ^ kSign); }
 
-}  // namespace
-
-double cr_pow(double x, double y) {
+template <bool kFma>
+KORVEL_INLINE double pow_any(double x, double y) {
   const uint64_t ix = bits_of(x);
   const uint64_t iy = bits_of(y);
   const uint64_t ax = ix & ~kSign;
@@ -296,7 +361,7 @@ double cr_pow(double x, double y) {
     if (ax == kOneBits) return 1;  // pow(-1, +-inf)
     return (ax > kOneBits) != y_negative ? std::numeric_limits<double>::infinity() : 0;
   }
-  if (!x_negative && ax != 0 && ax != kInfBits) return pow_positive(ax, y);
+  if (!x_negative && ax != 0 && ax != kInfBits) return pow_positive<kFma>(ax, y);
   const int kind = integer_kind(iy);
   const bool odd_negative = x_negative && kind == 1;
   if (ax == 0 || ax == kInfBits) {
@@ -306,11 +371,12 @@ double cr_pow(double x, double y) {
     return odd_negative ? negate(v) : v;
   }
   if (x_negative && kind == 0) return std::numeric_limits<double>::quiet_NaN();
-  const double v = ax == kOneBits ? 1.0 : pow_positive(ax, y);
+  const double v = ax == kOneBits ? 1.0 : pow_positive<kFma>(ax, y);
   return odd_negative ? negate(v) : v;
 }
 
-double cr_log10(double x) {
+template <bool kFma>
+KORVEL_INLINE double log10_any(double x) {
   const uint64_t ix = bits_of(x);
   if (ix >= kInfBits) {  // +inf, NaN, or negative (sign bit set)
     if (ix == kInfBits) return x;
@@ -323,12 +389,50 @@ double cr_log10(double x) {
   // log10(x) = log(x) / log(10): first with log_fast (2^-70) and a product within 2^-72, the
   // test with 2^-68; then with log_accurate (2^-79) and a product within 2^-101, the test with
   // 2^-78.
-  const LogArgument la = reduce_log(ix);
+  const LogArgument la = reduce_log<kFma>(ix);
   double out;
-  const DD f = log_fast(la);
-  const DD v = mul_fast(kInvLn10.hi, f);
+  const DD f = log_fast<kFma>(la);
+  const DD v = mul_fast<kFma>(kInvLn10.hi, f);
   if (certain({v.hi, v.lo + f.hi * t::kInvLn10Lo}, std::fabs(v.hi) * 0x1p-68, out)) return out;
   return log10_accurate(la);
 }
+
+bool processor_has_fma() {
+#if KORVEL_FMA_CLONE
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("fma");  // the processor's feature bits and the system's support
+#else
+  return false;
+#endif
+}
+
+// Read once, before main; a call from an earlier static initializer sees false and takes the
+// plain build, with the same results.
+const bool kHasFma = processor_has_fma();
+
+}  // namespace
+
+namespace cr_paths {
+
+bool fused_available() { return kHasFma; }
+
+double pow_plain(double x, double y) { return pow_any<false>(x, y); }
+double log10_plain(double x) { return log10_any<false>(x); }
+
+#if KORVEL_FMA_CLONE
+KORVEL_TARGET_FMA double pow_fused(double x, double y) { return pow_any<true>(x, y); }
+KORVEL_TARGET_FMA double log10_fused(double x) { return log10_any<true>(x); }
+#else
+double pow_fused(double x, double y) { return pow_any<false>(x, y); }
+double log10_fused(double x) { return log10_any<false>(x); }
+#endif
+
+}  // namespace cr_paths
+
+double cr_pow(double x, double y) {
+  return kHasFma ? cr_paths::pow_fused(x, y) : cr_paths::pow_plain(x, y);
+}
+
+double cr_log10(double x) { return kHasFma ? cr_paths::log10_fused(x) : cr_paths::log10_plain(x); }
 
 }  // namespace korvel

@@ -11,7 +11,8 @@
 // The results do not depend on the floating-point environment beyond round to nearest: the
 // functions give the same bits with and without flush-to-zero and denormals-are-zero (a subnormal
 // argument is read from its bits, and no intermediate result is subnormal), and with or without
-// fused multiply-add in the hardware (none is used; the project builds with -ffp-contract=off).
+// fused multiply-add in the hardware (the project builds with -ffp-contract=off; the fast path's
+// fused build calls fma only where it says so, and its bounds are proven for it too).
 //
 // How: a fast path in double-double arithmetic, log(x) from a table (tools/
 // gen_correctly_rounded_tables.py) and a polynomial, exp from a table of 2^(j/256) and a
@@ -25,5 +26,17 @@ namespace korvel {
 
 double cr_pow(double x, double y);
 double cr_log10(double x);
+
+// The two builds of the fast path, for the tests and the benchmarks: cr_pow and cr_log10 take the
+// fused one when the processor has fused multiply-add (x86-64's FMA, read once from its feature
+// bits, whatever the C library chooses for itself) and the plain one otherwise; both give the
+// same, correctly rounded, bits. The fused ones may be called only when fused_available().
+namespace cr_paths {
+bool fused_available();
+double pow_plain(double x, double y);
+double pow_fused(double x, double y);
+double log10_plain(double x);
+double log10_fused(double x);
+}  // namespace cr_paths
 
 }  // namespace korvel

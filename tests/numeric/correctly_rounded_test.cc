@@ -90,61 +90,62 @@ TEST(CrLog10, SpecialValuesAndExactPowers) {
 // (which no precision decides, so they are found first), results a hair beside a half-way point
 // (from searches that sent them past both double-double tries), bases next to 1, huge and tiny
 // results, the edges of overflow and underflow, subnormal results.
+struct PowCase {
+  double x, y;
+  const char* what;
+};
+// clang-format off
+const PowCase kPowHardCases[] = {
+    {4, 0.5, "exact: 2"},
+    {3, 34, "3^34 is odd with 54 bits: half-way, ties to even give 16677181699666568"},
+    {9, 17, "3^34 again"},
+    {81, 8.5, "3^34 with a fractional exponent"},
+    {1853020188851841.0, 1.0625, "(3^32)^(17/16) = 3^34"},
+    {0x1.a553f8878fa04p+50, 1.0625, "c^16 with a 54-bit c^17"},
+    {5, 23, "5^23 is odd with 54 bits: half-way"},
+    {7, 19, "7^19, 54 bits: half-way"},
+    {11, 15, "11^15, 52 bits: exact"},
+    {25, -0.5, "exact: 0.2 is not, rounded"},
+    {2, -1074, "the least subnormal"},
+    {2, -1075, "2^-1075 is half-way to zero: even gives 0"},
+    {2, -1074.5, "between 2^-1075 and 2^-1074"},
+    {0x1p-537, 2, "2^-1074"},
+    {0x1.8p-538, 2, "subnormal, half-way"},
+    {0x1.8p-1060, 1.01, "subnormal result"},
+    {10, -323, "subnormal"},
+    {10, -324, "below half the least subnormal"},
+    {0x1.fffffffffffffp1023, 1, "the largest double"},
+    {0x1.fffffffffffffp1023, 1.0000000001, "overflow"},
+    {2, 1023.99999999, "just below 2^1024"},
+    {10, 308, "huge"},
+    {10, 309, "overflow"},
+    {0.5, 1074.5, "tiny"},
+    {1.0000000000000002, 1e16, "base next to 1"},
+    {0.9999999999999999, 1e16, "base next to 1, below it"},
+    {1.0000000000000002, 3e18, "base next to 1, overflow"},
+    {0x1.0000000000001p0, 0x1p60, "base next to 1, huge exponent"},
+    {0x1.fffffffffffffp-1, 0x1p62, "base next to 1, underflow"},
+    {3, 0x1p-40, "exponent next to 0"},
+    {1e-300, 1e-300, "both tiny"},
+    {1e300, -1.5, "tiny result"},
+    {0x1.6109359efd57p+1, 0x1.012128d3a7c4ep+4, "beside a half-way point"},
+    {0x1.971bed76ed24ep+2, 0x1.b2ba8c871eb1ap+4, "beside a half-way point"},
+    {0x1.ff6c1c43f6ceap+2, -0x1.20ced1cb21033p+4, "beside a half-way point"},
+    {0x1.1050cb2946fcap+3, 0x1.14848f93e5168p+5, "beside a half-way point"},
+    {0x1.427ff3b6d44adp+2, -0x1.f34587fc8f40cp+4, "beside a half-way point"},
+    {0x1.a59f2ecc816b8p+2, 0x1.e832946ee26cp+4, "beside a half-way point"},
+    {0x1.36df53808290dp+3, 0x1.9bf20fe0d8da6p+4, "beside a half-way point"},
+    {0x1.ff79474f37fabp+1, -0x1.0e57892848aa9p+5, "beside a half-way point"},
+    {0x1.a355830d54ce2p+2, 0x1.04c7759f0753dp+4, "beside a half-way point"},
+    {0x1.37ba7e9c134dep+2, 0x1.8bf121cb6d672p+4, "beside a half-way point"},
+    {0x1.937c2f7668486p-1, 0x1.28622a65cb53ap+4, "beside a half-way point"},
+    {0x1.1567712d50c7dp+3, 0x1.a351a9b4499c5p+4, "beside a half-way point"},
+    {0x1.e207cc0aa4f37p+2, 0x1.baf71708cf987p+4, "beside a half-way point"},
+};
+// clang-format on
+
 TEST_F(CrFunctions, PowHardCases) {
-  struct Case {
-    double x, y;
-    const char* what;
-  };
-  // clang-format off
-  const Case cases[] = {
-      {4, 0.5, "exact: 2"},
-      {3, 34, "3^34 is odd with 54 bits: half-way, ties to even give 16677181699666568"},
-      {9, 17, "3^34 again"},
-      {81, 8.5, "3^34 with a fractional exponent"},
-      {1853020188851841.0, 1.0625, "(3^32)^(17/16) = 3^34"},
-      {0x1.a553f8878fa04p+50, 1.0625, "c^16 with a 54-bit c^17"},
-      {5, 23, "5^23 is odd with 54 bits: half-way"},
-      {7, 19, "7^19, 54 bits: half-way"},
-      {11, 15, "11^15, 52 bits: exact"},
-      {25, -0.5, "exact: 0.2 is not, rounded"},
-      {2, -1074, "the least subnormal"},
-      {2, -1075, "2^-1075 is half-way to zero: even gives 0"},
-      {2, -1074.5, "between 2^-1075 and 2^-1074"},
-      {0x1p-537, 2, "2^-1074"},
-      {0x1.8p-538, 2, "subnormal, half-way"},
-      {0x1.8p-1060, 1.01, "subnormal result"},
-      {10, -323, "subnormal"},
-      {10, -324, "below half the least subnormal"},
-      {0x1.fffffffffffffp1023, 1, "the largest double"},
-      {0x1.fffffffffffffp1023, 1.0000000001, "overflow"},
-      {2, 1023.99999999, "just below 2^1024"},
-      {10, 308, "huge"},
-      {10, 309, "overflow"},
-      {0.5, 1074.5, "tiny"},
-      {1.0000000000000002, 1e16, "base next to 1"},
-      {0.9999999999999999, 1e16, "base next to 1, below it"},
-      {1.0000000000000002, 3e18, "base next to 1, overflow"},
-      {0x1.0000000000001p0, 0x1p60, "base next to 1, huge exponent"},
-      {0x1.fffffffffffffp-1, 0x1p62, "base next to 1, underflow"},
-      {3, 0x1p-40, "exponent next to 0"},
-      {1e-300, 1e-300, "both tiny"},
-      {1e300, -1.5, "tiny result"},
-      {0x1.6109359efd57p+1, 0x1.012128d3a7c4ep+4, "beside a half-way point"},
-      {0x1.971bed76ed24ep+2, 0x1.b2ba8c871eb1ap+4, "beside a half-way point"},
-      {0x1.ff6c1c43f6ceap+2, -0x1.20ced1cb21033p+4, "beside a half-way point"},
-      {0x1.1050cb2946fcap+3, 0x1.14848f93e5168p+5, "beside a half-way point"},
-      {0x1.427ff3b6d44adp+2, -0x1.f34587fc8f40cp+4, "beside a half-way point"},
-      {0x1.a59f2ecc816b8p+2, 0x1.e832946ee26cp+4, "beside a half-way point"},
-      {0x1.36df53808290dp+3, 0x1.9bf20fe0d8da6p+4, "beside a half-way point"},
-      {0x1.ff79474f37fabp+1, -0x1.0e57892848aa9p+5, "beside a half-way point"},
-      {0x1.a355830d54ce2p+2, 0x1.04c7759f0753dp+4, "beside a half-way point"},
-      {0x1.37ba7e9c134dep+2, 0x1.8bf121cb6d672p+4, "beside a half-way point"},
-      {0x1.937c2f7668486p-1, 0x1.28622a65cb53ap+4, "beside a half-way point"},
-      {0x1.1567712d50c7dp+3, 0x1.a351a9b4499c5p+4, "beside a half-way point"},
-      {0x1.e207cc0aa4f37p+2, 0x1.baf71708cf987p+4, "beside a half-way point"},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
+  for (const PowCase& c : kPowHardCases) {
     SCOPED_TRACE("pow(" + hex(c.x) + ", " + hex(c.y) + "): " + c.what);
     expect_same(reference::pow(c.x, c.y), cr_pow(c.x, c.y));
   }
@@ -152,16 +153,17 @@ TEST_F(CrFunctions, PowHardCases) {
   expect_same(0, cr_pow(2, -1075));
 }
 
+// clang-format off
+const double kLog10HardCases[] = {
+    0x1.c419f6p+23, 0x1.0955cb8p+25, 0x1.12b91b8p+25, 0x1.2374d7p+26, 0x1.68b2ab4p+26,
+    0x1.2256acap+27, 0x1.33e020cp+27, 0x1.0c05f5f234a1ep+10,  // beside a half-way point
+    0x1.0000000000001p0, 0x1.fffffffffffffp-1, 0x1.0000000000003p0,  // next to 1
+    1e23, 1e-5, 2, 0x1p-1022, 0x1p-1074, 0x1.fffffffffffffp1023, 0x1.8p-1070,
+};
+// clang-format on
+
 TEST_F(CrFunctions, Log10HardCases) {
-  // clang-format off
-  const double cases[] = {
-      0x1.c419f6p+23, 0x1.0955cb8p+25, 0x1.12b91b8p+25, 0x1.2374d7p+26, 0x1.68b2ab4p+26,
-      0x1.2256acap+27, 0x1.33e020cp+27, 0x1.0c05f5f234a1ep+10,  // beside a half-way point
-      0x1.0000000000001p0, 0x1.fffffffffffffp-1, 0x1.0000000000003p0,  // next to 1
-      1e23, 1e-5, 2, 0x1p-1022, 0x1p-1074, 0x1.fffffffffffffp1023, 0x1.8p-1070,
-  };
-  // clang-format on
-  for (const double x : cases) {
+  for (const double x : kLog10HardCases) {
     SCOPED_TRACE("log10(" + hex(x) + ")");
     expect_same(reference::log10(x), cr_log10(x));
   }
@@ -234,6 +236,50 @@ TEST_F(CrFunctions, SweepOverTheWholeRange) {
     m.check(reference::log10(x), cr_log10(x), "log10(" + hex(x) + ")");
   }
   EXPECT_EQ(0, m.count);
+}
+
+// The fast path is built twice, with fused multiply-add for processors that have it and without;
+// each must give MPFR's bits on the hard cases and on random arguments of the model's ranges and
+// of the whole range, whichever the processor running the tests would choose.
+TEST_F(CrFunctions, PlainAndFusedBuildsBothGiveMpfrBits) {
+  struct Build {
+    const char* name;
+    double (*pow)(double, double);
+    double (*log10)(double);
+  };
+  std::vector<Build> builds = {{"plain", cr_paths::pow_plain, cr_paths::log10_plain}};
+  if (cr_paths::fused_available()) {
+    builds.push_back({"fused", cr_paths::pow_fused, cr_paths::log10_fused});
+  }
+  for (const Build& b : builds) {
+    SCOPED_TRACE(b.name);
+    for (const PowCase& c : kPowHardCases) {
+      SCOPED_TRACE("pow(" + hex(c.x) + ", " + hex(c.y) + "): " + c.what);
+      expect_same(reference::pow(c.x, c.y), b.pow(c.x, c.y));
+    }
+    for (const double x : kLog10HardCases) {
+      SCOPED_TRACE("log10(" + hex(x) + ")");
+      expect_same(reference::log10(x), b.log10(x));
+    }
+    std::mt19937_64 g(6);
+    std::uniform_real_distribution<double> X(0.5, 10.5), Y(-35, 35), G(1.1, 1.7), s(-1, 1);
+    std::uniform_real_distribution<double> lnP(std::log(1e3), std::log(1e8));
+    std::uniform_int_distribution<int> e(-70, 12);
+    Mismatches m;
+    for (int i = 0; i < kSweep / 4; ++i) {
+      const double x = X(g);
+      const double Gamma = G(g);
+      const double y = (i % 2 == 0) ? Y(g) : (Gamma - 1) / Gamma;
+      m.check(reference::pow(x, y), b.pow(x, y), "pow(" + hex(x) + ", " + hex(y) + ")");
+      const double P = std::exp(lnP(g));
+      m.check(reference::log10(P), b.log10(P), "log10(" + hex(P) + ")");
+      const double xa = random_double(g);
+      const double ya = std::ldexp(s(g), e(g));
+      m.check(reference::pow(xa, ya), b.pow(xa, ya), "pow(" + hex(xa) + ", " + hex(ya) + ")");
+      m.check(reference::log10(xa), b.log10(xa), "log10(" + hex(xa) + ")");
+    }
+    EXPECT_EQ(0, m.count);
+  }
 }
 
 // The same bits with flush-to-zero and denormals-are-zero as without: subnormal arguments and
