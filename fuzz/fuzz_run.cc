@@ -4,7 +4,9 @@
 // with its reports and a run log that ends with the last message, or ends with a FileError,
 // a CaseError or a fatal stop that said so on the console, without a run log that claims a
 // complete run. Plots are never made and the trial limit of the pressure iteration is capped, so
-// that one input cannot take minutes.
+// that one input cannot take minutes. The thread pools start at a few samples, so that the
+// records of the corpus go through the readers, the row formatters and the table written ahead
+// as a large record would; one run in three lets only some of their threads start.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +20,7 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/worker_threads.h"
 #include "note.h"
 #include "run/run_sequence.h"
 #include "support/case_folder.h"
@@ -140,6 +143,11 @@ void check_failed(bool write_failed) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const CaseFolder folder({"entrada", "resultados", "gnu"});
+  static unsigned runs = 0;
+  PoolLimits& limits = pool_limits();
+  limits.min_record_samples = 4;
+  limits.chunk_rows = 3;
+  limits.threads_allowed = ++runs % 3 == 0 ? static_cast<int>(size % 4) : -1;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // Names that climb out of the folder could reach devices that never end (/dev/zero).
   if (bytes.find("../") != std::string_view::npos) return 0;

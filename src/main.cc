@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -40,7 +41,7 @@ const char kFolderContents[] =
 const char kSeeHelp[] = " (korvel --help explica)";
 
 struct CommandLine {
-  bool timing = false;
+  RunOptions run;
   std::string folder;
 };
 
@@ -73,7 +74,14 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.footer(kFolderContents);
   app.set_help_flag("-h,--help", "mostra este texto");
   app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
-  app.add_flag("--timing", line.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_option("--gnuplot", line.run.plotter.program,
+                 "programa que desenha os graficos (padrao: gnuplot do PATH)")
+      ->type_name("CAMINHO");
+  app.add_option("--tempo-limite-grafico", line.run.plotter.time_limit,
+                 "segundos que cada grafico pode levar (padrao: 300)")
+      ->type_name("SEGUNDOS")
+      ->check(CLI::Validator(CLI::PositiveNumber).description(""));
   app.add_option("PASTA", line.folder, "pasta do ensaio (padrao: a pasta atual)")->type_name("");
   app.allow_extras();
   portuguese_labels(app);
@@ -97,7 +105,14 @@ std::string joined(const std::vector<std::string>& words) {
   return all;
 }
 
-int run_in_folder(const CommandLine& line) {
+int run_in_folder(CommandLine& line) {
+  // A plotter named by a relative path is found from the folder korvel was started in.
+  std::string& plotter = line.run.plotter.program;
+  if (plotter.find('/') != std::string::npos && plotter[0] != '/') {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(plotter, ec);
+    if (!ec) plotter = absolute.string();
+  }
   if (!line.folder.empty() && chdir(line.folder.c_str()) != 0)
     return report("ERRO: pasta " + line.folder + ": " + std::strerror(errno));
   Output screen = Output::console();
@@ -105,7 +120,7 @@ int run_in_folder(const CommandLine& line) {
   std::string message;  // told after the console's own output is out
   bool failed = true;
   try {
-    run_korvel(console, line.timing);
+    run_korvel(console, line.run);
     failed = false;
   } catch (const FileError& e) {
     message = e.what();
@@ -113,7 +128,9 @@ int run_in_folder(const CommandLine& line) {
     message = e.what();
   } catch (const FatalStop&) {
   } catch (const std::bad_alloc&) {
-    message = "ERRO: memoria insuficiente para o registro da celula de carga";
+    message = "ERRO: memoria insuficiente";
+  } catch (const std::exception& e) {  // the last resort: no fault ends the run unexplained
+    message = std::string("ERRO: falha inesperada (") + e.what() + ")";
   }
   screen.close();
   if (!message.empty()) return report(message);

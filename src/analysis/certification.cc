@@ -1,6 +1,9 @@
 #include "analysis/certification.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "analysis/classification.h"
 #include "core/constants.h"
@@ -55,6 +58,37 @@ void measure_burn(std::span<const double> F, double dt, Certification& c) {
   c.It_total = trapezoid(F, dt, start, end);
 }
 
+constexpr double kWildFactor = 10;      // a wild sample is this many times above the rest
+constexpr std::size_t kNeighbours = 2;  // on each side, left out of the rest of a sample
+// A sample is compared with the largest sample outside its 2 * kNeighbours + 1, so only the
+// largest samples, one more than such a stretch holds, can be wild.
+constexpr std::size_t kCandidates = 2 * kNeighbours + 2;
+
+// The samples of F far above the rest of the curve (see Certification::wild), in time order.
+std::vector<Certification::Wild> wild_samples(std::span<const double> F) {
+  std::vector<std::size_t> top;  // the largest finite samples, largest first
+  for (std::size_t k = 0; k < F.size(); ++k) {
+    if (!std::isfinite(F[k])) continue;
+    if (top.size() == kCandidates && !(F[k] > F[top.back()])) continue;
+    if (top.size() == kCandidates) top.pop_back();
+    auto at = std::find_if(top.begin(), top.end(), [&](std::size_t j) { return F[k] > F[j]; });
+    top.insert(at, k);
+  }
+  std::vector<Certification::Wild> wild;
+  for (const std::size_t k : top) {
+    double rest = -INFINITY;  // the largest sample outside k's stretch, among the candidates
+    for (const std::size_t j : top) {
+      const std::size_t apart = j > k ? j - k : k - j;
+      if (apart > kNeighbours) rest = std::max(rest, F[j]);
+    }
+    if (rest > 0 && F[k] > kWildFactor * rest) {
+      wild.push_back({static_cast<int32_t>(k + 1), F[k], rest});
+    }
+  }
+  std::sort(wild.begin(), wild.end(), [](const auto& a, const auto& b) { return a.i < b.i; });
+  return wild;
+}
+
 }  // namespace
 
 Certification certify(std::span<const double> F, double dt, double M) {
@@ -72,6 +106,7 @@ Certification certify(std::span<const double> F, double dt, double M) {
   c.tpk = time_of(p, dt);
   c.burn = std::isfinite(c.Fpk) && c.Fpk > 0;
   if (!c.burn) return c;
+  c.wild = wild_samples(F);
   measure_burn(F, dt, c);
   c.Favg = c.It_window / c.tb;
   c.Is = c.It_total / (M * kGo);

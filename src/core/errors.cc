@@ -1,5 +1,7 @@
 #include "core/errors.h"
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace korvel {
@@ -40,5 +42,33 @@ FileError::FileError(std::string path_, long line_, Kind kind_, std::string text
       kind(kind_),
       text(std::move(text_)),
       note(std::move(note_)) {}
+
+std::string write_cause(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+      return "disco cheio";
+    case EACCES:
+    case EPERM:
+      return "sem permissao";
+    case EISDIR:
+      return "e uma pasta";
+    case ENOENT:
+    case ENOTDIR:
+      return "pasta inexistente";
+    case EROFS:
+      return "somente leitura";
+    case 0:
+      return "";
+    default:
+      return std::strerror(error_number);
+  }
+}
+
+FileError write_error(const std::string& path, int error_number) {
+  return FileError(path, 0, FileError::Kind::cannot_write, "", write_cause(error_number));
+}
 
 }  // namespace korvel

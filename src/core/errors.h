@@ -23,6 +23,12 @@ struct FileError : std::runtime_error {
   std::string note;  // an extra hint for the user, may be empty
 };
 
+// The failure to create or write an output file, with its cause in Portuguese from the system's
+// error number: disco cheio, sem permissao, e uma pasta, pasta inexistente, somente leitura, or
+// the system's own text for any other.
+FileError write_error(const std::string& path, int error_number);
+std::string write_cause(int error_number);
+
 // Input that the run cannot evaluate (an empty record, a non-positive frequency, ...).
 struct CaseError : std::runtime_error {
   using std::runtime_error::runtime_error;

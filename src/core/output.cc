@@ -4,11 +4,13 @@
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include "core/errors.h"
+#include "core/paths.h"
 
 namespace korvel {
 
@@ -37,18 +39,49 @@ void remove_plain_file(const std::string& path) {
 #endif
 }
 
+#if defined(__unix__) || defined(__APPLE__)
+// A new file of that name, never one reached through a link; nullptr (errno set) when it cannot
+// be created.
+std::FILE* create_new(const std::string& path) {
+  ::unlink(path.c_str());
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  std::FILE* stream = ::fdopen(fd, "wb");
+  if (stream == nullptr) {
+    const int e = errno;
+    ::close(fd);
+    errno = e;
+  }
+  return stream;
+}
+#endif
+
 }  // namespace
 
-Output::Output(Kind kind, std::FILE* stream, std::string path)
-    : kind_(kind), stream_(stream), path_(std::move(path)) {
+Output::Output(Kind kind, std::FILE* stream, std::string path, std::string hidden)
+    : kind_(kind), stream_(stream), path_(std::move(path)), hidden_(std::move(hidden)) {
   if (kind_ == Kind::file) buf_.reserve(kWriteBlock + 4096);
+  if (stream_ != nullptr && kind_ == Kind::file) {
+    std::setvbuf(stream_, nullptr, _IONBF, 0);  // we gather the blocks ourselves
+  }
 }
 
 Output Output::file(const std::string& path) {
+#if defined(__unix__) || defined(__APPLE__)
+  std::string hidden = hidden_path(path, ".parcial");
+  if (replaceable_by_rename(path) && replaceable_by_rename(hidden)) {
+    std::FILE* stream = create_new(hidden);
+    if (stream == nullptr) throw write_error(path, errno);
+    return Output(Kind::file, stream, path, std::move(hidden));
+  }
+#endif
+  return file_in_place(path);
+}
+
+Output Output::file_in_place(const std::string& path) {
   remove_plain_file(path);
   std::FILE* stream = std::fopen(path.c_str(), "wb");
-  if (stream == nullptr) throw FileError(path, 0, FileError::Kind::cannot_write, "");
-  std::setvbuf(stream, nullptr, _IONBF, 0);  // we gather the blocks ourselves
+  if (stream == nullptr) throw write_error(path, errno);
   return Output(Kind::file, stream, path);
 }
 
@@ -70,14 +103,26 @@ Output::Output(Output&& other) noexcept
     : kind_(other.kind_),
       stream_(std::exchange(other.stream_, nullptr)),
       path_(std::move(other.path_)),
+      hidden_(std::exchange(other.hidden_, {})),
       buf_(std::move(other.buf_)),
       record_start_(other.record_start_),
-      failed_(other.failed_) {}
+      failed_(other.failed_),
+      error_(other.error_) {}
 
 Output::~Output() {
   if (stream_ == nullptr) return;
+  if (!hidden_.empty()) {  // never closed: the older file keeps the name
+    std::fclose(stream_);
+    std::remove(hidden_.c_str());
+    return;
+  }
   flush();
   if (kind_ == Kind::file) std::fclose(stream_);
+}
+
+void Output::note_failure(int error_number) {
+  if (!failed_) error_ = error_number;
+  failed_ = true;
 }
 
 void Output::end_record() {
@@ -91,7 +136,9 @@ void Output::write_block(std::string_view records) {
     buf_.append(records);
   } else if (stream_ != nullptr) {
     flush();
-    if (std::fwrite(records.data(), 1, records.size(), stream_) != records.size()) failed_ = true;
+    if (std::fwrite(records.data(), 1, records.size(), stream_) != records.size()) {
+      note_failure(errno);
+    }
     if (kind_ == Kind::console) std::fflush(stream_);
   }
   record_start_ = buf_.size();
@@ -104,7 +151,7 @@ void Output::reset() {
 
 void Output::flush() {
   if (stream_ == nullptr || buf_.empty()) return;
-  if (std::fwrite(buf_.data(), 1, buf_.size(), stream_) != buf_.size()) failed_ = true;
+  if (std::fwrite(buf_.data(), 1, buf_.size(), stream_) != buf_.size()) note_failure(errno);
   if (kind_ == Kind::console) std::fflush(stream_);
   buf_.clear();
   record_start_ = 0;
@@ -117,8 +164,15 @@ void Output::close() {
   }
   if (stream_ == nullptr) return;
   flush();
-  if (std::fclose(std::exchange(stream_, nullptr)) != 0) failed_ = true;
-  if (failed_) throw FileError(path_, 0, FileError::Kind::cannot_write, "");
+  if (std::fclose(std::exchange(stream_, nullptr)) != 0) note_failure(errno);
+  const std::string hidden = std::exchange(hidden_, {});
+  if (!failed_ && !hidden.empty() && std::rename(hidden.c_str(), path_.c_str()) != 0) {
+    note_failure(errno);
+  }
+  if (failed_) {
+    if (!hidden.empty()) std::remove(hidden.c_str());
+    throw write_error(path_, error_);
+  }
 }
 
 }  // namespace korvel

@@ -1,7 +1,14 @@
 #pragma once
 // A destination of text records: an output file, the console or memory (for tests). Records are
-// built at the end of a buffer and ended with CR LF; the buffer goes to the file in large blocks,
-// to the console at every record end.
+// built at the end of a buffer and ended with CR LF; the buffer goes to the file in large blocks
+// (and at flush()), to the console at every record end.
+//
+// An output file replaces an older one only when it is whole: where the name is free or held by
+// a plain file (replaceable_by_rename), the records go to a hidden file beside it,
+// ".<name>.parcial", which takes the name at close() in one rename. So no name ever holds a
+// half-written file, and an older file stays whole until the new one replaces it; an output
+// dropped without close() (the run stopped) removes its hidden file. A link, a device or a file
+// with other names is written through, in place.
 
 #include <cstddef>
 #include <cstdio>
@@ -12,8 +19,12 @@ namespace korvel {
 
 class Output {
  public:
-  // Creates or replaces the file. Throws FileError (cannot_write) when it cannot be created.
+  // Creates the file, or replaces an older one at close() (see above). Throws FileError
+  // (cannot_write, with the cause) when it cannot be created.
   static Output file(const std::string& path);
+  // Creates or replaces the file and writes it under its own name from the start (the run log,
+  // which is to show how far a stopped run came).
+  static Output file_in_place(const std::string& path);
   static Output console();  // standard output
   static Output memory();
 
@@ -32,8 +43,12 @@ class Output {
   // Empties a memory output, keeping its storage.
   void reset();
 
-  // Hands every pending byte to the file and closes it. Throws FileError (cannot_write) when any
-  // write failed. A memory output keeps its contents.
+  // Hands the pending bytes to the file now.
+  void flush();
+
+  // Hands every pending byte to the file, closes it and gives it its name. Throws FileError
+  // (cannot_write, with the cause) when any write failed; the older file then stays. A memory
+  // output keeps its contents.
   void close();
 
   // Everything written to a memory output.
@@ -42,15 +57,17 @@ class Output {
 
  private:
   enum class Kind { file, console, memory };
-  Output(Kind kind, std::FILE* stream, std::string path);
-  void flush();
+  Output(Kind kind, std::FILE* stream, std::string path, std::string hidden = {});
+  void note_failure(int error_number);
 
   Kind kind_;
   std::FILE* stream_;
   std::string path_;
+  std::string hidden_;  // the file written until close() gives it path_; empty: written in place
   std::string buf_;
   std::size_t record_start_ = 0;
   bool failed_ = false;
+  int error_ = 0;  // the system's error number of the first failure
 };
 
 // True where a file written under another name and then renamed to this one gives what

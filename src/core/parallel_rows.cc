@@ -9,17 +9,20 @@
 #include <vector>
 
 #include "core/fp_mode.h"
+#include "core/worker_threads.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int64_t kChunkRows = 4096;  // about 1 MB of the widest table
 constexpr unsigned kMaxWorkers = 8;
+
+// Rows per chunk: 4096 rows are about 1 MB of the widest table.
+int64_t chunk_rows() { return std::max<int64_t>(1, pool_limits().chunk_rows); }
 
 unsigned worker_count(int64_t rows) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  if (cores < 2 || rows < 2 * kChunkRows) return 0;
+  if (cores < 2 || rows < 2 * chunk_rows()) return 0;
   return std::min(cores, kMaxWorkers);
 }
 
@@ -32,7 +35,11 @@ struct Slot {
 class ChunkRing {
  public:
   ChunkRing(int64_t first, int64_t last, unsigned workers, const RowWriter& row)
-      : first_(first), last_(last), chunks_((last - first + kChunkRows) / kChunkRows), row_(row) {
+      : first_(first),
+        last_(last),
+        rows_(chunk_rows()),
+        chunks_((last - first + rows_) / rows_),
+        row_(row) {
     slots_.reserve(2 * workers);
     for (unsigned k = 0; k < 2 * workers; ++k) slots_.emplace_back();
   }
@@ -46,8 +53,8 @@ class ChunkRing {
       wait([&] { return written_ > c - size(); });  // the chunk that used the slot is out
       try {
         slot.text.reset();
-        const int64_t end = std::min(last_, first_ + (c + 1) * kChunkRows - 1);
-        for (int64_t i = first_ + c * kChunkRows; i <= end; ++i) row_(slot.text, i);
+        const int64_t end = std::min(last_, first_ + (c + 1) * rows_ - 1);
+        for (int64_t i = first_ + c * rows_; i <= end; ++i) row_(slot.text, i);
       } catch (...) {
         next_ = chunks_;
         signal([&] {
@@ -95,6 +102,7 @@ class ChunkRing {
 
   const int64_t first_;
   const int64_t last_;
+  const int64_t rows_;  // per chunk
   const int64_t chunks_;
   const RowWriter& row_;
   std::vector<Slot> slots_;
@@ -109,18 +117,20 @@ class ChunkRing {
 
 void write_rows(Output& out, int64_t first, int64_t last, const RowWriter& row) {
   const unsigned workers = worker_count(last - first + 1);
-  if (workers == 0) {
-    for (int64_t i = first; i <= last; ++i) row(out, i);
-    return;
+  if (workers > 0) {
+    ChunkRing ring(first, last, workers, row);
+    std::vector<std::jthread> pool(workers);
+    unsigned started = 0;
+    while (started < workers && start_thread(pool[started], [&ring] { ring.format(); })) ++started;
+    // With no worker at all the rows are written below, as for a short table.
+    if (started > 0) {
+      const std::exception_ptr failure = ring.write(out);
+      pool.clear();  // the workers are done
+      if (failure) std::rethrow_exception(failure);
+      return;
+    }
   }
-  ChunkRing ring(first, last, workers, row);
-  std::exception_ptr failure;
-  {
-    std::vector<std::jthread> pool;
-    for (unsigned k = 0; k < workers; ++k) pool.emplace_back([&ring] { ring.format(); });
-    failure = ring.write(out);
-  }
-  if (failure) std::rethrow_exception(failure);
+  for (int64_t i = first; i <= last; ++i) row(out, i);
 }
 
 }  // namespace korvel

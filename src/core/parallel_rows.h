@@ -1,7 +1,8 @@
 #pragma once
 // Rows of a report that depend only on the run's series, formatted on worker threads. The rows
 // are formatted in chunks of a few thousand into reused memory buffers and handed to the output
-// in order, so the file gets exactly the bytes of a plain loop over the rows.
+// in order, so the file gets exactly the bytes of a plain loop over the rows. Where no worker
+// thread can start, the calling thread writes the rows itself.
 
 #include <cstdint>
 #include <functional>

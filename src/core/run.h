@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/series.h"
 
@@ -159,6 +160,14 @@ struct Certification {
   double lower = 0;      // its band, lower < It_total <= upper [N.s]
   double upper = 0;
   double in_band = 0;  // how far into the band, percent of its width
+  // Samples far above the rest of the curve, in time order: each is more than ten times the
+  // largest sample that is not within two samples of it (a reading fault, not thrust).
+  struct Wild {
+    int32_t i;         // the sample
+    double F;          // its thrust [N]
+    double rest_peak;  // the largest sample apart from it and its neighbours [N]
+  };
+  std::vector<Wild> wild;
 };
 
 // One run, its groups in the order of the phases that write them.

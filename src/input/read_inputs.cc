@@ -2,6 +2,7 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/trimmed.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 
@@ -12,7 +13,7 @@ namespace {
 constexpr std::size_t kTextLength = 90;        // case-file name, case name, title
 constexpr std::size_t kRecordNameLength = 50;  // load-cell record name
 
-[[noreturn]] void bad_name(const ListReader& f, const std::string& name, const char* note) {
+[[noreturn]] void bad_name(const ListReader& f, const std::string& name, const std::string& note) {
   throw FileError(f.path(), f.line(), FileError::Kind::unreadable, printable_text(name), note);
 }
 
@@ -25,6 +26,18 @@ std::string read_name(ListReader& f, std::size_t length) {
   return name;
 }
 
+// A text that names a file to be read: one longer than its field would be cut and then reported
+// missing under a name the user never wrote.
+std::string read_file_name(ListReader& f, std::size_t length) {
+  std::string name = read_name(f, std::string::npos);
+  if (trimmed(name).size() > length) {
+    bad_name(f, name,
+             "nome longo demais: " + std::to_string(trimmed(name).size()) + " caracteres, cabem " +
+                 std::to_string(length));
+  }
+  return name.substr(0, length);
+}
+
 void read_parameters(Inputs& in) {
   ListReader f = ListReader::open(input_path("param.txt"));
   in.tol = f.read_real();
@@ -35,7 +48,7 @@ void read_parameters(Inputs& in) {
 
 void read_general_data(Inputs& in) {
   ListReader f = ListReader::open(input_path("korvel_dados_geral.txt"));
-  in.arquivo_caso = read_name(f, kTextLength);
+  in.arquivo_caso = read_file_name(f, kTextLength);
   in.automatico = f.read_integer();
   in.tolIt = f.read_real();
   in.tqmin = f.read_real();
@@ -44,7 +57,7 @@ void read_general_data(Inputs& in) {
 
 void read_case(Inputs& in) {
   ListReader f = ListReader::open(input_path(in.arquivo_caso));
-  in.original = read_name(f, kRecordNameLength);
+  in.original = read_file_name(f, kRecordNameLength);
   in.ti = f.read_real();
   in.tf = f.read_real();
   in.Fcor = f.read_real();

@@ -10,13 +10,13 @@
 
 #include "core/errors.h"
 #include "core/fp_mode.h"
+#include "core/worker_threads.h"
 #include "text/list_input.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr int32_t kSmallest = 1 << 16;  // samples below which one reader is as fast
 constexpr unsigned kMaxReaders = 8;
 
 struct Chunk {
@@ -77,16 +77,22 @@ void store_record_sample(Run& run, int32_t i, const double stamp_and_force[2]) {
 
 bool read_regular_record(Run& run, std::string_view bytes) {
   const unsigned cores = std::thread::hardware_concurrency();
-  if (run.rec.nc < kSmallest || cores < 2) return false;
+  if (run.rec.nc < pool_limits().min_record_samples || cores < 2) return false;
   const std::vector<Chunk> chunks = split(bytes, run.rec.nc, std::min(cores, kMaxReaders));
   if (chunks.back().count < 0) return false;
   std::atomic<bool> regular{true};
   {
-    std::vector<std::jthread> pool;
-    for (const Chunk& c : chunks) {
-      pool.emplace_back([&run, &regular, &c] {
-        if (!read_chunk(run, c)) regular = false;
-      });
+    std::vector<std::jthread> pool(chunks.size());
+    std::size_t started = 0;
+    while (started < chunks.size() &&
+           start_thread(pool[started], [&run, &regular, &c = chunks[started]] {
+             if (!read_chunk(run, c)) regular = false;
+           })) {
+      ++started;
+    }
+    // The chunks no thread took are read here.
+    for (std::size_t k = started; k < chunks.size(); ++k) {
+      if (!read_chunk(run, chunks[k])) regular = false;
     }
   }
   return regular;

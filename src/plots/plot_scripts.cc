@@ -1,8 +1,10 @@
 #include "plots/plot_scripts.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/constants.h"
+#include "core/paths.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -85,8 +87,8 @@ Lines plot_lines(int k, const Inputs& in) {
 
 const char* image_suffix(int k) {
   static const char* const suffix[] = {
-      "_empuxo.png'", "_fm.png'", "_c.png'", "_p0.png'", "_Cf.png'",
-      "_Ee.png'", "_Ds.png'", "_gamma.png'", "_T0.png'", "_R.png'"};
+      "_empuxo.png", "_fm.png", "_c.png", "_p0.png", "_Cf.png",
+      "_Ee.png", "_Ds.png", "_gamma.png", "_T0.png", "_R.png"};
   return suffix[k - kFirstPlot];
 }
 
@@ -147,16 +149,28 @@ std::string plotter_command(int k) {
 }
 
 std::string_view image_stem(std::string_view original) {
-  const std::string_view name = trimmed(original);
+  std::string_view name = trimmed(original);
+  const std::size_t folder = name.find_last_of("/\\");
+  if (folder != std::string_view::npos) name.remove_prefix(folder + 1);
   return name.size() > 4 ? name.substr(0, name.size() - 4) : std::string_view();
+}
+
+std::string image_path(const Inputs& in, int k) {
+  return kResultFolder + std::string(image_stem(in.original)) + image_suffix(k);
 }
 
 std::string gnuplot_quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size());
-  for (const char c : text) {
-    quoted += c;
-    if (c == '\'') quoted += '\'';
+  for (std::size_t j = 0; j < text.size();) {
+    if (text[j] != '\'') {
+      quoted += text[j] == '\0' ? '?' : text[j];
+      ++j;
+      continue;
+    }
+    const std::size_t end = std::min(text.find_first_not_of('\'', j), text.size());
+    quoted += "'.\"" + std::string(text.substr(j, end - j)) + "\".'";
+    j = end;
   }
   return quoted;
 }
@@ -165,9 +179,9 @@ void write_plot_script(Output& out, const Inputs& in, int k) {
   static const Layout image_line("(A,A,A)");
   static const Layout title_line("('set title ''',A,''' ')");
   put_line(out, "set term png nocrop enhanced size 1280, 720");
-  write_record(
-      out, image_line,
-      {"set out './resultados/", gnuplot_quoted(image_stem(in.original)), image_suffix(k)});
+  write_record(out, image_line,
+               {"set out './resultados/", gnuplot_quoted(image_stem(in.original)),
+                std::string(image_suffix(k)) + "'"});
   put_line(out, "set style data lines");
   put_line(out, "set key left box top");
   put_line(out, "set xlabel 'tempo (s)'");

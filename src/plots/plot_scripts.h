@@ -18,12 +18,20 @@ constexpr int kLastPlot = 11;
 // ".\gnuplot\GNUPLOT.exe ./gnu/korvel_curva_F-t<k>.gnu".
 std::string plotter_command(int k);
 
-// trimmed(original) without its last four characters (empty when it has four or fewer): the
-// record name without its extension, which names the images.
+// The file name of trimmed(original), without the folders before it, and without its last four
+// characters (empty when it has four or fewer): the record name without its extension, which
+// names the images, so that they always land in ./resultados/.
 std::string_view image_stem(std::string_view original);
 
-// The text with every apostrophe doubled, so that it stays one string inside gnuplot's single
-// quotes (a name can then neither end the string nor add commands).
+// "./resultados/<stem>_empuxo.png" and the like: the image that script k makes.
+std::string image_path(const Inputs& in, int k);
+
+// What goes between the apostrophes of a gnuplot string so that gnuplot reads the text itself:
+// each run of apostrophes ends the string and is joined to it, in double quotes, with gnuplot's
+// concatenation ("a'b" gives a'."'".'b, so 'a'."'".'b'). A doubled apostrophe, which gnuplot
+// 5.4 reads as one only after another character of the string, is never written; nor a NUL
+// byte, which would end the line for gnuplot and is written as "?". Other bytes stand as they
+// are: inside single quotes gnuplot takes backslashes, backquotes and @ literally.
 std::string gnuplot_quoted(std::string_view text);
 
 // Writes every line of script k (2..11) to out.

@@ -1,18 +1,23 @@
 #include "plots/run_command.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include <spawn.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-extern char** environ;
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
 #endif
 
 #include "text/layout.h"
@@ -31,38 +36,63 @@ using Argv = std::vector<std::string>;
 
 namespace {
 
-// cmd.exe of the system folder, given "/c" and the command line as it stands.
-std::vector<Argv> programs_for(std::string_view line) {
+// cmd.exe of the system folder, given "/c" and the command line, its program replaced by the
+// one named.
+Argv program_for(std::string_view line, const PlotterOptions& options) {
   char dir[MAX_PATH];
   const UINT n = GetSystemDirectoryA(dir, MAX_PATH);
   const std::string cmd = n > 0 && n < MAX_PATH ? std::string(dir, n) + "\\cmd.exe" : "cmd.exe";
-  return {{cmd, "/c", std::string(line)}};
+  std::string command(line);
+  if (!options.program.empty()) {
+    const std::size_t blank = command.find(' ');
+    command = "\"" + options.program + "\"" +
+              (blank == std::string::npos ? std::string() : command.substr(blank));
+  }
+  return {cmd, "/c", command};
 }
 
 }  // namespace
 
 // The arguments are joined with blanks as they stand: cmd.exe reads the rest of its own
-// command line after "/c" as the command.
-ProcessResult start_process(const Argv& argv) {
+// command line after "/c" as the command. The child runs in a job that ends with korvel (the
+// job's last handle closes when korvel dies) and that is ended after the time limit.
+ProcessResult start_process(const Argv& argv, double time_limit) {
   ProcessResult r;
   std::string line = "\"" + argv[0] + "\"";
   for (std::size_t j = 1; j < argv.size(); ++j) line += " " + argv[j];
+  HANDLE job = CreateJobObjectA(nullptr, nullptr);
+  if (job != nullptr) {
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+  }
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(argv[0].c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &si, &pi)) {
+  if (!CreateProcessA(argv[0].c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
+                      nullptr, nullptr, &si, &pi)) {
     r.why = argv[0] + ": erro de CreateProcess " + std::to_string(GetLastError());
+    if (job != nullptr) CloseHandle(job);
     return r;
   }
+  if (job != nullptr) AssignProcessToJobObject(job, pi.hProcess);
+  ResumeThread(pi.hThread);
   r.started = true;
+  const DWORD ms = time_limit < 4e6 ? static_cast<DWORD>(std::ceil(time_limit * 1000)) : INFINITE;
+  DWORD waited = WaitForSingleObject(pi.hProcess, ms);
+  if (waited == WAIT_TIMEOUT) {
+    r.timed_out = true;
+    if (job != nullptr) TerminateJobObject(job, 1);
+    TerminateProcess(pi.hProcess, 1);
+    waited = WaitForSingleObject(pi.hProcess, INFINITE);
+  }
   DWORD code = 0;
-  if (WaitForSingleObject(pi.hProcess, INFINITE) == WAIT_OBJECT_0 &&
-      GetExitCodeProcess(pi.hProcess, &code)) {
+  if (waited == WAIT_OBJECT_0 && GetExitCodeProcess(pi.hProcess, &code)) {
     r.exit_code = static_cast<int>(code);
   }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
+  if (job != nullptr) CloseHandle(job);
   return r;
 }
 
@@ -70,9 +100,8 @@ ProcessResult start_process(const Argv& argv) {
 
 namespace {
 
-// The words of the line with slashes for their backslashes; then the same with gnuplot from
-// the PATH as the program.
-std::vector<Argv> programs_for(std::string_view line) {
+// The words of the line with slashes for their backslashes, the first replaced by the plotter.
+Argv program_for(std::string_view line, const PlotterOptions& options) {
   Argv words;
   std::size_t at = 0;
   while (at < line.size()) {
@@ -86,36 +115,132 @@ std::vector<Argv> programs_for(std::string_view line) {
       if (c == '\\') c = '/';
     }
   }
-  Argv on_path = words;
-  on_path[0] = "gnuplot";
-  return {words, on_path};
+  words[0] = options.program.empty() ? "gnuplot" : options.program;
+  return words;
+}
+
+// The process group of the running child, ended by a signal that ends korvel.
+volatile sig_atomic_t child_group = 0;
+
+extern "C" void end_child_and_die(int sig) {
+  if (child_group > 0) kill(-child_group, SIGKILL);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+// While a child runs, the signals that would end korvel end its process group first (only those
+// korvel itself does not ignore).
+class ChildGuard {
+ public:
+  explicit ChildGuard(pid_t pid) {
+    child_group = pid;
+    struct sigaction action {};
+    action.sa_handler = end_child_and_die;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t k = 0; k < kSignals; ++k) {
+      installed_[k] = sigaction(kEnding[k], nullptr, &old_[k]) == 0 &&
+                      old_[k].sa_handler == SIG_DFL && sigaction(kEnding[k], &action, nullptr) == 0;
+    }
+  }
+  ~ChildGuard() {
+    for (std::size_t k = 0; k < kSignals; ++k) {
+      if (installed_[k]) sigaction(kEnding[k], &old_[k], nullptr);
+    }
+    child_group = 0;
+  }
+  ChildGuard(const ChildGuard&) = delete;
+  ChildGuard& operator=(const ChildGuard&) = delete;
+
+ private:
+  static constexpr std::size_t kSignals = 4;
+  static constexpr int kEnding[kSignals] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+  struct sigaction old_[kSignals] {};
+  bool installed_[kSignals] = {};
+};
+
+void pause_briefly(long ms) {
+  struct timespec pause {
+    0, ms * 1000000L
+  };
+  nanosleep(&pause, nullptr);
+}
+
+// Waits for the child, ending its group after the time limit; false when it cannot be waited for.
+bool wait_for(pid_t pid, double time_limit, int& status, bool& timed_out) {
+  const auto start = std::chrono::steady_clock::now();
+  long ms = 1;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) return true;
+    if (done == -1 && errno != EINTR) return false;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (!(spent.count() < time_limit)) break;
+    pause_briefly(ms);
+    ms = std::min(ms * 2, 20L);
+  }
+  timed_out = true;
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+  while (waitpid(pid, &status, 0) == -1) {
+    if (errno != EINTR) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-ProcessResult start_process(const Argv& argv) {
+ProcessResult start_process(const Argv& argv, double time_limit) {
   ProcessResult r;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // A program named by its path is checked first: where the spawn cannot report a failed exec
-  // (a vfork emulated as a fork, as under valgrind), a missing local plotter would otherwise
-  // count as started and gnuplot on the PATH would never be tried.
-  if (argv[0].find('/') != std::string::npos && access(args[0], X_OK) != 0) {
+  // The child tells a failed exec through this pipe, which a successful exec closes.
+  int report[2];
+  if (pipe(report) != 0) {
     r.why = argv[0] + ": " + std::strerror(errno);
     return r;
   }
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ);
-  if (failed != 0) {
-    r.why = argv[0] + ": " + std::strerror(failed);
+  fcntl(report[0], F_SETFD, FD_CLOEXEC);
+  fcntl(report[1], F_SETFD, FD_CLOEXEC);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+#ifdef __linux__
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // korvel died before the signal was set
+#else
+    (void)parent;
+#endif
+    execvp(args[0], args.data());
+    const int e = errno;
+    if (write(report[1], &e, sizeof e) < 0) _exit(127);
+    _exit(127);
+  }
+  close(report[1]);
+  if (pid < 0) {
+    r.why = argv[0] + ": " + std::strerror(errno);
+    close(report[0]);
+    return r;
+  }
+  setpgid(pid, pid);  // also here, so that the group exists before any signal is sent to it
+  ChildGuard guard(pid);
+  int exec_error = 0;
+  ssize_t n = 0;
+  while ((n = read(report[0], &exec_error, sizeof exec_error)) == -1 && errno == EINTR) {
+  }
+  close(report[0]);
+  int status = 0;
+  bool timed_out = false;
+  if (n == static_cast<ssize_t>(sizeof exec_error)) {  // the program could not be started
+    while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
+    }
+    r.why = argv[0] + ": " + std::strerror(exec_error);
     return r;
   }
   r.started = true;
-  int status = 0;
-  while (waitpid(pid, &status, 0) == -1) {
-    if (errno != EINTR) return r;
-  }
+  if (!wait_for(pid, time_limit, status, timed_out)) return r;
+  r.timed_out = timed_out;
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
   return r;
@@ -129,19 +254,18 @@ ProcessStarter set_process_starter(ProcessStarter starter) {
   return previous;
 }
 
-int run_command(std::string_view command_line, std::string& why) {
-  why.clear();
-  std::string failures;
-  for (const Argv& argv : programs_for(trimmed(command_line))) {
-    ProcessResult r = current_starter(argv);
-    if (r.started) {
-      if (r.exit_code == -1) why = argv[0] + ": nao foi possivel aguardar o seu fim";
-      return r.exit_code;
-    }
-    failures += (failures.empty() ? "" : "; ") + r.why;
+ProcessResult run_command(std::string_view command_line, const PlotterOptions& options) {
+  const Argv argv = program_for(trimmed(command_line), options);
+  if (argv.empty()) {
+    ProcessResult r;
+    r.why = "linha de comando vazia";
+    return r;
   }
-  why = failures.empty() ? "linha de comando vazia" : failures;
-  return -1;
+  ProcessResult r = current_starter(argv, options.time_limit);
+  if (r.started && r.exit_code == -1 && !r.timed_out) {
+    r.why = argv[0] + ": nao foi possivel aguardar o seu fim";
+  }
+  return r;
 }
 
 }  // namespace korvel

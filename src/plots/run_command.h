@@ -1,10 +1,12 @@
 #pragma once
-// Runs a plotter command line as a child process in the working folder and waits for it without
-// a time limit. On Windows the line goes to cmd.exe of the system folder with "/c", as it
-// stands. Elsewhere the line is split at its blanks and its backslashes become slashes
-// (".\gnuplot\GNUPLOT.exe x.gnu" starts ./gnuplot/GNUPLOT.exe with the argument x.gnu); when
-// that program cannot be started, `gnuplot` found on the PATH is started with the same
-// arguments instead. No shell is involved, so nothing in the line is interpreted.
+// Runs a plotter command line as a child process in the working folder and waits for it, at most
+// for a time limit, after which the child is ended. On Windows the line goes to cmd.exe of the
+// system folder with "/c", as it stands (its program .\gnuplot\GNUPLOT.exe, the documented place
+// there, unless another is named). Elsewhere the line is split at its blanks, its backslashes
+// become slashes, and its program is `gnuplot` found on the PATH or the program named: never one
+// found in the data folder, which may come from anyone. No shell is involved, so nothing in the
+// line is interpreted. The child is ended when korvel dies: it runs in a process group of its
+// own that an interrupted korvel ends, and on Linux it gets the parent-death signal.
 
 #include <string>
 #include <string_view>
@@ -12,24 +14,31 @@
 
 namespace korvel {
 
+// The plotting program and how long one run of it may take.
+struct PlotterOptions {
+  std::string program;      // empty: gnuplot on the PATH (Windows: .\gnuplot\GNUPLOT.exe)
+  double time_limit = 300;  // seconds; a plotter still running then is ended
+};
+
 // What became of one child process.
 struct ProcessResult {
-  bool started = false;  // false: it could not be started, and `why` says why
-  int exit_code = -1;    // its exit code (128 + signal when killed), or -1 when not waited for
+  bool started = false;    // false: it could not be started, and `why` says why
+  int exit_code = -1;      // its exit code (128 + signal when killed), or -1 when not waited for
+  bool timed_out = false;  // it outlived the time limit and was ended
   std::string why;
 };
 
 // Starts argv[0] (searched on the PATH when it holds no slash) with the other arguments, the
-// console and open files inherited, and waits for it to end.
-using ProcessStarter = ProcessResult (*)(const std::vector<std::string>& argv);
-ProcessResult start_process(const std::vector<std::string>& argv);
+// console inherited, and waits for it to end, for at most time_limit seconds.
+using ProcessStarter = ProcessResult (*)(const std::vector<std::string>& argv, double time_limit);
+ProcessResult start_process(const std::vector<std::string>& argv, double time_limit);
 
 // The starter run_command uses; start_process unless a test puts a recorder in its place.
 // Gives back the previous one.
 ProcessStarter set_process_starter(ProcessStarter starter);
 
-// The exit code of the command, or -1 when no program could be started or waited for; `why`
-// then tells why (and is left empty otherwise).
-int run_command(std::string_view command_line, std::string& why);
+// Runs the command line with the plotter of the options. When no program could be started,
+// `started` is false and `why` tells why; when it could not be waited for, exit_code is -1.
+ProcessResult run_command(std::string_view command_line, const PlotterOptions& options);
 
 }  // namespace korvel

@@ -76,6 +76,20 @@ void write_comparison(Output& out, const Run& run, const Certification& c) {
   write_record(out, comparison, {run.imp.It, ch.Fmed, ch.tq, (ch.Fmed - c.Favg) * 100 / c.Favg});
 }
 
+// One warning line for each sample far above the rest of the curve: a reading fault that the
+// figures above include.
+void write_wild_samples(Output& out, const Run& run, const Certification& c) {
+  // clang-format off
+  static const Layout warning(
+      "('   AVISO: a amostra em t =',1PE15.7,' s (F =',1PE15.6,' N) est\xE1" " muito acima do "
+      "resto da curva (m\xE1" "ximo do resto =',1PE15.6,' N)')");
+  // clang-format on
+  if (!c.wild.empty()) write_record(out, Layout("(/)"), {});
+  for (const Certification::Wild& w : c.wild) {
+    write_record(out, warning, {static_cast<double>(w.i - 1) * run.rec.dt, w.F, w.rest_peak});
+  }
+}
+
 }  // namespace
 
 void write_certification_report(const Run& run, Output& log) {
@@ -88,6 +102,7 @@ void write_certification_report(const Run& run, Output& log) {
   write_impulses(out, run, run.cert);
   write_class(out, run.cert);
   write_comparison(out, run, run.cert);
+  write_wild_samples(out, run, run.cert);
   out.close();
 }
 

@@ -1,5 +1,6 @@
 #include "reports/eng_file.h"
 
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -62,11 +63,26 @@ int time_decimals(double dt) {
   return d;
 }
 
+// The number in its field; where the field would overflow into asterisks, which no simulator
+// reads, a blank and the number in exponent form with seven significant digits instead.
+std::string eng_number(double x, const Layout& field) {
+  Output text = Output::memory();
+  write_record(text, field, {x});
+  std::string s = text.contents().substr(0, text.contents().size() - 2);
+  if (s.find('*') == std::string::npos) return s;
+  char wide[40];
+  std::snprintf(wide, sizeof wide, " %.6E", x);
+  return wide;
+}
+
 void write_points(Output& out, const std::vector<CurvePoint>& points, double dt) {
   const int d = time_decimals(dt);
-  const Layout row("(1X,F" + std::to_string(d + 6) + "." + std::to_string(d) + ",F12." +
-                   std::to_string(kThrustDecimals) + ")");
-  for (const CurvePoint& p : points) write_record(out, row, {p.t, p.F});
+  static const Layout row("(1X,A,A)");
+  const Layout time("(F" + std::to_string(d + 6) + "." + std::to_string(d) + ")");
+  const Layout thrust("(F12." + std::to_string(kThrustDecimals) + ")");
+  for (const CurvePoint& p : points) {
+    write_record(out, row, {eng_number(p.t, time), eng_number(p.F, thrust)});
+  }
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void write_file_header(Output& out, const Inputs& in) {
 }
 
 Output open_run_log(const Inputs& in) {
-  Output log = Output::file(result_path(in, "_saida_H.txt"));
+  Output log = Output::file_in_place(result_path(in, "_saida_H.txt"));
   write_file_header(log, in);
   write_message(log, "Leu os dados principais");
   return log;

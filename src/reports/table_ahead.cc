@@ -1,11 +1,18 @@
 #include "reports/table_ahead.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "core/errors.h"
 #include "core/fp_mode.h"
 #include "core/paths.h"
+#include "core/worker_threads.h"
 #include "reports/time_series_table.h"
 
 namespace korvel {
@@ -20,18 +27,17 @@ TableAhead::TableAhead(const Run& run, SolveProgress& progress)
     : run_(run),
       progress_(progress),
       path_(table_path(run.in)),
-      hidden_(hidden_path(path_, ".parcial")),
-      old_(hidden_path(path_, ".antigo")) {
-  if (!replaceable_by_rename(path_) || !replaceable_by_rename(hidden_) ||
-      !replaceable_by_rename(old_)) {
-    return;
-  }
+      hidden_(hidden_path(path_, ".parcial")) {
+  if (!replaceable_by_rename(path_) || !replaceable_by_rename(hidden_)) return;
+  bool started = false;
   try {
-    Output out = Output::file(hidden_);
-    writer_ = std::thread([this, out = std::move(out)]() mutable { write_ahead(std::move(out)); });
-  } catch (...) {  // no hidden file or no thread: the table is written at its turn
-    std::remove(hidden_.c_str());
+    Output out = Output::file_in_place(hidden_);
+    started = start_thread(writer_,
+                           [this, out = std::move(out)]() mutable { write_ahead(std::move(out)); });
+  } catch (const FileError&) {
   }
+  // No hidden file or no thread: the table is written at its turn.
+  if (!started) std::remove(hidden_.c_str());
 }
 
 void TableAhead::write_ahead(Output out) {
@@ -61,8 +67,24 @@ TableAhead::~TableAhead() {
     writer_.join();
     std::remove(hidden_.c_str());
   }
-  if (remover_.joinable()) remover_.join();
+  if (releaser_.joinable()) releaser_.join();
 }
+
+namespace {
+
+#if defined(__unix__) || defined(__APPLE__)
+// The table of an earlier run, held open (-1 when there is none) so that its name can go to the
+// new table while its bytes are freed later.
+int hold_old(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+void release_old(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+#else
+int hold_old(const std::string&) { return -1; }
+void release_old(int) {}
+#endif
+
+}  // namespace
 
 bool TableAhead::finish() {
   writer_.join();
@@ -70,25 +92,22 @@ bool TableAhead::finish() {
   if (failure_) {
     try {
       std::rethrow_exception(failure_);
-    } catch (const FileError&) {
-      throw FileError(path_, 0, FileError::Kind::cannot_write, "");
+    } catch (const FileError& e) {
+      throw FileError(path_, 0, FileError::Kind::cannot_write, "", e.note);
     }
   }
   if (!complete_) return false;
-  // Freeing a large old table takes a while: it is moved aside and removed while the run goes on.
-  const bool old_aside = std::rename(path_.c_str(), old_.c_str()) == 0;
+  // One rename gives the new table the name, so there is always a whole table under it. Freeing
+  // a large old table takes a while: it is held open across the rename and let go on another
+  // thread while the run goes on.
+  const int old = hold_old(path_);
   if (std::rename(hidden_.c_str(), path_.c_str()) != 0) {
+    const int error_number = errno;
+    release_old(old);
     std::remove(hidden_.c_str());
-    if (old_aside) std::rename(old_.c_str(), path_.c_str());
-    throw FileError(path_, 0, FileError::Kind::cannot_write, "");
+    throw write_error(path_, error_number);
   }
-  if (old_aside) {
-    try {
-      remover_ = std::thread([old = old_] { std::remove(old.c_str()); });
-    } catch (...) {
-      std::remove(old_.c_str());
-    }
-  }
+  if (old >= 0 && !start_thread(releaser_, [old] { release_old(old); })) release_old(old);
   return true;
 }
 

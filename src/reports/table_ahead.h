@@ -6,12 +6,14 @@
 //    held by a plain file (and so are the hidden names beside it), a hidden file
 //    ./resultados/.<caso>_saida_B.txt.parcial is created and a writer thread starts. A link or a
 //    device named as the table, a hidden file that cannot be created or a thread that cannot
-//    start: nothing is written ahead and the table is written at its turn, as always.
+//    start: nothing is written ahead and the table is written at its turn, as always (and still
+//    under a hidden name first, see Output::file).
 // 2. While the solve runs, the writer formats the rows of the samples the solve has published,
 //    in order, into the hidden file. Until the table's turn the run's series and window must
 //    not change, but for the solve's own samples as it publishes them.
 // 3. At the table's turn, finish() waits for the last rows, closes the hidden file and gives it
-//    the table's name; an earlier table is moved aside and removed in the background.
+//    the table's name in one rename over an earlier table, whose bytes are freed in the
+//    background.
 // 4. A run that stops before the table's turn (ERRO 01, a failed write) destroys the object:
 //    the writer stops and the hidden file is removed, so the table of an earlier run stays.
 
@@ -37,7 +39,7 @@ class TableAhead {
   TableAhead(const TableAhead&) = delete;
   TableAhead& operator=(const TableAhead&) = delete;
   // A table that never got its turn (the run stopped): the writer stops, the hidden file goes.
-  // Waits until the table of an earlier run is removed.
+  // Waits until the table of an earlier run is freed.
   ~TableAhead();
 
   bool writing() const { return writer_.joinable(); }
@@ -53,12 +55,11 @@ class TableAhead {
   SolveProgress& progress_;
   std::string path_;    // the table
   std::string hidden_;  // the file being written
-  std::string old_;     // the table of an earlier run, moved aside to be removed
   std::atomic<bool> stop_{false};
   std::exception_ptr failure_;
   bool complete_ = false;  // every row written and the hidden file closed
-  std::thread writer_;
-  std::thread remover_;
+  std::jthread writer_;
+  std::jthread releaser_;  // lets go of the table of an earlier run
 };
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include "core/fp_mode.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
+#include "core/worker_threads.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
 #include "input/read_inputs.h"
@@ -24,9 +25,10 @@ namespace korvel {
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
-void run_korvel(Console& console, bool timing) {
-  PhaseClock clock(timing);
+void run_korvel(Console& console, const RunOptions& options) {
+  PhaseClock clock(options.timing);
   set_flush_to_zero();
+  share_allocator_arenas();
   Run run;
   read_inputs(run.in);
   read_motor_file(run);
@@ -47,7 +49,7 @@ void run_korvel(Console& console, bool timing) {
   write_certification_report(run, log);
   write_eng_file(run, log);                         clock.lap("certificacao e .eng");
   if (run.in.graficos == 1) {
-    write_plots(run, log);                          clock.lap("graficos");
+    write_plots(run, log, options.plotter);         clock.lap("graficos");
   }
   close_run_log(log);                               clock.lap("fim");
 }

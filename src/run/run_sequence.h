@@ -3,10 +3,16 @@
 // CaseError or FatalStop when the run ends early; returns normally after a complete run.
 
 #include "core/console.h"
+#include "plots/run_command.h"
 
 namespace korvel {
 
-// With timing, the wall time of each phase goes to standard error.
-void run_korvel(Console& console, bool timing = false);
+// What the command line may change in a run.
+struct RunOptions {
+  bool timing = false;     // the wall time of each phase goes to standard error
+  PlotterOptions plotter;  // the plotting program and its time limit
+};
+
+void run_korvel(Console& console, const RunOptions& options = {});
 
 }  // namespace korvel

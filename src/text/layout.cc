@@ -316,6 +316,9 @@ void write_list(Output& out, std::span<const Item> values) {
   out.end_record();
 }
 
-void write_message(Output& out, std::string_view text) { write_list(out, {text}); }
+void write_message(Output& out, std::string_view text) {
+  write_list(out, {text});
+  out.flush();
+}
 
 }  // namespace korvel

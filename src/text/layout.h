@@ -77,7 +77,8 @@ inline void write_list(Output& out, std::initializer_list<Item> values) {
   write_list(out, std::span<const Item>(values.begin(), values.size()));
 }
 
-// A message of the run log or the console: one list-directed record holding the text.
+// A message of the run log or the console: one list-directed record holding the text. The
+// output is flushed after it, so a progress message is on disk before its phase begins.
 void write_message(Output& out, std::string_view text);
 
 }  // namespace korvel

@@ -181,6 +181,11 @@ TEST(PlotScripts, ImageStemDropsTheLastFourCharacters) {
       {"abc", ""},
       {"", ""},
       {"dados.txt                                         ", "dados"},  // a 50-character field
+      {"sub/reg.txt", "reg"},    // the images land in ./resultados/ all the same
+      {"../../fora/reg.txt", "reg"},
+      {"a\\b\\reg.txt", "reg"},
+      {"sub/abc", ""},
+      {"sub/", ""},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -196,22 +201,33 @@ TEST(PlotScripts, ImageStemDropsTheLastFourCharacters) {
   EXPECT_NE(std::string::npos, script(in, 3).find("\r\nset out './resultados/_fm.png'\r\n"));
 }
 
-// An apostrophe inside a single-quoted gnuplot string is doubled, so a name cannot end the
-// string early.
-TEST(PlotScripts, ApostrophesAreDoubledInsideQuotes) {
+// A run of apostrophes leaves the single-quoted string and is joined to it in double quotes, so a
+// name can neither end the string early nor bring a doubled apostrophe that gnuplot misreads.
+TEST(PlotScripts, ApostrophesAreJoinedInDoubleQuotes) {
   Inputs in = example_inputs(1);
   in.original = "d'agua.txt";
-  in.caso = "caso 'B'";
-  in.titulo = "Motor d'Alva' ; system 'rm x' ; '";
+  in.caso = "caso ''B''";
+  in.titulo = "'Motor d'Alva' ; system 'rm x' ; '";
   const std::string s = script(in, 2);
-  EXPECT_NE(std::string::npos, s.find("\r\nset out './resultados/d''agua_empuxo.png'\r\n"));
+  EXPECT_NE(std::string::npos, s.find("\r\nset out './resultados/d'.\"'\".'agua_empuxo.png'\r\n"));
   EXPECT_NE(std::string::npos,
-            s.find("\r\nset title 'Motor d''Alva'' ; system ''rm x'' ; ''' \r\n"));
-  EXPECT_NE(
-      std::string::npos,
-      s.find("\r\nplot './resultados/caso ''B''_saida_B.txt' using 1:2 title 'Empuxo total'\r\n"));
-  EXPECT_EQ("''", gnuplot_quoted("'"));
-  EXPECT_EQ("a''''b", gnuplot_quoted("a''b"));
+            s.find("\r\nset title ''.\"'\".'Motor d'.\"'\".'Alva'.\"'\".' ; system '.\"'\".'rm "
+                   "x'.\"'\".' ; '.\"'\".'' \r\n"));
+  EXPECT_NE(std::string::npos, s.find("\r\nplot './resultados/caso '.\"''\".'B'.\"''\"."
+                                      "'_saida_B.txt' using 1:2 title 'Empuxo total'\r\n"));
+  struct Case {
+    const char* text;
+    const char* quoted;
+  };
+  const Case cases[] = {
+      {"", ""},         {"Motor X", "Motor X"}, {"'", "'.\"'\".'"}, {"a''b", "a'.\"''\".'b"},
+      {"a\\b", "a\\b"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(c.quoted, gnuplot_quoted(c.text));
+  }
+  EXPECT_EQ("a?b", gnuplot_quoted(std::string("a\0b", 3)));
 }
 
 TEST(PlotScripts, NamesAndCommandLines) {

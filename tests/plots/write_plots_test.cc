@@ -1,10 +1,12 @@
 // The plot phase with the process starter replaced: which programs it starts, in which order,
-// with complete scripts on disk, and the one warning when no plotter can be started. The last
-// test starts the real gnuplot on a small table.
+// with complete scripts on disk, and the warnings when no plotter can be started or an image is
+// not drawn; the real child processes with their time limit; and the real gnuplot on a small
+// table with hostile texts.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,27 +28,47 @@ using Argv = std::vector<std::string>;
 
 struct Call {
   Argv argv;
+  double time_limit;
   std::string script;  // the script file named by the last argument, as it stood at the call
 };
 std::vector<Call> calls;
 
-ProcessResult record(const Argv& argv) {
-  calls.push_back({argv, file_bytes(argv.back())});
-  return {true, 0, ""};
+// The image that the script names on its "set out" line.
+std::string image_of(const std::string& script) {
+  const std::size_t from = script.find("set out '") + 9;
+  return script.substr(from, script.find('\'', from) - from);
 }
 
-ProcessResult fail(const Argv& argv) {
-  calls.push_back({argv, ""});
-  return {false, -1, argv[0] + ": No such file or directory"};
+ProcessResult record(const Argv& argv, double time_limit) {
+  calls.push_back({argv, time_limit, file_bytes(argv.back())});
+  write_file(image_of(calls.back().script), "png");
+  return {true, 0, false, ""};
 }
 
-ProcessResult only_on_path(const Argv& argv) {
-  return argv[0] == "gnuplot" ? record(argv) : fail(argv);
+ProcessResult fail(const Argv& argv, double time_limit) {
+  calls.push_back({argv, time_limit, ""});
+  return {false, -1, false, argv[0] + ": No such file or directory"};
 }
 
-ProcessResult exits_with_7(const Argv& argv) {
-  calls.push_back({argv, ""});
-  return {true, 7, ""};
+ProcessResult exits_with_7(const Argv& argv, double time_limit) {
+  calls.push_back({argv, time_limit, ""});
+  return {true, 7, false, ""};
+}
+
+ProcessResult hangs(const Argv& argv, double time_limit) {
+  calls.push_back({argv, time_limit, ""});
+  return {true, 128 + 9, true, ""};
+}
+
+ProcessResult draws_nothing(const Argv& argv, double time_limit) {
+  calls.push_back({argv, time_limit, ""});
+  return {true, 0, false, ""};
+}
+
+ProcessResult draws_empty_images(const Argv& argv, double time_limit) {
+  calls.push_back({argv, time_limit, file_bytes(argv.back())});
+  write_file(image_of(calls.back().script), "");
+  return {true, 0, false, ""};
 }
 
 // A working folder with gnu/ and resultados/, entered for the test.
@@ -84,35 +106,37 @@ class PlotFolder : public ::testing::Test {
 
 std::string script_arg(int k) { return "./gnu/korvel_curva_F-t" + std::to_string(k) + ".gnu"; }
 
-TEST_F(PlotFolder, EachCompleteScriptGoesToTheLocalPlotterInTurn) {
+// clang-format off
+const std::string kPlotMessage = " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n";
+// clang-format on
+
+TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePathInTurn) {
   set_process_starter(record);
   testing::internal::CaptureStderr();
   write_plots(run_, log_);
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
-  // clang-format off
-  EXPECT_EQ(" vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n", log_.contents());
-  // clang-format on
+  EXPECT_EQ(kPlotMessage, log_.contents());
   ASSERT_EQ(10u, calls.size());
   for (int k = 2; k <= 11; ++k) {
     SCOPED_TRACE(k);
     const Call& c = calls[static_cast<std::size_t>(k - 2)];
-    EXPECT_EQ((Argv{"./gnuplot/GNUPLOT.exe", script_arg(k)}), c.argv);
+    EXPECT_EQ((Argv{"gnuplot", script_arg(k)}), c.argv);
+    EXPECT_EQ(300, c.time_limit);
     EXPECT_EQ(script_text(k), c.script);  // closed before the plotter starts
   }
 }
 
-TEST_F(PlotFolder, GnuplotOnThePathWhenTheLocalPlotterIsMissing) {
-  set_process_starter(only_on_path);
-  testing::internal::CaptureStderr();
-  write_plots(run_, log_);
-  EXPECT_EQ("", testing::internal::GetCapturedStderr());
-  ASSERT_EQ(20u, calls.size());
-  for (int k = 2; k <= 11; ++k) {
-    SCOPED_TRACE(k);
-    const std::size_t j = 2 * static_cast<std::size_t>(k - 2);
-    EXPECT_EQ((Argv{"./gnuplot/GNUPLOT.exe", script_arg(k)}), calls[j].argv);
-    EXPECT_EQ((Argv{"gnuplot", script_arg(k)}), calls[j + 1].argv);
-    EXPECT_EQ(script_text(k), calls[j + 1].script);
+// A plotter in the data folder is never started: only the one named, or gnuplot on the PATH.
+TEST_F(PlotFolder, TheNamedPlotterAndItsTimeLimit) {
+  fs::create_directories("gnuplot");
+  write_file("gnuplot/GNUPLOT.exe", "#!/bin/sh\n");
+  fs::permissions("gnuplot/GNUPLOT.exe", fs::perms::owner_all);
+  set_process_starter(record);
+  write_plots(run_, log_, {"/opt/gp/bin/gnuplot", 2.5});
+  ASSERT_EQ(10u, calls.size());
+  for (const Call& c : calls) {
+    EXPECT_EQ("/opt/gp/bin/gnuplot", c.argv[0]);
+    EXPECT_EQ(2.5, c.time_limit);
   }
 }
 
@@ -121,40 +145,98 @@ TEST_F(PlotFolder, NoPlotterGivesOneWarningAndAllScripts) {
   testing::internal::CaptureStderr();
   write_plots(run_, log_);
   const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(20u, calls.size());  // every script is still tried
-  EXPECT_EQ(
-      "AVISO: os graficos nao foram desenhados (./gnuplot/GNUPLOT.exe: No such file or "
-      "directory; gnuplot: No such file or directory)\n",
-      err);
+  EXPECT_EQ(10u, calls.size());  // every script is still tried
+  const std::string warning =
+      "AVISO: os graficos nao foram desenhados (gnuplot: No such file or directory)";
+  EXPECT_EQ(warning + "\n", err);
+  EXPECT_EQ(kPlotMessage + " " + warning + "\r\n", log_.contents());
   for (int k = 2; k <= 11; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(script_text(k), file_bytes(script_arg(k)));
   }
 }
 
+// A plotter that fails, hangs or leaves no image gives one warning per image, on the console and
+// in the log.
+TEST_F(PlotFolder, EveryImageNotDrawnGetsItsWarning) {
+  struct Case {
+    ProcessStarter starter;
+    const char* why;
+  };
+  const Case cases[] = {
+      {exits_with_7, "o gnuplot terminou com o codigo 7"},
+      {hangs, "o gnuplot nao terminou em 300 s e foi encerrado"},
+      {draws_nothing, "a imagem nao foi criada"},
+      {draws_empty_images, "a imagem esta vazia"},
+  };
+  const char* const suffixes[] = {"_empuxo.png", "_fm.png", "_c.png",     "_p0.png", "_Cf.png",
+                                  "_Ee.png",     "_Ds.png", "_gamma.png", "_T0.png", "_R.png"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    calls.clear();
+    log_.reset();
+    set_process_starter(c.starter);
+    testing::internal::CaptureStderr();
+    write_plots(run_, log_);
+    const std::string err = testing::internal::GetCapturedStderr();
+    std::string want_err, want_log = kPlotMessage;
+    for (const char* suffix : suffixes) {
+      const std::string line = std::string("AVISO: o grafico ./resultados/teste01") + suffix +
+                               " nao foi desenhado (" + c.why + ")";
+      want_err += line + "\n";
+      want_log += " " + line + "\r\n";
+    }
+    EXPECT_EQ(want_err, err);
+    EXPECT_EQ(want_log, log_.contents());
+    EXPECT_EQ(10u, calls.size());
+  }
+}
+
 TEST_F(PlotFolder, RunCommandSplitsTheLineAndGivesBackTheExitCode) {
   set_process_starter(exits_with_7);
-  std::string why = "old";
-  EXPECT_EQ(7, run_command(".\\gnuplot\\GNUPLOT.exe  ./gnu/a\\b.gnu   ", why));
-  EXPECT_EQ("", why);
+  const ProcessResult r = run_command(".\\gnuplot\\GNUPLOT.exe  ./gnu/a\\b.gnu   ", {});
+  EXPECT_TRUE(r.started);
+  EXPECT_EQ(7, r.exit_code);
+  EXPECT_EQ("", r.why);
   ASSERT_EQ(1u, calls.size());
-  EXPECT_EQ((Argv{"./gnuplot/GNUPLOT.exe", "./gnu/a/b.gnu"}), calls[0].argv);
+  EXPECT_EQ((Argv{"gnuplot", "./gnu/a/b.gnu"}), calls[0].argv);
   set_process_starter(fail);
-  EXPECT_EQ(-1, run_command("   ", why));
-  EXPECT_FALSE(why.empty());
+  const ProcessResult empty = run_command("   ", {});
+  EXPECT_FALSE(empty.started);
+  EXPECT_FALSE(empty.why.empty());
   EXPECT_EQ(1u, calls.size());
 }
 
 TEST(StartProcess, WaitsAndGivesBackTheExitCode) {
-  const ProcessResult r = start_process({"sh", "-c", "exit 3"});
+  const ProcessResult r = start_process({"sh", "-c", "exit 3"}, 300);
   EXPECT_TRUE(r.started);
   EXPECT_EQ(3, r.exit_code);
-  const ProcessResult killed = start_process({"sh", "-c", "kill -9 $$"});
+  EXPECT_FALSE(r.timed_out);
+  const ProcessResult killed = start_process({"sh", "-c", "kill -9 $$"}, 300);
   EXPECT_TRUE(killed.started);
   EXPECT_EQ(128 + 9, killed.exit_code);
-  const ProcessResult missing = start_process({"./no/such/program", "x"});
+  const ProcessResult missing = start_process({"./no/such/program", "x"}, 300);
   EXPECT_FALSE(missing.started);
   EXPECT_EQ(0u, missing.why.find("./no/such/program: "));
+  const ProcessResult not_on_path = start_process({"no-such-program-korvel", "x"}, 300);
+  EXPECT_FALSE(not_on_path.started);
+  EXPECT_EQ("no-such-program-korvel: No such file or directory", not_on_path.why);
+}
+
+// A child that outlives the limit is ended with the processes it started.
+TEST(StartProcess, EndsAChildThatOutlivesItsTimeLimit) {
+  const CaseFolder dir = CaseFolder::bare();
+  const std::string pid_file = dir.at("pid").string();
+  const ProcessResult r =
+      start_process({"sh", "-c", "sleep 60 & echo $! > '" + pid_file + "'; wait"}, 0.2);
+  EXPECT_TRUE(r.started);
+  EXPECT_TRUE(r.timed_out);
+  EXPECT_EQ(128 + 9, r.exit_code);
+  const std::string pid = file_bytes(pid_file);
+  ASSERT_FALSE(pid.empty());
+  // Gone, or a zombie waiting for the process that adopted it.
+  const std::string stat = file_bytes("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
+  EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
 }
 
 // A few rows in the layout of the time-series table, enough for every plot to draw a curve.
@@ -172,20 +254,66 @@ void write_small_table(const std::string& path) {
   out.close();
 }
 
-TEST_F(PlotFolder, RealGnuplotDrawsTenImages) {
+// Hostile texts in the title, the case name and the record name: the real gnuplot draws every
+// image, in ./resultados/.
+TEST_F(PlotFolder, RealGnuplotDrawsTenImagesWhateverTheTexts) {
   if (!gnuplot_on_path()) GTEST_SKIP() << "gnuplot is not installed: no image can be drawn";
-  write_small_table("resultados/ensaio3_saida_B.txt");
-  testing::internal::CaptureStderr();
-  write_plots(run_, log_);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(std::string::npos, err.find("AVISO")) << err;
-  for (const char* suffix : kImageSuffixes) {
-    SCOPED_TRACE(suffix);
-    const PngInfo png = png_info(fs::path("resultados") / (std::string("teste01") + suffix));
-    EXPECT_TRUE(png.valid);
-    EXPECT_EQ(1280u, png.width);
-    EXPECT_EQ(720u, png.height);
+  struct Case {
+    const char* titulo;
+    const char* caso;
+    const char* original;
+    const char* stem;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Motor X", "ensaio3", "teste01.txt", "teste01"},
+      {"Motor ''A'' teste", "ensaio''3", "d''agua.txt", "d''agua"},
+      {"'comeca com apostrofo", "'c", "'r.txt", "'r"},
+      {"termina com apostrofo'", "c'", "r'.txt", "r'"},
+      {"''", "'", "''''.txt", "''''"},
+      {"a\\b `echo x` @m \"q\" ; # \xE9\xE7\r fim", "caso ; #", "sub/reg.txt", "reg"},
+      {"", "fora", "../../fora/reg.txt", "reg"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titulo);
+    run_.in.titulo = c.titulo;
+    run_.in.caso = c.caso;
+    run_.in.original = c.original;
+    write_small_table("resultados/" + std::string(c.caso) + "_saida_B.txt");
+    testing::internal::CaptureStderr();
+    write_plots(run_, log_);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::string::npos, err.find("AVISO")) << err;
+    for (const char* suffix : kImageSuffixes) {
+      SCOPED_TRACE(suffix);
+      const PngInfo png = png_info(fs::path("resultados") / (std::string(c.stem) + suffix));
+      EXPECT_TRUE(png.valid);
+      EXPECT_EQ(1280u, png.width);
+      EXPECT_EQ(720u, png.height);
+    }
   }
+  EXPECT_FALSE(fs::exists(dir_.root().parent_path() / "fora"));
+}
+
+// The invariant of the quoting, checked with gnuplot itself: it reads back every text as it is.
+TEST_F(PlotFolder, GnuplotReadsEveryQuotedTextBack) {
+  if (!gnuplot_on_path()) GTEST_SKIP() << "gnuplot is not installed";
+  // clang-format off
+  const std::string texts[] = {
+      "", "'", "''", "'''", "a'", "'a", "a''b", "a'''b'", "''x''y''", "a\\b\\", "`echo x` @m",
+      "\"q\"", "\xE9 ; #", "a\tb\rc"};
+  // clang-format on
+  Output script = Output::file("print.gnu");
+  write_record(script, Layout("(A)"), {"set print 'printed.txt'"});
+  for (const std::string& t : texts) {
+    write_record(script, Layout("('print ''',A,'''.''|''')"), {gnuplot_quoted(t)});
+  }
+  script.close();
+  ASSERT_EQ(0, std::system("gnuplot print.gnu"));
+  std::string want;
+  for (const std::string& t : texts) want += t + "|\n";
+  EXPECT_EQ(want, file_bytes("printed.txt"));
 }
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "support/case_folder.h"
 #include "support/run_binary.h"
@@ -101,8 +105,20 @@ std::vector<Row> rows() {
                "o nome do caso nao pode conter barras"});
   r.push_back({"caso with ..", [](Case& c) { c.set_line("demo_caso.txt", 16, "'../demo'"); }, 1,
                "o nome do caso nao pode conter barras"});
-  r.push_back({"missing resultados", [](Case& c) { fs::remove_all(c.root() / "resultados"); }, 1,
-               "./resultados/demo_saida_H.txt"});
+  r.push_back(
+      {"missing resultados", [](Case& c) { fs::remove_all(c.root() / "resultados"); }, 1,
+       "./resultados/demo_saida_H.txt: nao foi possivel escrever o arquivo (pasta inexistente)"});
+  r.push_back({"folder in the way of a report",
+               [](Case& c) { fs::create_directory(c.root() / "resultados/demo_saida_A.txt"); }, 1,
+               "./resultados/demo_saida_A.txt: nao foi possivel escrever o arquivo (e uma pasta)"});
+  r.push_back({"record name longer than its 50 characters",
+               [](Case& c) { c.set_line("demo_caso.txt", 1, "'" + std::string(57, 'r') + "'"); }, 1,
+               "./entrada/demo_caso.txt, linha 1: valor ilegivel \"" + std::string(40, 'r') +
+                   "..." + "\" (nome longo demais: 57 caracteres, cabem 50)"});
+  r.push_back(
+      {"case file name longer than its 90 characters",
+       [](Case& c) { c.set_line("korvel_dados_geral.txt", 1, "'" + std::string(91, 'c') + "'"); },
+       1, "./entrada/korvel_dados_geral.txt, linha 1: valor ilegivel"});
   r.push_back({"missing gnu with plots",
                [](Case& c) {
                  fs::remove_all(c.root() / "gnu");
@@ -112,14 +128,14 @@ std::vector<Row> rows() {
   r.push_back(
       {"disk full",
        [](Case& c) { fs::create_symlink("/dev/full", c.root() / "resultados/demo_saida_B.txt"); },
-       1, "./resultados/demo_saida_B.txt"});
+       1, "./resultados/demo_saida_B.txt: nao foi possivel escrever o arquivo (disco cheio)"});
   if (geteuid() != 0) {  // root writes into a read-only folder all the same
-    r.push_back({"read-only resultados",
-                 [](Case& c) {
-                   fs::permissions(c.root() / "resultados",
-                                   fs::perms::owner_read | fs::perms::owner_exec);
-                 },
-                 1, "./resultados/demo_saida_H.txt"});
+    r.push_back(
+        {"read-only resultados",
+         [](Case& c) {
+           fs::permissions(c.root() / "resultados", fs::perms::owner_read | fs::perms::owner_exec);
+         },
+         1, "./resultados/demo_saida_H.txt: nao foi possivel escrever o arquivo (sem permissao)"});
   }
   return r;
 }
@@ -211,6 +227,98 @@ TEST(BadInputMatrix, ValidVariantsComplete) {
             << f;
       }
     }
+  }
+}
+
+}  // namespace
+
+}  // namespace korvel
+
+namespace korvel {
+
+namespace {
+
+// Every file of resultados/, hidden ones too, by name.
+std::map<std::string, std::string> results_of(const Case& c) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::directory_iterator(c.at("resultados"))) {
+    const bool link = fs::is_symlink(e.symlink_status());  // /dev/full reads without end
+    files[e.path().filename().string()] = link ? "" : file_bytes(e.path());
+  }
+  return files;
+}
+
+// A run that stops after a complete one leaves each earlier report whole (or replaced by a
+// whole new one), no hidden file, and a log that shows how far it came.
+TEST(BadInputMatrix, AStoppedRunLeavesEveryFileWhole) {
+  struct Stop {
+    std::string what;
+    std::function<void(Case&)> setup;
+    std::string log_end;  // the last message of the log
+  };
+  // clang-format off
+  const Stop stops[] = {
+      {"the pressure does not converge (ERRO 01)",
+       [](Case& c) { c.set_line("demo_registro.txt", 501, "0.5 1e308"); },
+       "k, j (passos at\xE9 convergir a dada for\xE7" "a e ponto de for\xE7" "a analisado"},
+      {"the disk fills at the table",
+       [](Case& c) {
+         fs::remove(c.at("resultados/demo_saida_B.txt"));
+         fs::create_symlink("/dev/full", c.at("resultados/demo_saida_B.txt"));
+       },
+       "vai come\xE7" "ar a escrita da sa\xED" "da B"},
+  };
+  // clang-format on
+  for (const Stop& s : stops) {
+    SCOPED_TRACE(s.what);
+    Case c;
+    ASSERT_EQ(0, run_korvel_in(c.root()).status);
+    const std::map<std::string, std::string> before = results_of(c);
+    s.setup(c);
+    const RunResult r = run_korvel_in(c.root());
+    EXPECT_EQ(1, r.status);
+    const std::map<std::string, std::string> after = results_of(c);
+    for (const auto& [name, bytes] : after) {
+      SCOPED_TRACE(name);
+      EXPECT_NE('.', name[0]) << "a hidden file is left";
+      if (name == "demo_saida_H.txt" || name == "demo_saida_B.txt") continue;
+      // The impulse listing comes before the stops: a whole new one; the others are the old.
+      if (name != "demo_saida_C.txt") {
+        EXPECT_TRUE(before.at(name) == bytes);
+      }
+    }
+    EXPECT_EQ(before.size(), after.size());
+    const std::string log = c.log();
+    EXPECT_NE(std::string::npos, log.find("\r\n " + s.log_end + "\r\n"));
+    EXPECT_EQ(std::string::npos, log.find(kLastMessage));
+  }
+}
+
+// One absurd sample outside the burn window: the run completes, the certification report names
+// the sample, and every number of the motor file is one a simulator reads.
+TEST(BadInputMatrix, AnAbsurdSampleIsNamedAndTheMotorFileStaysReadable) {
+  Case c;
+  c.set_line("korvel_dados_geral.txt", 2, "0");
+  c.set_line("demo_caso.txt", 3, "0.4");
+  c.set_line("demo_registro.txt", 501, "0.5 1e308");
+  const RunResult r = run_korvel_in(c.root());
+  ASSERT_EQ(0, r.status) << r.err;
+  // clang-format off
+  EXPECT_NE(std::string::npos,
+            file_bytes(c.at("resultados/demo_certificacao.txt"))
+                .find("\r\n   AVISO: a amostra em t =  5.0000000E-01 s (F =   1.000000+308 N) "
+                      "est\xE1" " muito acima do resto da curva"));
+  // clang-format on
+  const std::string eng = file_bytes(c.at("resultados/demo.eng"));
+  EXPECT_EQ(std::string::npos, eng.find('*'));
+  EXPECT_NE(std::string::npos, eng.find(" 1.000000E+308\r\n")) << eng;
+  for (const std::string& line : records(eng)) {
+    if (line[0] == ';' || line[0] != ' ') continue;
+    char* end = nullptr;
+    std::strtod(line.c_str(), &end);
+    const double F = std::strtod(end, &end);
+    EXPECT_TRUE(std::isfinite(F)) << line;
+    EXPECT_EQ('\0', *end) << line;
   }
 }
 
