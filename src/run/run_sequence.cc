@@ -1,5 +1,8 @@
 #include "run/run_sequence.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "analysis/burn_window.h"
 #include "analysis/certification.h"
 #include "analysis/classification.h"
@@ -23,6 +26,20 @@
 
 namespace korvel {
 
+namespace {
+
+// KORVEL_ESPECULACAO=0: the pressure solved on one thread; 1: on two wherever two cores are
+// there; unset (or anything else): the run chooses by the cost of its first trials.
+Speculation speculation_setting() {
+  const char* value = std::getenv("KORVEL_ESPECULACAO");
+  if (value == nullptr) return Speculation::automatic;
+  if (std::string_view(value) == "0") return Speculation::off;
+  if (std::string_view(value) == "1") return Speculation::on;
+  return Speculation::automatic;
+}
+
+}  // namespace
+
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
 void run_korvel(Console& console, const RunOptions& options) {
@@ -41,7 +58,8 @@ void run_korvel(Console& console, const RunOptions& options) {
   write_impulse_listing(run);                       clock.lap("impulso");
   SolveProgress progress;
   TableAhead table(run, progress);  // the table's rows are written as their samples are solved
-  reconstruct_pressure(run, log, console, &progress); clock.lap("pressao de estagnacao");
+  reconstruct_pressure(run, log, console, &progress, speculation_setting());
+                                                    clock.lap("pressao de estagnacao");
   classify_motor(run, log);
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
