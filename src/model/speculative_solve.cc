@@ -48,12 +48,13 @@ class Posts {
     double P = 0;
   };
 
+  // The fields are stored with release after the odd number and loaded with acquire before the
+  // number is read again, so a reader that gets the same even number twice got one post whole.
   void post(int64_t sample, double P) {
     const uint64_t s = seq_.load(std::memory_order_relaxed);
     seq_.store(s + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    sample_.store(sample, std::memory_order_relaxed);
-    P_.store(std::bit_cast<uint64_t>(P), std::memory_order_relaxed);
+    sample_.store(sample, std::memory_order_release);
+    P_.store(std::bit_cast<uint64_t>(P), std::memory_order_release);
     seq_.store(s + 2, std::memory_order_release);
   }
 
@@ -61,9 +62,8 @@ class Posts {
     for (;;) {
       const uint64_t s = seq_.load(std::memory_order_acquire);
       if (s % 2 == 0) {
-        Post p{s, sample_.load(std::memory_order_relaxed),
-               std::bit_cast<double>(P_.load(std::memory_order_relaxed))};
-        std::atomic_thread_fence(std::memory_order_acquire);
+        Post p{s, sample_.load(std::memory_order_acquire),
+               std::bit_cast<double>(P_.load(std::memory_order_acquire))};
         if (seq_.load(std::memory_order_relaxed) == s) return p;
       }
       spin_pause();

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "analysis/burn_window.h"
-#include "analysis/certification.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
 #include "core/fp_mode.h"
@@ -18,7 +17,7 @@
 #include "plots/plots.h"
 #include "reports/certification_report.h"
 #include "reports/eng_file.h"
-#include "reports/impulse_listing.h"
+#include "reports/reports_ahead.h"
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
@@ -55,17 +54,18 @@ void run_korvel(Console& console, const RunOptions& options) {
   read_record(run, log);                            clock.lap("registro");
   burn_window(run, log, console);                   clock.lap("janela de queima");
   integrate_impulse(run, log);
-  write_impulse_listing(run);                       clock.lap("impulso");
+  ReportsAhead ahead(run);  // the impulse listing and the certification figures, beside the solve
+                                                    clock.lap("impulso");
   SolveProgress progress;
   TableAhead table(run, progress);  // the table's rows are written as their samples are solved
   reconstruct_pressure(run, log, console, &progress, speculation_setting());
-                                                    clock.lap("pressao de estagnacao");
+  ahead.finish_impulse_listing();                   clock.lap("pressao de estagnacao");
   classify_motor(run, log);
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
-  certify_motor(run);
+  ahead.certify_motor(run);
   write_certification_report(run, log);
-  write_eng_file(run, log);                         clock.lap("certificacao e .eng");
+  write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
   if (run.in.graficos == 1) {
     write_plots(run, log, options.plotter);         clock.lap("graficos");
   }

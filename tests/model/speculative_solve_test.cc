@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/solve_progress.h"
+#include "core/worker_threads.h"
 #include "model/solve_chain.h"
 #include "support/run_builder.h"
 
@@ -178,6 +179,17 @@ TEST(SpeculativeSolve, EdgeWindowsGiveTheInOrderBits) {
     SCOPED_TRACE(w.name);
     expect_same(solve(w, false), solve(w, true));
   }
+}
+
+// Where the second thread cannot start, the samples are solved on this one.
+TEST(SpeculativeSolve, WithoutASecondThread) {
+  std::mt19937_64 rng(5);
+  const Window w{"no thread", kShapes[1], burn(rng, 300, 3, 0.01, 0)};
+  const Outcome want = solve(w, false);
+  pool_limits().threads_allowed = 0;
+  const Outcome got = solve(w, true);
+  pool_limits().threads_allowed = -1;
+  expect_same(want, got);
 }
 
 // A writer that reads the samples as they are published sees their final values.
