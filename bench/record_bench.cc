@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "core/read_file.h"
 #include "input/load_cell.h"
 #include "text/list_input.h"
 
@@ -51,7 +52,7 @@ std::string record_path() { return (record_folder() / "entrada" / "registro.txt"
 void BM_CountRecord(benchmark::State& state) {
   const std::string path = record_path();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(count_lines(file_bytes(path), kLines + 1));
+    benchmark::DoNotOptimize(count_lines(read_file(path), kLines + 1));
   }
 }
 BENCHMARK(BM_CountRecord)->Unit(benchmark::kMillisecond);
@@ -61,7 +62,7 @@ BENCHMARK(BM_CountRecord)->Unit(benchmark::kMillisecond);
 void BM_CountAndParse(benchmark::State& state) {
   const std::string path = record_path();
   for (auto _ : state) {
-    std::string bytes = file_bytes(path);
+    std::string bytes = read_file(path);
     const int32_t nc = count_lines(bytes, kLines + 1);
     ListReader file(path, std::move(bytes));
     double v[2];

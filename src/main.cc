@@ -18,6 +18,7 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "import_command.h"
 #include "run/run_sequence.h"
 
 namespace korvel {
@@ -146,6 +147,8 @@ int main(int argc, char** argv) {
   CLI::App app{"", "korvel"};
   CommandLine line;
   define_command_line(app, line);
+  ImportOptions import_options;
+  const CLI::App* importar = define_import_command(app, import_options);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -155,5 +158,6 @@ int main(int argc, char** argv) {
   }
   if (!app.remaining().empty())
     return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
+  if (importar->parsed()) return run_import_command(import_options);
   return run_in_folder(line);
 }

@@ -4,8 +4,10 @@
     tools/certification_table.py KORVEL_BINARY [--realdata DIR] [--out DIR]
 
 Every RASP .eng file of the realdata folder (certified commercial motors) becomes a korvel case
-as tools/realdata_cases.py makes it: the curve resampled at 1 kHz by linear interpolation from
-(0, 0), 0.5 s of quiet samples before and after. The program runs in each case folder and the
+by `korvel importar FILE --pasta DIR --garganta DG`: the curve resampled at 1 kHz by linear
+interpolation from (0, 0), 0.5 s of quiet samples before and after. The throat, which the file
+cannot give and the figures here do not depend on, is sized for about 40 bar from the curve's
+own average thrust. The program runs in each case folder and the
 table shows, per motor, the class letter of resultados/<caso>_certificacao.txt beside the letter
 of the file name and of the header's designation, its average thrust beside the designation
 numbers of both, and its total impulse beside the impulse that the file's comments give (where
@@ -18,16 +20,30 @@ Estes motors carry numbers from before their present certification).
 """
 
 import argparse
+import math
 import os
 import re
 import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import realdata_cases  # noqa: E402
-
 TOLERANCE = 1.0  # percent, korvel's average thrust against the curve's own
+CF_ESTIMATE, P_ESTIMATE = 1.4, 4.0e6  # thrust coefficient and chamber pressure [Pa] for Dg
+
+
+def read_eng(path):
+    """RASP .eng: comment lines (;), one header line, then "t F" knots."""
+    header, knots = None, []
+    for line in open(path, encoding='latin-1'):
+        line = line.strip()
+        if not line or line.startswith(';'):
+            continue
+        if header is None:
+            header = line.split()
+            continue
+        t, f = line.split()[:2]
+        knots.append((float(t), float(f)))
+    return {'knots': knots, 'label': header[6] + ' ' + header[0]}
 
 
 def designation_parts(text):
@@ -103,23 +119,25 @@ def main():
     for file in sorted(f for f in os.listdir(args.realdata) if f.endswith('.eng')):
         name = file[:-4]
         path = os.path.join(args.realdata, file)
-        case = realdata_cases.eng_case(args.realdata, file)
+        knots = read_eng(path)['knots']
+        own = curve_average(knots)
+        Dg = math.sqrt(own / (CF_ESTIMATE * P_ESTIMATE) / (math.pi / 4))
         root = os.path.join(out, name)
-        realdata_cases.write_case(root, name, case)
-        run = subprocess.run([os.path.abspath(args.korvel)], cwd=root, stdin=subprocess.DEVNULL,
-                             capture_output=True)
+        korvel = os.path.abspath(args.korvel)
+        run = subprocess.run([korvel, 'importar', path, '--pasta', root, '--garganta', '%.4g' % Dg,
+                              '--substituir'], stdin=subprocess.DEVNULL, capture_output=True)
+        if run.returncode == 0:
+            run = subprocess.run([korvel, root], stdin=subprocess.DEVNULL, capture_output=True)
         if run.returncode != 0:
             print('%-18s status %d: %s' % (name, run.returncode, run.stderr.decode().strip()))
             bad += 1
             continue
         c = certification_of(root, name)
-        header = realdata_cases.read_eng(path)['label'].split()[-1]
+        header = read_eng(path)['label'].split()[-1]
         name_letter, name_number = designation_parts(name.split('_')[-1])
         head_letter, head_number = designation_parts(header)
         dif = (c['Favg'] - head_number) * 100 / head_number
         stated = ', '.join('%g' % v for v in comment_impulse(path)) or '-'
-        knots = realdata_cases.read_eng(path)['knots']
-        own = curve_average(knots)
         print('%-16s %-3s %-4s %-4s %8.2f %8.2f %6d %6d %7.2f %9.2f %9.2f %14s %6.3f  %s' % (
             name, c['classe'], name_letter, head_letter, c['Favg'], own, name_number,
             head_number, dif, c['It'], curve_impulse(knots), stated, c['tb'], c['designacao']))

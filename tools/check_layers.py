@@ -22,9 +22,10 @@ ALLOWED = {
     'analysis': {'core', 'text'},
     'model': {'core', 'text'},
     'reports': {'core', 'text', 'input', 'analysis', 'model'},
+    'importer': {'core', 'text', 'input', 'analysis', 'model'},
     'plots': {'core', 'text'},
-    'run': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
-    'main': {'core', 'text', 'run'},
+    'run': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
+    'main': {'core', 'text', 'run', 'importer'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

@@ -14,6 +14,11 @@ namespace korvel {
 namespace {
 
 constexpr double kShare = 0.05;  // the burn is where the thrust stands above this share of the peak
+constexpr double kActionShare = 0.10;  // the action time lies between these shares of the peak
+// A charge spike: a stretch above 5 % of the peak at most this long [s], at least this long
+// after the burn has fallen below it [s].
+constexpr double kLongestCharge = 0.5;
+constexpr double kShortestDelay = 1.0;
 
 double time_of(std::size_t k, double dt) { return static_cast<double>(k) * dt; }
 
@@ -32,19 +37,50 @@ double trapezoid(std::span<const double> F, double dt, std::size_t from, std::si
   return sum;
 }
 
+// The time where F rises through level between samples k - 1 and k (0 when k is the first).
+double rise_time(std::span<const double> F, double dt, std::size_t k, double level) {
+  return k == 0 ? 0.0 : time_of(k - 1, dt) + (level - F[k - 1]) / (F[k] - F[k - 1]) * dt;
+}
+
+// The time where F falls through level between samples k and k + 1 (the record's end at last).
+double fall_time(std::span<const double> F, double dt, std::size_t k, std::size_t last,
+                 double level) {
+  return k == last ? time_of(last, dt) : time_of(k, dt) + (F[k] - level) / (F[k] - F[k + 1]) * dt;
+}
+
+// The first sample of a charge spike after the stretch above level that holds the peak, or 0
+// when what lies above level after it is not one.
+std::size_t charge_spike(std::span<const double> F, double dt, std::size_t peak, std::size_t fall,
+                         double level) {
+  std::size_t main_end = peak;
+  while (main_end < fall && F[main_end + 1] > level) ++main_end;
+  if (main_end == fall) return 0;
+  std::size_t spike = main_end + 1;
+  while (!(F[spike] > level)) ++spike;
+  const bool late = time_of(spike - main_end, dt) >= kShortestDelay;
+  const bool short_one = time_of(fall - spike + 1, dt) <= kLongestCharge;
+  return late && short_one ? spike : 0;
+}
+
 // Fills the times and impulses of a curve with a positive finite peak Fpk.
 void measure_burn(std::span<const double> F, double dt, Certification& c) {
   const double level = kShare * c.Fpk;
   const std::size_t last = F.size() - 1;
+  const std::size_t peak = static_cast<std::size_t>(c.i_peak - 1);
   std::size_t rise = 0;  // first sample above the level; the peak is one
   while (!(F[rise] > level)) ++rise;
   std::size_t fall = last;  // last sample above the level
   while (!(F[fall] > level)) --fall;
-  c.t_rise = rise == 0
-                 ? 0.0
-                 : time_of(rise - 1, dt) + (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt;
-  c.t_fall = fall == last ? time_of(last, dt)
-                          : time_of(fall, dt) + (F[fall] - level) / (F[fall] - F[fall + 1]) * dt;
+  std::size_t end_limit = last;  // the whole curve ends at the latest here
+  if (const std::size_t spike = charge_spike(F, dt, peak, fall, level)) {
+    c.ejection = true;
+    c.t_ejection = rise_time(F, dt, spike, level);
+    fall = spike - 1;
+    while (!(F[fall] > level)) --fall;
+    end_limit = spike - 1;
+  }
+  c.t_rise = rise_time(F, dt, rise, level);
+  c.t_fall = fall_time(F, dt, fall, last, level);
   c.tb = c.t_fall - c.t_rise;
   c.It_window = trapezoid(F, dt, rise, fall);
   if (rise > 0) c.It_window += (time_of(rise, dt) - c.t_rise) * (0.5 * (level + F[rise]));
@@ -52,10 +88,34 @@ void measure_burn(std::span<const double> F, double dt, Certification& c) {
   std::size_t start = rise;
   while (start > 0 && !(F[start] <= 0)) --start;
   std::size_t end = fall;
-  while (end < last && !(F[end] <= 0)) ++end;
+  while (end < end_limit && !(F[end] <= 0)) ++end;
   c.i_start = static_cast<int32_t>(start + 1);
   c.i_end = static_cast<int32_t>(end + 1);
   c.It_total = trapezoid(F, dt, start, end);
+  if (c.ejection) c.delay = c.t_ejection - c.t_fall;
+  // The action time, between the 10 % points of the burn.
+  const double level10 = kActionShare * c.Fpk;
+  std::size_t rise10 = rise;
+  while (!(F[rise10] > level10)) ++rise10;
+  std::size_t fall10 = fall;
+  while (!(F[fall10] > level10)) --fall10;
+  c.t10_rise = rise_time(F, dt, rise10, level10);
+  c.t10_fall = fall_time(F, dt, fall10, last, level10);
+  c.ta10 = c.t10_fall - c.t10_rise;
+  // The noise of what comes before the whole curve.
+  if (start >= 2) {
+    double sum = 0;
+    for (std::size_t k = 0; k < start; ++k) sum += F[k];
+    const double mean = sum / static_cast<double>(start);
+    double squares = 0, lo = F[0], hi = F[0];
+    for (std::size_t k = 0; k < start; ++k) {
+      squares += (F[k] - mean) * (F[k] - mean);
+      lo = std::min(lo, F[k]);
+      hi = std::max(hi, F[k]);
+    }
+    c.noise_sd = std::sqrt(squares / static_cast<double>(start - 1));
+    c.noise_pp = hi - lo;
+  }
 }
 
 constexpr double kWildFactor = 10;      // a wild sample is this many times above the rest
@@ -96,6 +156,7 @@ Certification certify(std::span<const double> F, double dt, double M) {
   c.classe = "-   ";
   c.t_rise = c.t_fall = c.tb = c.It_total = c.It_window = c.Favg = c.Is = NAN;
   c.lower = c.upper = c.in_band = NAN;
+  c.t10_rise = c.t10_fall = c.ta10 = c.t_ejection = c.delay = c.noise_sd = c.noise_pp = NAN;
   if (F.empty()) {
     c.Fpk = c.tpk = NAN;
     return c;

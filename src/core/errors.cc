@@ -26,6 +26,9 @@ std::string describe(const std::string& path, long line, FileError::Kind kind,
     case FileError::Kind::cannot_write:
       what = "nao foi possivel escrever o arquivo";
       break;
+    case FileError::Kind::refused:
+      what = text;
+      break;
   }
   std::string message = "ERRO: " + where + ": " + what;
   if (!note.empty()) message += " (" + note + ")";

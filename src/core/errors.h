@@ -9,10 +9,11 @@ namespace korvel {
 // A file that cannot be opened, read or written, or a value that cannot be read.
 struct FileError : std::runtime_error {
   enum class Kind {
-    missing,      // the file does not exist or cannot be opened
-    ended_early,  // the file ended before the value
-    unreadable,   // the text cannot be read as the type of the value
-    cannot_write  // an output file cannot be created or written
+    missing,       // the file does not exist or cannot be opened
+    ended_early,   // the file ended before the value
+    unreadable,    // the text cannot be read as the type of the value
+    cannot_write,  // an output file cannot be created or written
+    refused        // readable, but not what the file must hold; text says why
   };
   FileError(std::string path, long line, Kind kind, std::string text, std::string note = {});
 

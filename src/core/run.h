@@ -168,6 +168,14 @@ struct Certification {
     double rest_peak;  // the largest sample apart from it and its neighbours [N]
   };
   std::vector<Wild> wild;
+  double t10_rise = 0;    // first rise above 10 % of the peak [s]
+  double t10_fall = 0;    // last fall below 10 % of the peak before any charge spike [s]
+  double ta10 = 0;        // action time t10_fall - t10_rise [s]
+  bool ejection = false;  // a charge spike follows the burn; it stays out of t_fall and impulses
+  double t_ejection = 0;  // its rise above 5 % of the peak [s]
+  double delay = 0;       // ejection delay t_ejection - t_fall [s]
+  double noise_sd = 0;    // standard deviation of the samples before the whole curve [N]
+  double noise_pp = 0;    // their peak to peak [N]
 };
 
 // One run, its groups in the order of the phases that write them.

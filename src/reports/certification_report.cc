@@ -90,6 +90,35 @@ void write_wild_samples(Output& out, const Run& run, const Certification& c) {
   }
 }
 
+// What certification stands report besides the 5 % figures: the action time between the 10 %
+// points, the delay of an ejection charge that follows the burn, the noise before the curve.
+void write_action_and_noise(Output& out, const Certification& c) {
+  // clang-format off
+  static const Layout action(
+      "(/,/,' ---------- TEMPO DE A\xC7\xC3" "O, EJE\xC7\xC3" "O E RU\xCD" "DO ----------',/,/,/,"
+      "'   t10i  = tempo original em que o empuxo sobe acima de 10 % do m\xE1" "ximo (s) = ',"
+      "1PE15.7,/,/,"
+      "'   t10f  = tempo original em que o empuxo cai abaixo de 10 % do m\xE1" "ximo (s) = ',"
+      "1PE15.7,/,/,"
+      "'   ta10  = tempo de a\xE7\xE3" "o = t10f - t10i (s) = ',1PE15.7)");
+  static const Layout ejection(
+      "(/,'   tej   = tempo original da carga de eje\xE7\xE3" "o, acima de 5 % do m\xE1" "ximo (s) = ',"
+      "1PE15.7,/,/,"
+      "'   tret  = retardo da eje\xE7\xE3" "o = tej - t5f (s) = ',1PE15.7)");
+  static const Layout no_ejection(
+      "(/,'   carga de eje\xE7\xE3" "o depois da queima: nenhuma')");
+  static const Layout noise(
+      "(/,'   sF0   = desvio padr\xE3" "o do empuxo antes de tini (N) = ',1PE15.6,/,/,"
+      "'   ppF0  = pico a pico do empuxo antes de tini (N) = ',1PE15.6)");
+  // clang-format on
+  write_record(out, action, {c.t10_rise, c.t10_fall, c.ta10});
+  if (c.ejection)
+    write_record(out, ejection, {c.t_ejection, c.delay});
+  else
+    write_record(out, no_ejection, {});
+  write_record(out, noise, {c.noise_sd, c.noise_pp});
+}
+
 }  // namespace
 
 void write_certification_report(const Run& run, Output& log) {
@@ -103,6 +132,7 @@ void write_certification_report(const Run& run, Output& log) {
   write_class(out, run.cert);
   write_comparison(out, run, run.cert);
   write_wild_samples(out, run, run.cert);
+  write_action_and_noise(out, run.cert);
   out.close();
 }
 

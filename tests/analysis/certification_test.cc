@@ -53,6 +53,43 @@ TEST(Certification, TrapezoidByHand) {
   EXPECT_EQ("90G167", full_designation(c));
 }
 
+// The 10 % level, 20 N, is passed from sample 11 (20 N) to 12 and from 63 to 64 (20 N); the
+// ten samples before the whole curve hold 1 N and -1 N among zeros: mean 0, squares 2.
+TEST(Certification, ActionTimeAndNoiseByHand) {
+  std::vector<double> F = trapezoid();
+  F[2] = 1;
+  F[5] = -1;
+  const Certification c = certify(F, kDt, 0.05);
+  EXPECT_NEAR(0.11, c.t10_rise, 1e-12);
+  EXPECT_NEAR(0.64, c.t10_fall, 1e-12);
+  EXPECT_NEAR(0.53, c.ta10, 1e-12);
+  EXPECT_FALSE(c.ejection);
+  EXPECT_NEAR(std::sqrt(2.0 / 9), c.noise_sd, 1e-15);
+  EXPECT_EQ(2, c.noise_pp);
+}
+
+// An ejection charge of 50 N at samples 300-304, 2.36 s after the burn: the burn, its window and
+// its impulse are those of the trapezoid alone; the charge rises through 10 N a fifth of the way
+// from sample 299 to 300 (t = 2.992 s), 2.347 s after the fall at 0.645 s. A second burn of the
+// same force but 0.6 s long is no charge: it stays in the burn.
+TEST(Certification, EjectionChargeStaysOutOfTheBurn) {
+  std::vector<double> F = trapezoid(350);
+  for (int k = 300; k < 305; ++k) F[static_cast<std::size_t>(k)] = 50;
+  const Certification c = certify(F, kDt, 0.05);
+  ASSERT_TRUE(c.ejection);
+  EXPECT_NEAR(0.645, c.t_fall, 1e-12);
+  EXPECT_EQ(66, c.i_end);
+  EXPECT_NEAR(90.0, c.It_total, 1e-11);
+  EXPECT_NEAR(89.95, c.It_window, 1e-11);
+  EXPECT_NEAR(2.992, c.t_ejection, 1e-12);
+  EXPECT_NEAR(2.347, c.delay, 1e-12);
+  std::vector<double> G = trapezoid(400);
+  for (int k = 300; k < 360; ++k) G[static_cast<std::size_t>(k)] = 50;
+  const Certification d = certify(G, kDt, 0.05);
+  EXPECT_FALSE(d.ejection);
+  EXPECT_NEAR(3.598, d.t_fall, 1e-12);  // 10 N four fifths of the way from sample 359 to 360
+}
+
 // The record ends on the plateau: the burn lasts to the last sample and the whole curve ends
 // there. 10 N.s of rise and 0.2 s x 200 N of plateau; the window misses one corner triangle.
 TEST(Certification, RecordEndsBeforeTheThrustFalls) {

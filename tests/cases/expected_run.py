@@ -343,7 +343,9 @@ def certification(F, dt, M):
     """F[0] is sample 1. The 5 %-of-peak burn, its impulses, class and band."""
     nan = math.nan
     c = dict(burn=False, t_rise=nan, t_fall=nan, tb=nan, It=nan, Iw=nan, Favg=nan, Is=nan,
-             classe='-', lower=nan, upper=nan, in_band=nan, start=0, end=0)
+             classe='-', lower=nan, upper=nan, in_band=nan, start=0, end=0, t10i=nan,
+             t10f=nan, ta10=nan, ejection=False, t_ej=nan, delay=nan, noise_sd=nan,
+             noise_pp=nan)
     p = 0
     for k, f in enumerate(F):
         if f > F[p]:
@@ -355,10 +357,29 @@ def certification(F, dt, M):
     level = 0.05 * F[p]
     rise = next(k for k in range(n) if F[k] > level)
     fall = next(k for k in range(n - 1, -1, -1) if F[k] > level)
-    t_rise = 0.0 if rise == 0 else (
-        float(rise - 1) * dt + (level - F[rise - 1]) / (F[rise] - F[rise - 1]) * dt)
-    t_fall = float(n - 1) * dt if fall == n - 1 else (
-        float(fall) * dt + (F[fall] - level) / (F[fall] - F[fall + 1]) * dt)
+
+    def up(k, lv):
+        return 0.0 if k == 0 else float(k - 1) * dt + (lv - F[k - 1]) / (F[k] - F[k - 1]) * dt
+
+    def down(k, lv):
+        return float(n - 1) * dt if k == n - 1 else (
+            float(k) * dt + (F[k] - lv) / (F[k] - F[k + 1]) * dt)
+
+    # An ejection charge: what stands above 5 % after the stretch that holds the peak, when it
+    # lasts at most 0.5 s and begins at least 1 s after that stretch ends.
+    stretch_end = p
+    while stretch_end < fall and F[stretch_end + 1] > level:
+        stretch_end += 1
+    end_limit = n - 1
+    if stretch_end < fall:
+        spike = next(k for k in range(stretch_end + 1, n) if F[k] > level)
+        if (float(spike - stretch_end) * dt >= 1.0 and
+                float(fall - spike + 1) * dt <= 0.5):
+            c.update(ejection=True, t_ej=up(spike, level))
+            fall = max(k for k in range(spike) if F[k] > level)
+            end_limit = spike - 1
+    t_rise = up(rise, level)
+    t_fall = down(fall, level)
 
     def trapezoids(a, b):
         total = 0.0
@@ -372,7 +393,24 @@ def certification(F, dt, M):
     if fall < n - 1:
         Iw += (t_fall - float(fall) * dt) * (0.5 * (F[fall] + level))
     start = max([k for k in range(rise) if F[k] <= 0], default=0)
-    end = min([k for k in range(fall + 1, n) if F[k] <= 0], default=n - 1)
+    end = min([k for k in range(fall, end_limit + 1) if F[k] <= 0], default=end_limit)
+    if c['ejection']:
+        c['delay'] = c['t_ej'] - t_fall
+    level10 = 0.10 * F[p]
+    rise10 = next(k for k in range(n) if F[k] > level10)
+    fall10 = max(k for k in range(fall + 1) if F[k] > level10)
+    c.update(t10i=up(rise10, level10), t10f=down(fall10, level10))
+    c['ta10'] = c['t10f'] - c['t10i']
+    if start >= 2:
+        total = 0.0
+        for k in range(start):
+            total += F[k]
+        mean = total / float(start)
+        squares = 0.0
+        for k in range(start):
+            squares += (F[k] - mean) * (F[k] - mean)
+        c.update(noise_sd=math.sqrt(squares / float(start - 1)),
+                 noise_pp=max(F[:start]) - min(F[:start]))
     It = trapezoids(start, end)
     tb = t_fall - t_rise
     c.update(burn=True, t_rise=t_rise, t_fall=t_fall, tb=tb, It=It, Iw=Iw, Favg=div(Iw, tb),
@@ -482,7 +520,19 @@ def certification_report(header, c, dt, It, Fmed, tq):
         '   Fmed  = empuxo m\xe9dio da sa\xedda A (N) = ' + E(Fmed, 15, 6), '',
         '   tq    = tempo de queima da sa\xedda A (s) = ' + E(tq, 15, 7), '',
         '   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) = ' + E(div((Fmed - c['Favg']) * 100, c['Favg']),
-                                                         15, 6)]
+                                                         15, 6),
+        '', '', ' ---------- TEMPO DE A\xc7\xc3O, EJE\xc7\xc3O E RU\xcdDO ----------', '', '',
+        '   t10i  = tempo original em que o empuxo sobe acima de 10 % do m\xe1ximo (s) = ' +
+        E(c['t10i'], 15, 7), '',
+        '   t10f  = tempo original em que o empuxo cai abaixo de 10 % do m\xe1ximo (s) = ' +
+        E(c['t10f'], 15, 7), '',
+        '   ta10  = tempo de a\xe7\xe3o = t10f - t10i (s) = ' + E(c['ta10'], 15, 7), ''] + (
+        ['   tej   = tempo original da carga de eje\xe7\xe3o, acima de 5 % do m\xe1ximo (s) = ' +
+         E(c['t_ej'], 15, 7), '',
+         '   tret  = retardo da eje\xe7\xe3o = tej - t5f (s) = ' + E(c['delay'], 15, 7)]
+        if c['ejection'] else ['   carga de eje\xe7\xe3o depois da queima: nenhuma']) + [
+        '', '   sF0   = desvio padr\xe3o do empuxo antes de tini (N) = ' + E(c['noise_sd'], 15, 6),
+        '', '   ppF0  = pico a pico do empuxo antes de tini (N) = ' + E(c['noise_pp'], 15, 6)]
 
 
 def eng_file(root, case, c, points, dt):

@@ -185,6 +185,26 @@ TEST(CertificationRun, TrapezoidReport) {
       "   tq    = tempo de queima da sa\xED" "da A (s) =   1.0000000E+00",
       "",
       "   dFmed = (Fmed - Fmed5)*100/Fmed5 (%) =   -4.596998E+01",
+      "",
+      "",
+      " ---------- TEMPO DE A\xC7\xC3" "O, EJE\xC7\xC3" "O E RU\xCD" "DO ----------",
+      "",
+      "",
+      // 20 N is passed between samples 11 (20 N) and 12, and again between 63 and 64 (20 N).
+      "   t10i  = tempo original em que o empuxo sobe acima de 10 % do m\xE1" "ximo (s) =   "
+      "1.1000000E-01",
+      "",
+      "   t10f  = tempo original em que o empuxo cai abaixo de 10 % do m\xE1" "ximo (s) =   "
+      "6.4000000E-01",
+      "",
+      "   ta10  = tempo de a\xE7\xE3" "o = t10f - t10i (s) =   5.3000000E-01",
+      "",
+      "   carga de eje\xE7\xE3" "o depois da queima: nenhuma",
+      "",
+      // The ten quiet samples before tini are all 0.
+      "   sF0   = desvio padr\xE3" "o do empuxo antes de tini (N) =    0.000000E+00",
+      "",
+      "   ppF0  = pico a pico do empuxo antes de tini (N) =    0.000000E+00",
   };
   // clang-format on
   // clang-format on

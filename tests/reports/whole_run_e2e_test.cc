@@ -65,8 +65,8 @@ void expect_case_output(const std::string& name) {
 // blank naming the files and a title with accented letters.
 TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
 
-// A measured record (KNSB motor, 100 Hz, made by tools/realdata_cases.py): automatic window,
-// optimum expansion, class M.
+// A measured record (KNSB motor, 100 Hz: the stand's own thrust file with its header line
+// dropped): automatic window, optimum expansion, class M.
 TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 
 // The automatic window: its table of rounds on the console and in the log, the zero runs filled,

@@ -1,0 +1,73 @@
+#pragma once
+// What an imported stand file needs before it is a load-cell record: one integer rate (samples
+// kept when they are uniform at a rate that close to an integer, interpolated linearly onto a
+// fixed grid otherwise), and its zero (the mean of the quiet baseline before ignition
+// subtracted, optionally a linear drift to a quiet stretch after the burn).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+// Samples in SI units, times as the file gives them (an absolute clock included).
+struct StandSeries {
+  std::vector<double> t;      // [s]
+  std::vector<double> F;      // [N]
+  std::vector<double> P;      // [Pa], empty without pressure
+  std::vector<int32_t> line;  // the line of each sample in its file
+};
+
+// The record at its fixed rate.
+struct FixedRate {
+  int32_t w = 0;             // rate written [Hz]
+  double rate_found = 0;     // rate of the file's median step [Hz]
+  double median_step = 0;    // [s]
+  bool uniform = false;      // every step within 1 % of the median
+  bool kept = false;         // samples written as they are
+  bool curve = false;        // a published curve's knots, with quiet margins
+  double t0 = 0;             // the file's first time [s]
+  long duplicates = 0;       // samples merged into the one before, same time
+  long gaps = 0;             // steps longer than twice the median
+  double longest_gap = 0;    // [s]
+  long sorted = 0;           // samples moved by sorting
+  std::vector<double> F, P;  // one per sample at w, from t = 0
+};
+
+// Quiet margins of a published curve [s].
+inline constexpr double kCurveMargin = 0.5;
+
+// Throws FileError naming the line of a time that goes back (unless sort), and when no rate can
+// be found. frequency: the rate asked for, 0 for none. curve: the samples are knots of a curve.
+FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
+                   const std::string& path);
+
+// Linear interpolation of (x, y) at x_at, sorted x; the end values outside.
+double interpolate(const std::vector<double>& x, const std::vector<double>& y, double x_at);
+
+// The zero of the record and the noise of its baseline.
+struct Tare {
+  bool baseline = false;    // a quiet stretch before ignition was found
+  long begin = 0, end = 0;  // the baseline samples [begin, end)
+  double offset = 0;        // mean of the baseline, before the tare [N]
+  bool applied = false;     // the offset (and drift) subtracted
+  bool after = false;       // a quiet stretch after the burn was found
+  long after_begin = 0, after_end = 0;
+  double after_mean = 0;  // its mean, before the tare [N]
+  bool drift_removed = false;
+  double drift = 0;             // slope removed [N/s]
+  double sd = 0;                // standard deviation of the baseline [N]
+  double pp = 0;                // peak to peak of the baseline [N]
+  long clip_run = 0;            // longest run of one repeated value at the top
+  double clip_value = 0;        // that value [N]
+  double Fzero = 0;             // suggested zero threshold [N]
+  double peak = 0;              // peak thrust after the tare [N]
+  long i_rise = 0, i_fall = 0;  // first and last sample above 5 % of the peak
+};
+
+Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift);
+
+// Mean and standard deviation of F[begin, end).
+void mean_and_sd(const std::vector<double>& F, long begin, long end, double& mean, double& sd);
+
+}  // namespace korvel

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/case_folder.h"
+#include "support/run_binary.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The number after the last '=' of the first record that holds label.
+double value_after(const std::string& text, const std::string& label) {
+  for (const std::string& r : records(text)) {
+    if (r.find(label) == std::string::npos) continue;
+    return std::stod(r.substr(r.rfind('=') + 1));
+  }
+  ADD_FAILURE() << "no " << label;
+  return NAN;
+}
+
+std::vector<std::string> tree(const fs::path& root) {
+  std::vector<std::string> names;
+  if (!fs::exists(root)) return names;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    names.push_back(fs::relative(e.path(), root).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A stand file as a stand writes it: a 20 N offset and a drift of 2 N/s on the load cell, a clock
+// in ms with 1 % jitter, the force in kgf. The true curve is a trapezoid of 300 N: rise
+// 1.00-1.05 s, plateau to 2.05 s, fall to 2.15 s; its impulse is 300 (0.025 + 1 + 0.05) N.s.
+std::string synthetic_stand_file() {
+  std::string text = "Tempo (ms);Empuxo (kgf)\n";
+  char line[80];
+  for (int i = 0; i <= 3500; ++i) {
+    const double jitter = 0.01 * std::sin(i * 12.9898);  // ms, 1 % of the step
+    const double t = (i + jitter) / 1000;                // s
+    double F = 0;
+    if (t > 1.0 && t < 1.05)
+      F = 300 * (t - 1.0) / 0.05;
+    else if (t >= 1.05 && t <= 2.05)
+      F = 300;
+    else if (t > 2.05 && t < 2.15)
+      F = 300 * (2.15 - t) / 0.1;
+    const double noise = 0.3 * std::sin(i * 78.233);
+    const double measured = (F + 20 + 2.0 * t + noise) / 9.80665;
+    std::snprintf(line, sizeof line, "%.4f;%.9g\n", 1000 * t, measured);
+    text += line;
+  }
+  return text;
+}
+
+TEST(ImportRun, OffsetDriftJitterMsAndKgfGiveTheKnownImpulse) {
+  CaseFolder folder = CaseFolder::bare();
+  folder.write("bancada.csv", synthetic_stand_file());
+  const RunResult import =
+      run_korvel_in(folder.root(), "importar bancada.csv --deriva --massa 200 --garganta 0.008");
+  ASSERT_EQ(0, import.status) << import.err;
+  const std::string report = folder.read("entrada/bancada_importacao.txt");
+  EXPECT_NE(std::string::npos, report.find("deriva removida")) << report;
+  const RunResult run = run_korvel_in(folder.root());
+  ASSERT_EQ(0, run.status) << run.err;
+  const double Itc =
+      value_after(folder.read("resultados/bancada_certificacao.txt"), "Itc   = impulso total");
+  EXPECT_NEAR(322.5, Itc, 0.001 * 322.5);
+}
+
+TEST(ImportRun, APressureColumnChangesNothingOfTheRun) {
+  std::string two, three;
+  for (int i = 0; i < 400; ++i) {
+    const double t = i / 100.0;
+    const double F = (i >= 100 && i < 300) ? 200.0 + i % 7 : 0.0;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.2f %.17g", t, F);
+    two += std::string(line) + "\r\n";
+    three += std::string(line) + " " + std::to_string(101325 + 20 * F) + "\r\n";
+  }
+  std::vector<std::string> outputs[2];
+  int k = 0;
+  for (const std::string* record : {&two, &three}) {
+    CaseFolder folder;
+    CaseInputs in;
+    in.automatico = "1";
+    in.tf = "3.0";
+    in.nmax = "1000";
+    folder.write_inputs(in);
+    folder.write("entrada/registro.txt", *record);
+    const RunResult r = run_korvel_in(folder.root());
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const std::string& name : tree(folder.at("resultados")))
+      outputs[k].push_back(name + "\n" + folder.read("resultados/" + name));
+    ++k;
+  }
+  EXPECT_FALSE(outputs[0].empty());
+  EXPECT_EQ(outputs[0], outputs[1]);
+}
+
+TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
+  CaseFolder folder = CaseFolder::bare();
+  std::string text = "time_ms,thrust_kg\n";
+  for (int i = 0; i < 300; ++i)
+    text += std::to_string(i) + "," + ((i >= 100 && i < 200) ? "10" : "0") + "\n";
+  folder.write("curta.csv", text);
+  const RunResult import = run_korvel_in(folder.root(), "importar curta.csv");
+  ASSERT_EQ(0, import.status) << import.err;
+  EXPECT_NE(std::string::npos, import.out.find("falta preencher: M")) << import.out;
+  for (const char* name :
+       {"entrada/curta.txt", "entrada/curta_importacao.txt", "entrada/curta_caso.txt",
+        "entrada/param.txt", "entrada/korvel_dados_geral.txt", "resultados", "gnu"})
+    EXPECT_TRUE(folder.exists(name)) << name;
+  const std::vector<std::string> record = records(folder.read("entrada/curta.txt"));
+  ASSERT_EQ(300u, record.size());
+  // 10 kg of a scale-calibrated cell at t = 150 ms, written to read back to the same double.
+  ASSERT_EQ(0u, record[150].rfind("0.15 ", 0));
+  EXPECT_EQ(10 * 9.80665, std::stod(record[150].substr(5)));
+  const std::vector<std::string> caso = records(folder.read("entrada/curta_caso.txt"));
+  EXPECT_EQ("1000", caso[5].substr(0, 4));
+  const RunResult stop = run_korvel_in(folder.root());
+  EXPECT_EQ(1, stop.status);
+  EXPECT_NE(std::string::npos, stop.err.find("curta_caso.txt, linha 5")) << stop.err;
+  // The same again with what was missing: the run completes.
+  const RunResult again =
+      run_korvel_in(folder.root(), "importar curta.csv --massa 10 --garganta 0.004 --substituir");
+  ASSERT_EQ(0, again.status) << again.err;
+  const RunResult run = run_korvel_in(folder.root());
+  EXPECT_EQ(0, run.status) << run.err;
+  EXPECT_TRUE(folder.exists("resultados/curta_saida_A.txt"));
+}
+
+// A thrust file at 100 Hz and a pressure file at 50 Hz, P = (1 + t) bar: the record's third
+// column is the pressure interpolated at the record's times, in Pa.
+TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
+  CaseFolder folder = CaseFolder::bare();
+  std::string thrust = "time,thrust\n", pressure = "time,pressure\n";
+  for (int i = 0; i < 100; ++i) thrust += std::to_string(i / 100.0) + ",5\n";
+  for (int i = 0; i < 50; ++i)
+    pressure += std::to_string(i / 50.0) + "," + std::to_string(1 + i / 50.0) + "\n";
+  folder.write("empuxo.csv", thrust);
+  folder.write("pressao.csv", pressure);
+  const RunResult r = run_korvel_in(
+      folder.root(), "importar empuxo.csv --arquivo-pressao pressao.csv --unidade-pressao bar");
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::vector<std::string> record = records(folder.read("entrada/empuxo.txt"));
+  ASSERT_EQ(100u, record.size());
+  for (int k : {0, 1, 37, 97}) {
+    SCOPED_TRACE(k);
+    const std::string& line = record[static_cast<std::size_t>(k)];
+    EXPECT_NEAR(1e5 * (1 + k / 100.0), std::stod(line.substr(line.rfind(' ') + 1)), 1e-6);
+  }
+}
+
+TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
+  struct Case {
+    const char* what;
+    std::string bytes;  // of dados.csv ("" for none)
+    std::string args;
+    std::string says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"missing file", "", "importar nada.csv", "ERRO: nada.csv: arquivo inexistente"},
+      {"no numeric rows", "tempo,empuxo\n", "importar dados.csv", "ERRO: dados.csv: nenhuma linha de numeros"},
+      {"column not found", "t,F\n0,1\n0.001,2\n", "importar dados.csv --empuxo Forca",
+       "ERRO: dados.csv, linha 1: coluna \"Forca\" (--empuxo) nao encontrada; colunas: 1 \"t\", 2 \"F\""},
+      {"time going back", "t,F\n0,1\n0.002,2\n0.001,3\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 4: o tempo volta"},
+      {"unknown unit", "t,F\n0,1\n0.001,2\n", "importar dados.csv --unidade-empuxo furlong",
+       "ERRO: dados.csv: unidade de empuxo desconhecida \"furlong\""},
+      {"a non-number in the data", "t,F\n0,1\n0.001,x1\n0.002,2\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 3: valor ilegivel \"x1\""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    if (!c.bytes.empty()) folder.write("dados.csv", c.bytes);
+    const std::vector<std::string> before = tree(folder.root());
+    const RunResult r = run_korvel_in(folder.root(), c.args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_EQ(before, tree(folder.root()));
+  }
+}
+
+TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
+  CaseFolder folder;
+  std::string rows = "t,F\n";
+  for (int i = 0; i < 70; ++i) rows += std::to_string(i) + "e-3,1\n";
+  folder.write("dados.csv", rows);
+  folder.write("entrada/dados.txt", "meu registro\n");
+  const std::vector<std::string> before = tree(folder.root());
+  const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
+  EXPECT_EQ(1, r.status);
+  EXPECT_EQ(0u, r.err.rfind("ERRO: ./entrada/dados.txt: o arquivo ja existe", 0)) << r.err;
+  EXPECT_EQ(before, tree(folder.root()));
+  EXPECT_EQ("meu registro\n", folder.read("entrada/dados.txt"));
+  EXPECT_EQ(0, run_korvel_in(folder.root(), "importar dados.csv --substituir").status);
+  const std::vector<std::string> record = records(folder.read("entrada/dados.txt"));
+  ASSERT_EQ(70u, record.size());
+  EXPECT_EQ("0.069 1", record[69]);
+}
+
+TEST(ImportCommand, HelpListsTheSubcommandAndItsOptions) {
+  CaseFolder folder = CaseFolder::bare();
+  const RunResult help = run_korvel_in(folder.root(), "--help");
+  EXPECT_EQ(0, help.status);
+  EXPECT_NE(std::string::npos, help.out.find("importar")) << help.out;
+  const RunResult sub = run_korvel_in(folder.root(), "importar --help");
+  EXPECT_EQ(0, sub.status);
+  for (const char* option : {"--pasta", "--frequencia", "--unidade-empuxo", "--sem-tara",
+                             "--deriva", "--substituir", "--massa", "--arquivo-pressao"})
+    EXPECT_NE(std::string::npos, sub.out.find(option)) << option;
+  EXPECT_NE(std::string::npos, sub.out.find("Opcoes")) << sub.out;
+}
+
+}  // namespace
+}  // namespace korvel
