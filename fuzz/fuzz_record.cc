@@ -1,7 +1,8 @@
 // The load-cell record reader on arbitrary bytes: the first bytes give nmax, w, Fzero, ti and tf,
 // the rest is the record. Counting, creating the series and reading either complete with every
 // sample where it belongs, or end in a FileError naming the record, a CaseError or the line-limit
-// stop; nothing else.
+// stop; nothing else. After a complete reading, the pass over the pressure channel takes it only
+// when every line has a third number, every one a finite number, and warns when some lines do.
 
 #include <cmath>
 #include <cstddef>
@@ -16,6 +17,7 @@
 #include "bytes.h"
 #include "core/errors.h"
 #include "input/load_cell.h"
+#include "input/pressure_channel.h"
 #include "note.h"
 #include "support/case_folder.h"
 
@@ -97,6 +99,23 @@ void check_complete(const Run& run, const Output& log, int64_t lines) {
   // clang-format on
 }
 
+// The pressure channel after the pass: present with nc finite values, or absent and empty; one
+// warning record exactly when some lines but not all have a third number.
+void check_pressure(const Run& run, const Output& log, std::size_t log_before) {
+  const PressureChannel& pc = run.pc;
+  const int32_t nc = run.rec.nc;
+  if (pc.lines < 0 || pc.lines > nc || !run.rec.bytes.empty()) std::abort();
+  if (pc.present != (nc > 0 && pc.lines == nc)) std::abort();
+  if (pc.Pm.size() != (pc.present ? nc : 0)) std::abort();
+  for (int32_t i = 1; i <= pc.Pm.size(); ++i) {
+    if (!std::isfinite(pc.Pm(i))) std::abort();
+  }
+  const std::string_view added = std::string_view(log.contents()).substr(log_before);
+  const bool warned = pc.lines > 0 && pc.lines < nc;
+  if (warned != !added.empty()) std::abort();
+  if (warned && (added.rfind(" AVISO: ", 0) != 0 || !ends_with(added, "usada\r\n"))) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -122,7 +141,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     create_series(run, log);
     read_record(run, log);
     check_complete(run, log, lines_of(record));
-    note("complete");
+    const std::size_t log_before = log.contents().size();
+    read_pressure_channel(run, log, console);
+    check_pressure(run, log, log_before);
+    note(run.pc.present ? "complete with pressure" : "complete");
   } catch (const FileError& e) {
     note("FileError", e.what());
     if (e.path != kRecordPath || e.line < 1) std::abort();

@@ -113,10 +113,12 @@ std::set<std::string> results() {
 }
 
 // A complete run leaves exactly the four reports, the certification report and the motor file of
-// one case and no plot scripts.
+// one case, with the measured-pressure report when the record carried the pressure, and no plot
+// scripts.
 void check_complete() {
   const std::set<std::string> names = results();
-  if (names.size() != 6 || !std::filesystem::is_empty("gnu")) std::abort();
+  if (names.size() != 6 && names.size() != 7) std::abort();
+  if (!std::filesystem::is_empty("gnu")) std::abort();
   const std::string log = *names.rbegin();
   if (!ends_with(log, "_saida_H.txt")) std::abort();
   const std::string caso = log.substr(0, log.size() - 12);
@@ -124,6 +126,7 @@ void check_complete() {
        {"_saida_A.txt", "_saida_B.txt", "_saida_C.txt", "_certificacao.txt", ".eng"}) {
     if (names.count(caso + report) != 1) std::abort();
   }
+  if (names.size() == 7 && names.count(caso + "_pressao.txt") != 1) std::abort();
   if (!ends_with(read_bytes("resultados/" + log), kLastMessage)) std::abort();
 }
 

@@ -1,25 +1,19 @@
 // korvel: evaluation of the static firing test of a solid-propellant rocket motor.
-// Without arguments it runs in the current folder; `korvel PASTA` runs as if started in PASTA.
+// Without arguments it runs in the current folder; `korvel PASTA` runs as if started in PASTA;
+// several folders, or `korvel campanha LISTA`, make a campaign of them.
 // The command line is parsed by CLI11; its texts, help and errors are in Portuguese.
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
-#include <filesystem>
-#include <iostream>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
-#include "core/console.h"
-#include "core/errors.h"
+#include "campaign/campaign.h"
+#include "core/run.h"
 #include "import_command.h"
-#include "run/run_sequence.h"
+#include "run/run_folder.h"
 
 namespace korvel {
 namespace {
@@ -43,14 +37,11 @@ const char kSeeHelp[] = " (korvel --help explica)";
 
 struct CommandLine {
   RunOptions run;
-  std::string folder;
+  std::vector<std::string> folders;
+  CampaignLine campaign;
 };
 
-int report(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message.c_str());
-  return 1;
-}
+int report(const std::string& message) { return report_failure(message); }
 
 // CLI11's own labels in the help text, in Portuguese.
 void portuguese_labels(CLI::App& app) {
@@ -83,7 +74,9 @@ void define_command_line(CLI::App& app, CommandLine& line) {
                  "segundos que cada grafico pode levar (padrao: 300)")
       ->type_name("SEGUNDOS")
       ->check(CLI::Validator(CLI::PositiveNumber).description(""));
-  app.add_option("PASTA", line.folder, "pasta do ensaio (padrao: a pasta atual)")->type_name("");
+  app.add_option("PASTA", line.folders, "pasta do ensaio (padrao: a pasta atual); varias: campanha")
+      ->type_name("");
+  define_campaign(app, line.campaign);
   app.allow_extras();
   portuguese_labels(app);
 }
@@ -106,38 +99,6 @@ std::string joined(const std::vector<std::string>& words) {
   return all;
 }
 
-int run_in_folder(CommandLine& line) {
-  // A plotter named by a relative path is found from the folder korvel was started in.
-  std::string& plotter = line.run.plotter.program;
-  if (plotter.find('/') != std::string::npos && plotter[0] != '/') {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(plotter, ec);
-    if (!ec) plotter = absolute.string();
-  }
-  if (!line.folder.empty() && chdir(line.folder.c_str()) != 0)
-    return report("ERRO: pasta " + line.folder + ": " + std::strerror(errno));
-  Output screen = Output::console();
-  Console console{screen, std::cin};
-  std::string message;  // told after the console's own output is out
-  bool failed = true;
-  try {
-    run_korvel(console, line.run);
-    failed = false;
-  } catch (const FileError& e) {
-    message = e.what();
-  } catch (const CaseError& e) {
-    message = e.what();
-  } catch (const FatalStop&) {
-  } catch (const std::bad_alloc&) {
-    message = "ERRO: memoria insuficiente";
-  } catch (const std::exception& e) {  // the last resort: no fault ends the run unexplained
-    message = std::string("ERRO: falha inesperada (") + e.what() + ")";
-  }
-  screen.close();
-  if (!message.empty()) return report(message);
-  return failed ? 1 : 0;
-}
-
 }  // namespace
 }  // namespace korvel
 
@@ -149,6 +110,8 @@ int main(int argc, char** argv) {
   define_command_line(app, line);
   ImportOptions import_options;
   const CLI::App* importar = define_import_command(app, import_options);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+    sub->group("Subcomandos");
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
@@ -159,5 +122,8 @@ int main(int argc, char** argv) {
   if (!app.remaining().empty())
     return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
   if (importar->parsed()) return run_import_command(import_options);
-  return run_in_folder(line);
+  if (is_campaign(line.campaign, line.folders))
+    return run_campaign(line.campaign, line.folders, line.run);
+  Run run;
+  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.run}, run);
 }

@@ -25,7 +25,8 @@ ALLOWED = {
     'importer': {'core', 'text', 'input', 'analysis', 'model'},
     'plots': {'core', 'text'},
     'run': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
-    'main': {'core', 'text', 'run', 'importer'},
+    'campaign': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots', 'run'},
+    'main': {'core', 'text', 'run', 'importer', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

@@ -7,6 +7,7 @@
 
 #include "analysis/classification.h"
 #include "core/constants.h"
+#include "core/level_crossings.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -35,17 +36,6 @@ double trapezoid(std::span<const double> F, double dt, std::size_t from, std::si
   double sum = 0;
   for (std::size_t k = from + 1; k <= to; ++k) sum += (F[k - 1] + F[k]) * (0.5 * dt);
   return sum;
-}
-
-// The time where F rises through level between samples k - 1 and k (0 when k is the first).
-double rise_time(std::span<const double> F, double dt, std::size_t k, double level) {
-  return k == 0 ? 0.0 : time_of(k - 1, dt) + (level - F[k - 1]) / (F[k] - F[k - 1]) * dt;
-}
-
-// The time where F falls through level between samples k and k + 1 (the record's end at last).
-double fall_time(std::span<const double> F, double dt, std::size_t k, std::size_t last,
-                 double level) {
-  return k == last ? time_of(last, dt) : time_of(k, dt) + (F[k] - level) / (F[k] - F[k + 1]) * dt;
 }
 
 // The first sample of a charge spike after the stretch above level that holds the peak, or 0

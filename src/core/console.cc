@@ -8,6 +8,7 @@
 namespace korvel {
 
 void pause_and_stop(Console& console, std::string_view prompt) {
+  if (!console.pause) throw FatalStop{};
   console.screen.append(prompt);
   console.screen.end_record();
   std::string line;

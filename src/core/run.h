@@ -78,6 +78,15 @@ struct Samples {
   Series Ii;      // impulse of the interval that ends at the sample [N.s]
 };
 
+// read_pressure_channel: the measured chamber pressure, the third number of every line of the
+// record, when every line has one.
+struct PressureChannel {
+  bool present = false;  // every line of the record has a third number
+  int32_t lines = 0;     // the lines that have one
+  Series Pm;             // measured chamber pressure, absolute [Pa], indexed like t; empty
+                         // when not present
+};
+
 // burn_window.
 struct Window {
   int32_t i_ti = 0;  // first sample of the burn window
@@ -178,18 +187,53 @@ struct Certification {
   double noise_pp = 0;    // their peak to peak [N]
 };
 
+// measure_pressure: the measured chamber pressure against the thrust and the model. Window
+// means and integrals over the burn window; medians, extremes and RMS over the window samples
+// whose Pm is above 10 % of Pmax_m. Times on the record's scale.
+struct MeasuredPressure {
+  double Pmax_m = 0;            // largest Pm of the window [Pa]
+  double tPmax_m = 0;           // its time [s]
+  double Pmed_m = 0;            // time mean of Pm over the burn window [Pa]
+  double Pmed5_m = 0;           // time mean of Pm between the 5 %-of-peak thrust crossings [Pa]
+  double t10i = 0;              // first rise of Pm above 10 % of Pmax_m [s]
+  double t10f = 0;              // last fall below it, or the record's end [s]
+  double ta_p = 0;              // pressure action time t10f - t10i [s]
+  double Pm_integral = 0;       // integral of Pm dt over the intervals of It [Pa.s]
+  double cstar_m = 0;           // Ag * Pm_integral / M [m/s]
+  double cstar_t = 0;           // window mean of Pm Ag / mdot_throat(Pm) of the model [m/s]
+  double eta_cstar = 0;         // cstar_m / cstar_t
+  double Cf_m = 0;              // It / (Ag * Pm_integral)
+  double Cf_m_med = 0;          // median of F / (Pm Ag)
+  double Cf_model = 0;          // window integral of F over Ag times the window integral of P0
+  double Cf_model_med = 0;      // median of F / (P0 Ag)
+  double eta_Cf = 0;            // Cf_m / Cf_model
+  int32_t n_above = 0;          // window samples with Pm above 10 % of Pmax_m
+  double ratio_med = 0;         // median of P0 / Pm
+  double ratio_min = 0;         // smallest P0 / Pm
+  double ratio_max = 0;         // largest P0 / Pm
+  double rms = 0;               // RMS of (P0 - Pm) / Pm
+  double P0max = 0;             // largest P0 of the window [Pa]
+  double Pmax_ratio = 0;        // P0max / Pmax_m
+  double lag = 0;               // shift of Pm that best aligns it with P0; > 0: Pm comes later [s]
+  bool Cf_implausible = false;  // Cf_m outside 0.8 .. 2.2
+  bool cstar_implausible = false;  // eta_cstar above 1.15 or below 0.5
+  bool never_rises = false;        // Pm never above 1.5 pa
+};
+
 // One run, its groups in the order of the phases that write them.
 struct Run {
   Inputs in;
   MotorFile motor;
   Record rec;
   Samples s;
+  PressureChannel pc;
   Window win;
   Impulse imp;
   Chamber ch;
   Classification cls;
   Summary sum;
   Certification cert;
+  MeasuredPressure mp;
 };
 
 }  // namespace korvel

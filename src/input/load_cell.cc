@@ -110,7 +110,8 @@ void read_record(Run& run, Output& log) {
   // clang-format on
   write_message(log, " ponto    t (s)      F (N)");
   const std::string path = input_path(run.in.original);
-  std::string bytes = std::exchange(run.rec.bytes, {});  // the bytes the counting read
+  // The bytes the counting read stay for the pass over the pressure channel.
+  const std::string& bytes = run.rec.bytes;
   // The samples are read first and listed after; a sample that cannot be read ends the listing
   // after the last one read, as if each row were written when its sample is read.
   int32_t read = 0;
@@ -118,7 +119,7 @@ void read_record(Run& run, Output& log) {
   if (read_regular_record(run, bytes)) {
     read = run.rec.nc;
   } else {
-    ListReader file(path, std::move(bytes));
+    ListReader file(path, bytes);
     try {
       for (; read < run.rec.nc; ++read) read_sample(run, file, read + 1);
     } catch (const FileError& e) {

@@ -20,8 +20,8 @@ void count_record(Run& run, Output& log, Console& console);
 // Creates every series of the record with nc zeros.
 void create_series(Run& run, Output& log);
 // Reads nc lines of the bytes count_record kept into t and F (forces below Fzero become 0),
-// lists them and lets the bytes go. A file that ends early names, in the error's note, the first
-// line that held fewer than two numbers.
+// lists them; the bytes stay for read_pressure_channel. A file that ends early names, in the
+// error's note, the first line that held fewer than two numbers.
 void read_record(Run& run, Output& log);
 
 // The number of lines of the text, counting no further than limit.

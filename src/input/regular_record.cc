@@ -19,19 +19,14 @@ namespace {
 
 constexpr unsigned kMaxReaders = 8;
 
-struct Chunk {
-  std::string_view bytes;
-  int32_t first = 1;  // sample of its first line
-  int32_t count = 0;  // its lines
-};
-
 int32_t line_ends(std::string_view bytes) {
   return static_cast<int32_t>(std::count(bytes.begin(), bytes.end(), '\n'));
 }
 
-// n pieces of about equal size, each ending after a line end (the last at the end of the file).
-std::vector<Chunk> split(std::string_view bytes, int32_t nc, unsigned n) {
-  std::vector<Chunk> chunks;
+}  // namespace
+
+std::vector<RecordChunk> split_record(std::string_view bytes, int32_t nc, unsigned n) {
+  std::vector<RecordChunk> chunks;
   std::size_t start = 0;
   int32_t first = 1;
   for (unsigned k = 1; k <= n; ++k) {
@@ -41,7 +36,7 @@ std::vector<Chunk> split(std::string_view bytes, int32_t nc, unsigned n) {
       const std::size_t line_end = bytes.find('\n', end);
       end = line_end == std::string_view::npos ? bytes.size() : line_end + 1;
     }
-    Chunk c{bytes.substr(start, end - start), first, 0};
+    RecordChunk c{bytes.substr(start, end - start), first, 0};
     c.count = k < n ? line_ends(c.bytes) : nc - first + 1;
     chunks.push_back(c);
     first += c.count;
@@ -50,8 +45,28 @@ std::vector<Chunk> split(std::string_view bytes, int32_t nc, unsigned n) {
   return chunks;
 }
 
+unsigned record_readers(int32_t nc) {
+  const unsigned cores = std::thread::hardware_concurrency();
+  if (nc < pool_limits().min_record_samples || cores < 2) return 1;
+  return std::min(cores, kMaxReaders);
+}
+
+void for_each_chunk(const std::vector<RecordChunk>& chunks,
+                    const std::function<void(const RecordChunk&)>& work) {
+  std::vector<std::jthread> pool(chunks.size());
+  std::size_t started = 0;
+  while (started < chunks.size() &&
+         start_thread(pool[started], [&work, &c = chunks[started]] { work(c); })) {
+    ++started;
+  }
+  // The chunks no thread took are done here.
+  for (std::size_t k = started; k < chunks.size(); ++k) work(chunks[k]);
+}
+
+namespace {
+
 // False when some read of the chunk did not take exactly its own line.
-bool read_chunk(Run& run, const Chunk& c) {
+bool read_chunk(Run& run, const RecordChunk& c) {
   set_flush_to_zero();
   ListReader file("", std::string(c.bytes));
   double stamp_and_force[2];
@@ -76,25 +91,14 @@ void store_record_sample(Run& run, int32_t i, const double stamp_and_force[2]) {
 }
 
 bool read_regular_record(Run& run, std::string_view bytes) {
-  const unsigned cores = std::thread::hardware_concurrency();
-  if (run.rec.nc < pool_limits().min_record_samples || cores < 2) return false;
-  const std::vector<Chunk> chunks = split(bytes, run.rec.nc, std::min(cores, kMaxReaders));
+  const unsigned readers = record_readers(run.rec.nc);
+  if (readers < 2) return false;
+  const std::vector<RecordChunk> chunks = split_record(bytes, run.rec.nc, readers);
   if (chunks.back().count < 0) return false;
   std::atomic<bool> regular{true};
-  {
-    std::vector<std::jthread> pool(chunks.size());
-    std::size_t started = 0;
-    while (started < chunks.size() &&
-           start_thread(pool[started], [&run, &regular, &c = chunks[started]] {
-             if (!read_chunk(run, c)) regular = false;
-           })) {
-      ++started;
-    }
-    // The chunks no thread took are read here.
-    for (std::size_t k = started; k < chunks.size(); ++k) {
-      if (!read_chunk(run, chunks[k])) regular = false;
-    }
-  }
+  for_each_chunk(chunks, [&run, &regular](const RecordChunk& c) {
+    if (!read_chunk(run, c)) regular = false;
+  });
   return regular;
 }
 

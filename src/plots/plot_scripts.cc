@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/constants.h"
+#include "core/parallel_rows.h"
 #include "core/paths.h"
 #include "text/layout.h"
 
@@ -88,7 +89,8 @@ Lines plot_lines(int k, const Inputs& in) {
 const char* image_suffix(int k) {
   static const char* const suffix[] = {
       "_empuxo.png", "_fm.png", "_c.png", "_p0.png", "_Cf.png",
-      "_Ee.png", "_Ds.png", "_gamma.png", "_T0.png", "_R.png"};
+      "_Ee.png", "_Ds.png", "_gamma.png", "_T0.png", "_R.png",
+      "_p0_medida.png", "_Cf_medido.png"};
   return suffix[k - kFirstPlot];
 }
 
@@ -175,27 +177,73 @@ std::string gnuplot_quoted(std::string_view text) {
   return quoted;
 }
 
-void write_plot_script(Output& out, const Inputs& in, int k) {
+namespace {
+
+// Lines 1 to 9: the terminal, the image, the style, the labels and the title.
+void write_head(Output& out, const Inputs& in, const char* suffix, const char* label) {
   static const Layout image_line("(A,A,A)");
   static const Layout title_line("('set title ''',A,''' ')");
   put_line(out, "set term png nocrop enhanced size 1280, 720");
   write_record(out, image_line,
                {"set out './resultados/", gnuplot_quoted(image_stem(in.original)),
-                std::string(image_suffix(k)) + "'"});
+                std::string(suffix) + "'"});
   put_line(out, "set style data lines");
   put_line(out, "set key left box top");
   put_line(out, "set xlabel 'tempo (s)'");
-  if (const char* label = y_label(k, in.expansao)) put_line(out, label);
+  if (label) put_line(out, label);
   // "set time" is refused by gnuplot 5.4, which then leaves an empty image; "set timestamp"
   // is the same command in every gnuplot since 4.0.
   put_line(out, "set timestamp");
   put_line(out, "set grid");
   write_record(out, title_line, {gnuplot_quoted(trimmed(in.titulo))});
+}
+
+}  // namespace
+
+void write_plot_script(Output& out, const Inputs& in, int k) {
+  write_head(out, in, image_suffix(k), y_label(k, in.expansao));
   const Lines lines = plot_lines(k, in);
   const std::string table = gnuplot_quoted(trimmed(in.caso)) + "_saida_B.txt";
   for (std::size_t j = 0; j < lines.size(); ++j) {
     write_plot_line(out, lines[j], j == 0, j + 1 == lines.size(), table);
   }
+}
+
+}  // namespace korvel
+
+namespace korvel {
+
+void write_measured_plot_script(Output& out, const Run& run, int k) {
+  const Inputs& in = run.in;
+  const bool pressure = k == kPressurePlot;
+  // clang-format off
+  write_head(out, in, image_suffix(k),
+             pressure ? "set ylabel 'Press\xE3" "o de estagna\xE7\xE3" "o (Bar)'"
+                      : "set ylabel 'Cf'");
+  // clang-format on
+  // The measured values of the table's rows, inline: time as the table gives it, Pm in bar,
+  // F / (Pm Ag).
+  put_line(out, "$medida << EOD");
+  static const Layout row("(F12.7,2(1P,E15.6))");
+  const double Ag = run.ch.Ag;
+  write_rows(out, int64_t{run.win.i_ti} + 1, run.win.i_tf, [&run, Ag](Output& rows, int64_t j) {
+    const auto i = static_cast<int32_t>(j);
+    const double Pm = run.pc.Pm(i);
+    write_record(rows, row, {run.s.t(i) - run.in.ti, Pm / kPascalsPerBar, run.s.F(i) / (Pm * Ag)});
+  });
+  put_line(out, "EOD");
+  static const Layout table_line("(A,A,A)");
+  const std::string table = gnuplot_quoted(trimmed(in.caso)) + "_saida_B.txt";
+  // clang-format off
+  if (pressure) {
+    put_line(out, "plot $medida using 1:2 title 'Press\xE3" "o medida' ,\\");
+    write_record(out, table_line,
+                 {"'./resultados/", table, "' using 1:5 title 'Press\xE3" "o reconstru\xED" "da'"});
+  } else {
+    put_line(out, "plot $medida using 1:3 title 'Cf medido' ,\\");
+    write_record(out, table_line, {"'./resultados/", table, "' using 1:10 title 'Cf do modelo'"});
+  }
+  // clang-format on
 }
 
 }  // namespace korvel

@@ -13,6 +13,10 @@ namespace korvel {
 
 constexpr int kFirstPlot = 2;  // there is no script 1
 constexpr int kLastPlot = 11;
+// With the measured pressure, two more: measured and reconstructed chamber pressure, and the
+// thrust coefficient of each, against time.
+constexpr int kPressurePlot = 12;
+constexpr int kCfPlot = 13;
 
 // The plotter command line of script k, in the form a Windows command interpreter takes it:
 // ".\gnuplot\GNUPLOT.exe ./gnu/korvel_curva_F-t<k>.gnu".
@@ -23,7 +27,7 @@ std::string plotter_command(int k);
 // names the images, so that they always land in ./resultados/.
 std::string_view image_stem(std::string_view original);
 
-// "./resultados/<stem>_empuxo.png" and the like: the image that script k makes.
+// "./resultados/<stem>_empuxo.png" and the like: the image that script k (2..13) makes.
 std::string image_path(const Inputs& in, int k);
 
 // What goes between the apostrophes of a gnuplot string so that gnuplot reads the text itself:
@@ -36,5 +40,10 @@ std::string gnuplot_quoted(std::string_view text);
 
 // Writes every line of script k (2..11) to out.
 void write_plot_script(Output& out, const Inputs& in, int k);
+
+// Writes script k (12 or 13) of a record with its pressure channel: the measured values of the
+// table's rows inline, as a data block, and the table's column 5 (P0) or 10 (Cf) beside them.
+// Reads also: i_ti, i_tf, t, F, Pm, Ag.
+void write_measured_plot_script(Output& out, const Run& run, int k);
 
 }  // namespace korvel

@@ -44,21 +44,31 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
   write_message(log, "vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu");
   // clang-format on
   bool warned = false;
-  for (int k = kFirstPlot; k <= kLastPlot; ++k) {
+  const auto draw = [&](int k) {
     Output script = Output::file(plot_script_path(k));
-    write_plot_script(script, run.in, k);
+    if (k <= kLastPlot) {
+      write_plot_script(script, run.in, k);
+    } else {
+      write_measured_plot_script(script, run, k);
+    }
     script.close();
     log.flush();  // a plotter that hangs or kills the run leaves the log as far as it came
     const ProcessResult r = run_command(plotter_command(k), plotter);
     if (!r.started) {
       if (!warned) warn(log, "AVISO: os graficos nao foram desenhados (" + r.why + ")");
       warned = true;
-      continue;
+      return;
     }
     const std::string image = image_path(run.in, k);
     const std::string fault = plot_fault(r, image, plotter.time_limit);
     if (!fault.empty())
       warn(log, "AVISO: o grafico " + image + " nao foi desenhado (" + fault + ")");
+  };
+  for (int k = kFirstPlot; k <= kLastPlot; ++k) draw(k);
+  // With the measured pressure, its two plots after the ten.
+  if (run.pc.present) {
+    draw(kPressurePlot);
+    draw(kCfPlot);
   }
 }
 

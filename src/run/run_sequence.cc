@@ -12,11 +12,14 @@
 #include "core/worker_threads.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
+#include "input/pressure_channel.h"
 #include "input/read_inputs.h"
+#include "model/measured_pressure.h"
 #include "model/reconstruction.h"
 #include "plots/plots.h"
 #include "reports/certification_report.h"
 #include "reports/eng_file.h"
+#include "reports/pressure_report.h"
 #include "reports/reports_ahead.h"
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
@@ -41,17 +44,17 @@ Speculation speculation_setting() {
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
-void run_korvel(Console& console, const RunOptions& options) {
+void run_korvel(Console& console, const RunOptions& options, Run& run) {
   PhaseClock clock(options.timing);
   set_flush_to_zero();
   share_allocator_arenas();
-  Run run;
   read_inputs(run.in);
   read_motor_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
-  read_record(run, log);                            clock.lap("registro");
+  read_record(run, log);
+  read_pressure_channel(run, log, console);         clock.lap("registro");
   burn_window(run, log, console);                   clock.lap("janela de queima");
   integrate_impulse(run, log);
   ReportsAhead ahead(run);  // the impulse listing and the certification figures, beside the solve
@@ -66,11 +69,18 @@ void run_korvel(Console& console, const RunOptions& options) {
   ahead.certify_motor(run);
   write_certification_report(run, log);
   write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
+  measure_pressure(run);
+  write_pressure_report(run, log);                  clock.lap("pressao medida");
   if (run.in.graficos == 1) {
     write_plots(run, log, options.plotter);         clock.lap("graficos");
   }
   close_run_log(log);                               clock.lap("fim");
 }
 // clang-format on
+
+void run_korvel(Console& console, const RunOptions& options) {
+  Run run;
+  run_korvel(console, options, run);
+}
 
 }  // namespace korvel

@@ -3,6 +3,7 @@
 // CaseError or FatalStop when the run ends early; returns normally after a complete run.
 
 #include "core/console.h"
+#include "core/run.h"
 #include "plots/run_command.h"
 
 namespace korvel {
@@ -14,5 +15,8 @@ struct RunOptions {
 };
 
 void run_korvel(Console& console, const RunOptions& options = {});
+// The same into the caller's record, which holds the run's figures and series afterwards (as far
+// as the run got, when it ends early).
+void run_korvel(Console& console, const RunOptions& options, Run& run);
 
 }  // namespace korvel

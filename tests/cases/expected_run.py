@@ -5,7 +5,8 @@
 
 Reads CASE_FOLDER/entrada/ and writes CASE_FOLDER/expected/: the run log, the summary report, the
 time-series table, the impulse listing, the certification report and the RASP motor file (named
-after caso) and console.txt. Everything is
+after caso), the measured-pressure report when every record line has a third number, and
+console.txt. Everything is
 computed here by the written rules of the system, in Python's IEEE doubles (math.log10,
 math.pow and math.sqrt are the C library's), and every field is rendered from the exact binary
 value with decimal arithmetic. Where the rules leave a choice, this follows the system's own:
@@ -559,6 +560,182 @@ def eng_file(root, case, c, points, dt):
 
 # --- the run -------------------------------------------------------------------------------
 
+# --- the measured chamber pressure ---------------------------------------------------------
+
+
+def third_number(line):
+    """The third value of a record line (blanks, tabs and commas between values, a slash ends
+    them) when it reads as a real, else None."""
+    line = line.rstrip('\r').split('/')[0]
+    fields = [f for f in line.replace('\t', ' ').replace(',', ' ').split(' ') if f]
+    if len(fields) < 3:
+        return None
+    text = fields[2].replace('D', 'E').replace('d', 'e')
+    if not all(ch in '0123456789+-.eE' for ch in text):
+        return None
+    try:
+        x = float(text)
+    except ValueError:
+        return None
+    return x if math.isfinite(x) else None
+
+
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    if n == 0:
+        return math.nan
+    return v[n // 2] if n % 2 else 0.5 * (v[n // 2 - 1] + v[n // 2])
+
+
+def measured_pressure(c, Pm, F, P0, dt, a, b, It, Ag, cert):
+    """Pm, F, P0 indexed from 1; the window a..b."""
+    nc = len(Pm) - 1
+    t = lambda i: float(i - 1) * dt
+    m = {}
+
+    def trap(y, lo, hi):
+        total = 0.0
+        for i in range(lo + 1, hi + 1):
+            total += (y[i - 1] + y[i]) * (0.5 * dt)
+        return total
+
+    m['never'] = not max(Pm[1:]) > 1.5 * c['pa']
+    top = max(range(a, b + 1), key=lambda i: (Pm[i], -i))
+    m['Pmax'], m['tPmax'] = Pm[top], t(top)
+    m['P0max'] = max(P0[a:b + 1])
+    m['Pmed'] = trap(Pm, a, b) / (float(b - a) * dt)
+    if cert['burn']:
+        ta, tb = cert['t_rise'], cert['t_fall']
+
+        def at(x):
+            k = int(math.floor(x / dt))
+            if k >= nc - 1:
+                return Pm[nc]
+            u = x / dt - k
+            return Pm[k + 1] + u * (Pm[k + 2] - Pm[k + 1])
+
+        knots = [ta] + [float(k) * dt for k in range(int(math.ceil(ta / dt)),
+                                                     int(math.floor(tb / dt)) + 1)] + [tb]
+        area = 0.0
+        for x0, x1 in zip(knots, knots[1:]):
+            area += (x1 - x0) * 0.5 * (at(x0) + at(x1))
+        m['Pmed5'] = area / cert['tb']
+    else:
+        m['Pmed5'] = math.nan
+    level = 0.10 * m['Pmax']
+    y = Pm[1:]
+    rise = next(k for k in range(nc) if y[k] > level)
+    fall = next(k for k in range(nc - 1, -1, -1) if y[k] > level)
+    m['t10i'] = 0.0 if rise == 0 else (
+        float(rise - 1) * dt + (level - y[rise - 1]) / (y[rise] - y[rise - 1]) * dt)
+    m['t10f'] = float(nc - 1) * dt if fall == nc - 1 else (
+        float(fall) * dt + (y[fall] - level) / (y[fall] - y[fall + 1]) * dt)
+    m['ta'] = m['t10f'] - m['t10i']
+    IPm = trap(Pm, max(a - 1, 1), b)  # the intervals that It sums
+    m['IPm'] = IPm
+    m['cm'] = Ag * IPm / c['M']
+    prop = c['propellant']
+    total = 0.0
+    for i in range(a, b + 1):
+        P = Pm[i]
+        G, T, Rg, Xc = poly(GAMMA, prop, P), poly(T0, prop, P), poly(R, prop, P), poly(XC, prop, P)
+        total += P / mass_flow(prop, 1.0, 1.0, P, G, Rg, T, Xc)
+    m['ct'] = total / float(b - a + 1)
+    m['Ec'] = m['cm'] / m['ct']
+    m['Cfm'] = It / (Ag * IPm)
+    m['Cft'] = trap(F, a, b) / (Ag * trap(P0, a, b))
+    m['ECf'] = m['Cfm'] / m['Cft']
+    above = [i for i in range(a, b + 1) if Pm[i] > level]
+    ratios = [P0[i] / Pm[i] for i in above]
+    m['n'] = len(above)
+    m['Cfmd'] = median([F[i] / (Pm[i] * Ag) for i in above])
+    m['Cftd'] = median([F[i] / (P0[i] * Ag) for i in above])
+    m['rmed'], m['rmin'], m['rmax'] = median(ratios), min(ratios), max(ratios)
+    sq = 0.0
+    for i in above:
+        e = (P0[i] - Pm[i]) / Pm[i]
+        sq += e * e
+    m['rms'] = math.sqrt(sq / len(above))
+    m['Pratio'] = m['P0max'] / m['Pmax']
+    # the shift of Pm that brings it nearest to P0 over the window
+    most = int(min((b - a) // 4, math.floor(1.0 / dt)))
+    stride = max(1, int(math.ceil(float(b - a + 1) * (2.0 * most + 1) / 2e7)))
+
+    def misfit(k):
+        total, n = 0.0, 0
+        for i in range(a, b + 1, stride):
+            if 1 <= i + k <= nc:
+                d = P0[i] - Pm[i + k]
+                total += d * d
+                n += 1
+        return total / n if n else math.inf
+
+    errors = {k: misfit(k) for k in range(-most, most + 1)}
+    best = 0
+    for k in range(-most, most + 1):
+        if errors[k] < errors[best]:
+            best = k
+    shift = float(best)
+    if -most < best < most:
+        em, ep = errors[best - 1], errors[best + 1]
+        curv = em - 2 * errors[best] + ep
+        if curv > 0:
+            shift = best + 0.5 * (em - ep) / curv
+    m['lag'] = shift * dt
+    m['Cf_bad'] = not 0.8 <= m['Cfm'] <= 2.2
+    m['c_bad'] = not 0.5 <= m['Ec'] <= 1.15
+    return m
+
+
+def pressure_report(header, m):
+    bar = 100000.0
+    causes = (': verifique a unidade da press\xe3o (Pa, n\xe3o psi nem bar), press\xe3o relativa '
+              'contra absoluta, o di\xe2metro da garganta Dg e a massa de propelente M')
+    lines = list(header) + [
+        '', '', ' ---------- PRESS\xc3O MEDIDA NA C\xc2MARA ----------', '', '',
+        '   Pmax_m = press\xe3o medida m\xe1xima (Bar) = ' + E(m['Pmax'] / bar, 15, 6), '',
+        '   tPmax  = tempo original da press\xe3o medida m\xe1xima (s) = ' + E(m['tPmax'], 15, 7), '',
+        '   Pmed_m = press\xe3o medida m\xe9dia na janela de queima (Bar) = ' + E(m['Pmed'] / bar, 15, 6), '',
+        '   Pmed5  = press\xe3o medida m\xe9dia entre t5i e t5f (Bar) = ' + E(m['Pmed5'] / bar, 15, 6), '',
+        '   t10i   = tempo original em que a press\xe3o sobe acima de 10 % da m\xe1xima (s) = ' + E(m['t10i'], 15, 7), '',
+        '   t10f   = tempo original em que a press\xe3o cai abaixo de 10 % da m\xe1xima (s) = ' + E(m['t10f'], 15, 7), '',
+        '   ta     = tempo de a\xe7\xe3o da press\xe3o = t10f - t10i (s) = ' + E(m['ta'], 15, 7), '',
+        '   IPm    = integral de Pm dt nos intervalos de It (Bar.s) = ' + E(m['IPm'] / bar, 15, 6),
+        '', '', ' ---------- VELOCIDADE CARACTER\xcdSTICA ----------', '', '',
+        '   c*m  = Ag * IPm / M (m/s) = ' + E(m['cm'], 15, 6), '',
+        '   c*t  = c* do modelo nas press\xf5es medidas (m/s) = ' + E(m['ct'], 15, 6), '',
+        '   Ec*  = efici\xeancia de c* = c*m / c*t = ' + E(m['Ec'], 15, 6),
+        '', '', ' ---------- COEFICIENTE DE EMPUXO ----------', '', '',
+        '   Cfm  = It / (Ag * IPm) = ' + E(m['Cfm'], 15, 6), '',
+        '   Cfmd = mediana de F / (Pm Ag) = ' + E(m['Cfmd'], 15, 6), '',
+        '   Cft  = Cf do modelo = integral de F dt / (Ag * integral de P0 dt) = ' + E(m['Cft'], 15, 6), '',
+        '   Cftd = mediana de F / (P0 Ag) = ' + E(m['Cftd'], 15, 6), '',
+        '   ECf  = efici\xeancia de Cf = Cfm / Cft = ' + E(m['ECf'], 15, 6),
+        '', '', ' ---------- PRESS\xc3O RECONSTRU\xcdDA CONTRA A MEDIDA ----------', '', '',
+        '   n      = pontos com Pm acima de 10 % de Pmax_m = ' + I(m['n'], 8), '',
+        '   P0/Pm  = mediana = ' + E(m['rmed'], 15, 6),
+        '            m\xednimo   = ' + E(m['rmin'], 15, 6),
+        '            m\xe1ximo   = ' + E(m['rmax'], 15, 6), '',
+        '   RMS    = raiz da m\xe9dia de ((P0 - Pm)/Pm)**2 = ' + E(m['rms'], 15, 6), '',
+        '   Pmax   = press\xe3o reconstru\xedda m\xe1xima (Bar) = ' + E(m['P0max'] / bar, 15, 6), '',
+        '   Pmax/Pmax_m = ' + E(m['Pratio'], 15, 6), '',
+        '   atraso = deslocamento de Pm que melhor o alinha com P0 (s) = ' + E(m['lag'], 15, 6),
+        '', '',
+        '   Defini\xe7\xf5es: press\xf5es absolutas; Ag = pi Dg**2/4; janela de queima da sa\xedda A; '
+        'mediana, extremos e RMS nos pontos da janela com Pm acima de 10 % de Pmax_m; c*t com o '
+        'fluxo cr\xedtico na garganta do modelo, fase condensada inclu\xedda; atraso > 0: Pm vem '
+        'depois de P0']
+    if m['Cf_bad']:
+        lines.append('   AVISO: Cfm fora de 0,8 a 2,2' + causes)
+    if m['c_bad']:
+        lines.append('   AVISO: efici\xeancia de c* acima de 1,15 ou abaixo de 0,5' + causes +
+                     ', ou o conjunto de propelente do modelo')
+    if m['never']:
+        lines.append('   AVISO: a press\xe3o medida nunca passa de 1,5 pa' + causes)
+    return lines
+
+
 def run(root):
     c = read_case(root)
     assert c['graficos'] != 1, 'plots are not covered'
@@ -593,6 +770,15 @@ def run(root):
         if tf >= t[i]:
             i_tf = i
     log += message('Terminou a leitura de t e F do arquivo original da c\xe9lula de carga')
+    thirds = [third_number(line) for line in lines]
+    found = sum(1 for x in thirds if x is not None)
+    Pm = [None] + thirds if nc > 0 and found == nc else None
+    if 0 < found < nc:
+        counts = '%d de %d' % (found, nc)
+        console.append(' AVISO: o registro tem o terceiro numero (pressao da camara) em so ' +
+                       counts + ' linhas; a pressao medida nao sera usada')
+        log.append(' AVISO: o registro tem o terceiro n\xfamero (press\xe3o da c\xe2mara) em s\xf3 ' +
+                   counts + ' linhas; a press\xe3o medida n\xe3o ser\xe1 usada')
     Fcor = c['Fcor']
 
     if c['automatico'] == 1:
@@ -806,6 +992,10 @@ def run(root):
     certificacao = certification_report(header, cert, dt, It, Fmed, tq)
     log += message('vai come\xe7ar a escrita do arquivo do motor para simuladores (.eng)')
     eng = eng_file(root, c, cert, curve_points(Fs[1:], dt, cert), dt)
+    if Pm is not None:
+        log += message('vai come\xe7ar a escrita da sa\xedda de press\xe3o medida')
+        m = measured_pressure(c, Pm, Fs, P0, dt, i_ti, i_tf, It, Ag, cert)
+        pressao = pressure_report(header, m)
     log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
 
     out = os.path.join(root, 'expected')
@@ -821,6 +1011,8 @@ def run(root):
     save(caso + '_saida_C.txt', listing)
     save(caso + '_certificacao.txt', certificacao)
     save(caso + '.eng', eng)
+    if Pm is not None:
+        save(caso + '_pressao.txt', pressao)
     save('console.txt', console)
 
 

@@ -72,7 +72,8 @@ TEST(ImportRun, OffsetDriftJitterMsAndKgfGiveTheKnownImpulse) {
   EXPECT_NEAR(322.5, Itc, 0.001 * 322.5);
 }
 
-TEST(ImportRun, APressureColumnChangesNothingOfTheRun) {
+// The pressure column adds its report and one log message; every other file keeps its bytes.
+TEST(ImportRun, APressureColumnChangesNothingOfTheOtherFiles) {
   std::string two, three;
   for (int i = 0; i < 400; ++i) {
     const double t = i / 100.0;
@@ -83,6 +84,7 @@ TEST(ImportRun, APressureColumnChangesNothingOfTheRun) {
     three += std::string(line) + " " + std::to_string(101325 + 20 * F) + "\r\n";
   }
   std::vector<std::string> outputs[2];
+  std::string logs[2];
   int k = 0;
   for (const std::string* record : {&two, &three}) {
     CaseFolder folder;
@@ -94,12 +96,23 @@ TEST(ImportRun, APressureColumnChangesNothingOfTheRun) {
     folder.write("entrada/registro.txt", *record);
     const RunResult r = run_korvel_in(folder.root());
     ASSERT_EQ(0, r.status) << r.err;
-    for (const std::string& name : tree(folder.at("resultados")))
-      outputs[k].push_back(name + "\n" + folder.read("resultados/" + name));
+    for (const std::string& name : tree(folder.at("resultados"))) {
+      if (name == "teste_saida_H.txt") {
+        logs[k] = folder.read("resultados/" + name);
+      } else if (name != "teste_pressao.txt" || k == 0) {
+        outputs[k].push_back(name + "\n" + folder.read("resultados/" + name));
+      }
+    }
     ++k;
   }
   EXPECT_FALSE(outputs[0].empty());
   EXPECT_EQ(outputs[0], outputs[1]);
+  // clang-format off
+  const std::string message = " vai come\xE7" "ar a escrita da sa\xED" "da de press\xE3" "o medida\r\n";
+  // clang-format on
+  const std::size_t at = logs[1].find(message);
+  ASSERT_NE(std::string::npos, at);
+  EXPECT_EQ(logs[0], logs[1].substr(0, at) + logs[1].substr(at + message.size()));
 }
 
 TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {

@@ -223,20 +223,27 @@ TEST(StartProcess, WaitsAndGivesBackTheExitCode) {
   EXPECT_EQ("no-such-program-korvel: No such file or directory", not_on_path.why);
 }
 
-// A child that outlives the limit is ended with the processes it started.
+// A child that outlives the limit is ended with the processes it started. The signal takes a
+// moment to land on a loaded machine, so the grandchild is watched for a while (a generous wait,
+// not a measure of speed).
 TEST(StartProcess, EndsAChildThatOutlivesItsTimeLimit) {
   const CaseFolder dir = CaseFolder::bare();
   const std::string pid_file = dir.at("pid").string();
   const ProcessResult r =
-      start_process({"sh", "-c", "sleep 60 & echo $! > '" + pid_file + "'; wait"}, 0.2);
+      start_process({"sh", "-c", "sleep 60 & echo $! > '" + pid_file + "'; wait"}, 1.0);
   EXPECT_TRUE(r.started);
   EXPECT_TRUE(r.timed_out);
   EXPECT_EQ(128 + 9, r.exit_code);
   const std::string pid = file_bytes(pid_file);
   ASSERT_FALSE(pid.empty());
+  const std::string stat_file = "/proc/" + pid.substr(0, pid.find('\n')) + "/stat";
   // Gone, or a zombie waiting for the process that adopted it.
-  const std::string stat = file_bytes("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
-  EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
+  auto ended = [&stat_file] {
+    const std::string stat = file_bytes(stat_file);
+    return stat.empty() || stat.find(") Z ") != std::string::npos;
+  };
+  for (int k = 0; k < 200 && !ended(); ++k) ::usleep(50000);
+  EXPECT_TRUE(ended()) << file_bytes(stat_file);
 }
 
 // A few rows in the layout of the time-series table, enough for every plot to draw a curve.

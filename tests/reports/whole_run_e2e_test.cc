@@ -69,6 +69,24 @@ TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
 // dropped): automatic window, optimum expansion, class M.
 TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
 
+// The same firing with its measured chamber pressure as the third number of every line (korvel
+// importar hanaro_knsb_250220_thrust_100hz.csv --arquivo-pressao
+// hanaro_knsb_250220_pressure_100hz.csv
+// --unidade-pressao bar --massa 4996 --garganta 0.020 --caso hanaro_p): the pressure report, c*
+// and Cf against the model, its log message.
+TEST(WholeRun, MeasuredKnsbMotorWithPressure) { expect_case_output("hanaro_pressure"); }
+
+// A KNSB hot fire from a DAQ export with held values and gaps, its transducer on an offset at
+// rest (korvel importar olympus_knsb_hotfire1_thrust_pressure.csv --garganta 0.037 --saida 0.1047
+// --massa 11200 --caso olympus_p): the fixed exit diameter, the model close to the peak, the
+// channel ahead of the reconstruction, an estimated mass that the c* warning points at.
+TEST(WholeRun, KnsbHotFireWithPressure) { expect_case_output("olympus_pressure"); }
+
+// An ammonium-perchlorate motor whose record starts and ends burning (korvel importar
+// openmotor_n2950_static_force_pressure.csv --garganta 0.02604 --massa 6470 --caso openmotor_p):
+// a thrust spike at ignition that the measured pressure does not show.
+TEST(WholeRun, RecordThatStartsBurningWithPressure) { expect_case_output("openmotor_pressure"); }
+
 // The automatic window: its table of rounds on the console and in the log, the zero runs filled,
 // the impulse listing of the window it found.
 TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Campaign benchmark: 64 folders of 20,000 samples each, run one after another (64 runs of
+# `korvel PASTA`) and as one campaign (`korvel PASTA1 ... PASTA64`, one job per core), and the
+# ratio of the campaign's time to the serial time divided by the cores. The target is a ratio
+# of at most 1.3. Every folder's reports of the campaign are checked against the serial run's.
+#
+# Usage: bench/campaign_bench.sh [folders] [samples]
+#   KORVEL=path/to/korvel (default build/release/korvel), KORVEL_BENCH_DIR (default
+#   /tmp/korvel-campaign-bench)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+folders=${1:-64}
+samples=${2:-20000}
+korvel=$(realpath "${KORVEL:-build/release/korvel}")
+work=${KORVEL_BENCH_DIR:-/tmp/korvel-campaign-bench}
+cores=$(nproc)
+mkdir -p "$work"
+now() { date +%s.%N; }
+
+names=()
+for k in $(seq 1 "$folders"); do
+  name=$(printf "f%02d" "$k")
+  names+=("$name")
+  [ -f "$work/$name/entrada/registro.txt" ] || python3 bench/make_case.py "$work/$name" "$samples"
+done
+
+cd "$work"
+start=$(now)
+for n in "${names[@]}"; do "$korvel" "$n" >/dev/null; done
+serial=$(echo "$(now) - $start" | bc -l)
+mkdir -p serial
+for n in "${names[@]}"; do
+  mkdir -p "serial/$n" && cp "$n"/resultados/*_saida_?.txt "$n"/resultados/*.eng "serial/$n/"
+done
+
+start=$(now)
+"$korvel" "${names[@]}" >campaign.out
+campaign=$(echo "$(now) - $start" | bc -l)
+
+for n in "${names[@]}"; do
+  for f in serial/"$n"/*; do cmp -s "$f" "$n/resultados/$(basename "$f")" || {
+    echo "differs: $n/resultados/$(basename "$f")"
+    exit 1
+  }; done
+done
+ratio=$(echo "$campaign / ($serial / $cores)" | bc -l)
+printf "folders %d x %d samples, %d cores\n" "$folders" "$samples" "$cores"
+printf "one after another %.3f s, campaign %.3f s, ratio %.2f (target <= 1.3)\n" \
+  "$serial" "$campaign" "$ratio"

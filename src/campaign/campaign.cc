@@ -1,0 +1,148 @@
+#include "campaign/campaign.h"
+
+#include <sched.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "campaign/campaign_report.h"
+#include "campaign/overlay_plots.h"
+#include "core/errors.h"
+#include "core/read_file.h"
+#include "run/run_folder.h"
+
+namespace korvel {
+
+namespace {
+
+int usable_cores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+  const unsigned n = std::thread::hardware_concurrency();
+  return n > 0 ? static_cast<int>(n) : 1;
+}
+
+// The folder named twice, or "" when every one is named once.
+std::string repeated(const std::vector<CampaignFolder>& folders) {
+  std::set<std::filesystem::path> seen;
+  for (const CampaignFolder& f : folders) {
+    std::error_code error;
+    std::filesystem::path p = std::filesystem::weakly_canonical(f.path, error);
+    if (error) p = std::filesystem::absolute(f.path, error).lexically_normal();
+    if (!seen.insert(p).second) return f.name;
+  }
+  return {};
+}
+
+std::string trim_line(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+}  // namespace
+
+void define_campaign(CLI::App& app, CampaignLine& line) {
+  line.trabalhos_option =
+      app.add_option("--trabalhos", line.trabalhos,
+                     "campanha: quantas pastas rodam ao mesmo tempo (padrao: os nucleos)")
+          ->type_name("N")
+          ->check(CLI::Validator(CLI::PositiveNumber).description(""));
+  line.saida_option = app.add_option("--saida", line.saida,
+                                     "campanha: pasta dos arquivos campanha.* (padrao: a atual)")
+                          ->type_name("PASTA");
+  line.campanha = app.add_subcommand("campanha", "roda as pastas listadas em LISTA, uma por linha");
+  line.campanha->add_option("LISTA", line.list, "arquivo com uma pasta por linha")
+      ->type_name("")
+      ->required();
+  line.campanha->fallthrough();
+}
+
+bool is_campaign(const CampaignLine& line, const std::vector<std::string>& folders) {
+  return (line.campanha != nullptr && line.campanha->parsed()) || folders.size() > 1 ||
+         (line.trabalhos_option != nullptr && line.trabalhos_option->count() > 0) ||
+         (line.saida_option != nullptr && line.saida_option->count() > 0);
+}
+
+std::vector<CampaignFolder> read_folder_list(const std::string& path) {
+  const std::string bytes = read_file(path);
+  const std::filesystem::path base = std::filesystem::path(path).parent_path();
+  std::vector<CampaignFolder> folders;
+  std::size_t start = 0;
+  long number = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    ++number;
+    const std::string name = trim_line(std::string_view(bytes).substr(start, end - start));
+    start = end + 1;
+    if (name.empty() || name[0] == '#') continue;
+    if (name.find('\0') != std::string::npos)
+      throw FileError(path, number, FileError::Kind::unreadable, "\\0",
+                      "um nome de pasta nao pode ter o byte nulo");
+    const std::filesystem::path p(name);
+    folders.push_back({name, p.is_absolute() || base.empty() ? name : (base / p).string()});
+  }
+  return folders;
+}
+
+std::string campaign_summary(const std::vector<FolderResult>& results) {
+  std::size_t done = 0;
+  std::string failed;
+  for (const FolderResult& r : results) {
+    if (r.completed()) {
+      ++done;
+    } else {
+      failed += (failed.empty() ? "" : ", ") + r.folder.name;
+    }
+  }
+  std::string s = "Campanha: " + std::to_string(done) + " de " + std::to_string(results.size()) +
+                  (results.size() == 1 ? " pasta completa" : " pastas completas");
+  if (done + 1 == results.size()) s += "; falhou: " + failed;
+  if (done + 1 < results.size()) s += "; falharam: " + failed;
+  return s;
+}
+
+int run_campaign(const CampaignLine& line, const std::vector<std::string>& names,
+                 const RunOptions& options) {
+  std::vector<CampaignFolder> folders;
+  try {
+    if (line.campanha != nullptr && line.campanha->parsed()) folders = read_folder_list(line.list);
+  } catch (const FileError& e) {
+    return report_failure(e.what());
+  }
+  for (const std::string& n : names) folders.push_back({n, n});
+  if (folders.empty()) return report_failure("ERRO: a campanha nao tem nenhuma pasta");
+  const std::string twice = repeated(folders);
+  if (!twice.empty())
+    return report_failure("ERRO: a pasta " + twice + " aparece mais de uma vez na campanha");
+  std::error_code error;
+  if (!line.saida.empty() && !std::filesystem::is_directory(line.saida, error))
+    return report_failure("ERRO: pasta de saida " + line.saida + ": nao existe");
+
+  const int jobs = line.trabalhos > 0 ? line.trabalhos : usable_cores();
+  const std::vector<FolderResult> results = run_folders(folders, jobs, options, stdout);
+  const std::string summary = campaign_summary(results);
+  bool all = true;
+  bool any = false;
+  for (const FolderResult& r : results) {
+    all = all && r.completed();
+    any = any || r.completed();
+  }
+  if (any) {
+    try {
+      write_campaign_reports(results, line.saida);
+      write_overlay_plots(results, line.saida, options.plotter);
+    } catch (const FileError& e) {
+      report_failure(e.what());
+      all = false;
+    }
+  }
+  std::printf("%s\r\n", summary.c_str());
+  return all ? 0 : 1;
+}
+
+}  // namespace korvel

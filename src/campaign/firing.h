@@ -1,0 +1,62 @@
+#pragma once
+// The figures of one firing that a campaign compares, taken from a complete run, and their
+// passage from the run's process to the campaign's as text.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/run.h"
+
+namespace korvel {
+
+// The compared figures, in the order of the campaign's columns.
+enum Figure {
+  kIt,      // total impulse of the burn window [N.s]
+  kItc,     // total impulse of the whole curve [N.s]
+  kTq,      // burn time tf - ti [s]
+  kTq5,     // burn time between 5 % of the peak [s]
+  kFmed,    // mean thrust It/tq [N]
+  kFmed5,   // mean thrust between 5 % of the peak [N]
+  kFmax,    // largest thrust of the window [N]
+  kIsp,     // mean specific impulse c/go [s]
+  kPmax,    // largest reconstructed chamber pressure [bar]
+  kPmaxM,   // largest measured chamber pressure [bar]
+  kCstarM,  // characteristic velocity of the measured pressure [m/s]
+  kCfM,     // thrust coefficient of the measured pressure
+  kFigureCount
+};
+
+struct FigureName {
+  const char* name;  // as the reports print it
+  const char* unit;  // "" for a pure number
+};
+extern const std::array<FigureName, kFigureCount> kFigureNames;
+
+struct Firing {
+  std::string caso;                                       // trimmed, Windows-1252 as read
+  std::string classe;                                     // trimmed class of the summary report
+  std::string designation;                                // "K360", by the 5 %-of-peak rule
+  std::array<std::optional<double>, kFigureCount> value;  // empty: the run has no such figure
+  double t5 = 0;           // the 5 % rise on the time scale of <caso>_serie.csv [s]
+  std::string series_csv;  // that file, relative to the firing's folder
+  // The curve of the overlay plots: every k-th window sample (and the last), at most
+  // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar] and
+  // measured pressure [bar] (NaN when the run has none).
+  std::vector<std::array<double, 4>> curve;
+};
+
+// An image 1280 points wide shows no more; more would only make the plotter slower.
+inline constexpr int kCurvePoints = 1000;
+
+// The figures of a complete run.
+Firing firing_of(const Run& run);
+
+// One line per field; decode gives back exactly what encode was given, and nullopt for any
+// text that encode did not write.
+std::string encode(const Firing& f);
+std::optional<Firing> decode(std::string_view text);
+
+}  // namespace korvel

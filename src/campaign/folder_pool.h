@@ -1,0 +1,41 @@
+#pragma once
+// The folders of a campaign, each run as `korvel PASTA` would run it, in a child process of its
+// own: the working folder is the process's, so each run enters its folder without disturbing
+// the others, and a run that fails, however it fails, takes only its own process with it. The
+// children see an empty console input and their fatal stops do not pause. Each child's console
+// output and error messages are collected and printed as one block when that child ends.
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "campaign/firing.h"
+#include "run/run_sequence.h"
+
+namespace korvel {
+
+struct CampaignFolder {
+  std::string name;  // as the user gave it; heads its block and names it in the reports
+  std::string path;  // where it is
+};
+
+// What became of one folder.
+struct FolderResult {
+  CampaignFolder folder;
+  int status = -1;               // its exit status; 128 + the signal when a signal ended it
+  std::string console;           // its console output and error messages, in their order
+  std::optional<Firing> firing;  // the figures of a complete run
+  bool completed() const { return status == 0 && firing.has_value(); }
+};
+
+// Runs the folders, at most jobs at a time, each writing <caso>_serie.csv beside its reports
+// too. As each ends, its block goes to out: a heading line with its name and whether it
+// completed, then its console output. The results keep the order of the folders.
+std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,
+                                      const RunOptions& options, std::FILE* out);
+
+// The heading line of a folder's block.
+std::string block_heading(const FolderResult& r);
+
+}  // namespace korvel

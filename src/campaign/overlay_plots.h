@@ -1,0 +1,27 @@
+#pragma once
+// The overlay plots of a campaign: one gnuplot script, campanha_graficos.gnu, beside the
+// campaign's reports, run by gnuplot (found on the PATH) into two 1280 x 720 PNG images,
+// campanha_empuxo.png (the thrust) and campanha_pressao.png (the reconstructed chamber
+// pressure). Every completed firing is one curve with its folder's name in the legend, shifted
+// in time so that all curves rise through 5 % of their peak at t = 0. The curves are held in the
+// script itself (the firings' thinned curves), so that it runs again without the folders.
+
+#include <string>
+#include <vector>
+
+#include "campaign/folder_pool.h"
+#include "plots/run_command.h"
+
+namespace korvel {
+
+// The script; the images are named by their paths in folder.
+std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder);
+
+// Writes the script and runs the plotter on it (gnuplot on the PATH unless another is named),
+// within its time limit. A plotter that cannot be started, fails or runs out of time gives one
+// warning line on standard error. Throws FileError (cannot_write) when the script cannot be
+// written.
+void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
+                         const PlotterOptions& plotter);
+
+}  // namespace korvel

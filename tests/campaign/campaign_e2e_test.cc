@@ -1,0 +1,293 @@
+// Campaigns of the real binary: several folders in one command, each with the bytes of a lone
+// run, failures isolated, the comparison files read back by Python.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/case_folder.h"
+#include "support/expect_close.h"
+#include "support/run_binary.h"
+
+namespace korvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A demo case (graficos 0) copied into parent/name.
+void add_demo(const CaseFolder& parent, const std::string& name) {
+  const DemoFolder demo;
+  copy_tree(demo.root(), parent.at(name));
+}
+
+// A constant thrust A from t = 0.2 s to 1.0 s at 100 Hz, zero around it; the window is given
+// (0.2 .. 1.0 s), so the impulse is A times 0.805 s: the window's 0.8 s and the half interval
+// of the rise into its first sample.
+void add_flat_case(const CaseFolder& parent, const std::string& name, double A) {
+  const fs::path root = parent.at(name);
+  for (const char* sub : {"entrada", "resultados", "gnu"}) fs::create_directories(root / sub);
+  CaseFolder scratch;
+  CaseInputs in;
+  in.ti = "0.2";
+  in.tf = "1.0";
+  scratch.write_inputs(in);
+  std::string record;
+  for (int i = 0; i < 150; ++i) {
+    const bool burning = i >= 20 && i <= 100;
+    record += std::to_string(i / 100.0) + " " + (burning ? std::to_string(A) : "0.0") + "\n";
+  }
+  scratch.write("entrada/registro.txt", record);
+  copy_tree(scratch.root() / "entrada", root / "entrada");
+}
+
+std::string last_line(const std::string& out) {
+  std::string s = out;
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+  return s.substr(s.rfind('\n') + 1);
+}
+
+std::vector<std::string> csv_fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (c == ',' && !quoted) {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(field);
+  return fields;
+}
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& bytes) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : records(bytes)) rows.push_back(csv_fields(line));
+  return rows;
+}
+
+TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "a");
+  add_demo(parent, "b");
+  add_demo(parent, "sozinho");
+  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho")).status);
+  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2");
+  EXPECT_EQ(0, o.status) << o.out << o.err;
+  EXPECT_EQ("Campanha: 2 de 2 pastas completas", last_line(o.out));
+  for (const char* name : {"a", "b"}) {
+    SCOPED_TRACE(name);
+    std::set<std::string> files;
+    for (const auto& e : fs::directory_iterator(parent.at(name) / "resultados"))
+      files.insert(e.path().filename().string());
+    std::set<std::string> lone;
+    for (const auto& e : fs::directory_iterator(parent.at("sozinho") / "resultados"))
+      lone.insert(e.path().filename().string());
+    lone.insert("demo_serie.csv");  // the one file a campaign adds
+    EXPECT_EQ(lone, files);
+    for (const std::string& f : files) {
+      if (f == "demo_serie.csv") continue;
+      SCOPED_TRACE(f);
+      EXPECT_EQ(file_bytes(parent.at("sozinho") / "resultados" / f),
+                file_bytes(parent.at(name) / "resultados" / f));
+    }
+  }
+  // The block of each folder holds its console output whole: the table of the automatic
+  // definition, five rounds.
+  for (const char* name : {"a", "b"}) {
+    const std::string heading = std::string("========== pasta ") + name + ": completa ==========";
+    const std::size_t at = o.out.find(heading);
+    ASSERT_NE(std::string::npos, at) << o.out;
+    EXPECT_EQ(0u, o.out.compare(at + heading.size() + 2, 51,
+                                " Comecara a definicao automatica da curva de empuxo"));
+  }
+  EXPECT_TRUE(parent.exists("campanha.txt"));
+  EXPECT_TRUE(parent.exists("campanha.csv"));
+}
+
+// A firing with a measured chamber pressure brings its figures into the comparison (those of its
+// pressure report, computed independently for the case's expected files), its series file gains
+// the measured pressure, and a firing without one leaves those fields empty.
+TEST(Campaign, MeasuredPressureJoinsTheComparison) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "demo");
+  const fs::path measured = parent.at("medida");
+  for (const char* sub : {"resultados", "gnu"}) fs::create_directories(measured / sub);
+  copy_tree(fs::path(KORVEL_SOURCE_DIR) / "tests/cases/hanaro_pressure/entrada",
+            measured / "entrada");
+  const RunResult o = run_korvel_in(parent.root(), "demo medida");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  const std::vector<std::string>& head = rows[0];
+  ASSERT_EQ(16u, head.size());
+  EXPECT_EQ("Pmax_m [bar]", head[13]);
+  EXPECT_EQ("c*_m [m/s]", head[14]);
+  EXPECT_EQ("Cf_m", head[15]);
+  EXPECT_EQ("demo", rows[1][0]);
+  EXPECT_EQ((std::vector<std::string>{"", "", ""}),
+            std::vector<std::string>(rows[1].begin() + 13, rows[1].end()));
+  EXPECT_EQ("medida", rows[2][0]);
+  // hanaro_p_pressao.txt: Pmax_m 4.588300E+01 bar, c*m 8.477694E+02 m/s, Cfm 1.510720E+00.
+  expect_close(45.883, std::stod(rows[2][13]), 1e-6);  // the report prints seven digits
+  expect_close(847.7694, std::stod(rows[2][14]), 1e-6);
+  expect_close(1.510720, std::stod(rows[2][15]), 1e-6);
+  const std::vector<std::string> series =
+      records(file_bytes(measured / "resultados/hanaro_p_serie.csv"));
+  ASSERT_FALSE(series.empty());
+  EXPECT_EQ("Pm [Pa]", csv_fields(series[0]).back());
+  EXPECT_EQ(
+      "FQML [N]",
+      csv_fields(records(file_bytes(parent.at("demo") / "resultados/demo_serie.csv"))[0]).back());
+}
+
+TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "bom 1");
+  add_demo(parent, "limite");
+  add_demo(parent, "bom 2");
+  fs::create_directory(parent.at("vazia"));
+  // A line limit below the record's length: the fatal stop, which would pause alone.
+  const fs::path caso = parent.at("limite") / "entrada" / "demo_caso.txt";
+  std::string text = file_bytes(caso);
+  text.replace(text.find("100000 "), 7, "100    ");
+  write_file(caso, text);
+  const RunResult o = run_korvel_in(parent.root(), "'bom 1' limite vazia 'bom 2' nenhuma");
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("Campanha: 2 de 5 pastas completas; falharam: limite, vazia, nenhuma",
+            last_line(o.out));
+  EXPECT_NE(std::string::npos, o.out.find("========== pasta limite: falhou ==========\r\n"
+                                          " ERRO\r\n Numero maximo de linhas atingido\r\n"));
+  EXPECT_EQ(std::string::npos, o.out.find("Pressione Enter")) << "no pause in a campaign";
+  EXPECT_NE(
+      std::string::npos,
+      o.out.find("ERRO: ./entrada/param.txt: arquivo inexistente ou que nao pode ser aberto"));
+  EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: No such file or directory"));
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  EXPECT_EQ("bom 1", rows[1][0]);
+  EXPECT_EQ("bom 2", rows[2][0]);
+  EXPECT_TRUE(fs::exists(parent.at("bom 2") / "resultados" / "demo_saida_A.txt"));
+}
+
+TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
+  CaseFolder parent = CaseFolder::bare();
+  fs::create_directory(parent.at("x"));
+  fs::create_directory(parent.at("y"));
+  const RunResult o = run_korvel_in(parent.root(), "x y");
+  EXPECT_EQ(1, o.status);
+  EXPECT_EQ("Campanha: 0 de 2 pastas completas; falharam: x, y", last_line(o.out));
+  EXPECT_FALSE(parent.exists("campanha.txt"));
+  EXPECT_FALSE(parent.exists("campanha.csv"));
+}
+
+// Five firings of one motor whose thrust differs by known amounts: the impulse and the mean
+// thrust follow the thrust level, so their spread is that of 100, 102, 98, 101, 99 (mean 100,
+// sample deviation sqrt(2.5), deviations 0, 2, -2, 1, -1 %).
+TEST(Campaign, FiveFiringsWithKnownSpread) {
+  CaseFolder parent = CaseFolder::bare();
+  const double levels[] = {1000, 1020, 980, 1010, 990};
+  std::string list = "# cinco disparos\r\n";
+  for (int k = 0; k < 5; ++k) {
+    const std::string name = "disparo \xC3\xA7 " + std::to_string(k + 1);  // "disparo ç 1"
+    add_flat_case(parent, "ensaios/" + name, levels[k]);
+    list += "  " + name + "  \r\n";
+  }
+  write_file(parent.at("ensaios/lista.txt"), list + "\r\n");
+  fs::create_directory(parent.at("saida"));
+  const RunResult o = run_korvel_in(parent.root(), "campanha ensaios/lista.txt --saida saida");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("saida/campanha.csv"));
+  ASSERT_EQ(6u, rows.size());
+  const std::vector<std::string> want_header = {
+      "pasta",   "caso",     "classe",    "designacao", "It [N.s]", "Itc [N.s]", "tq [s]",
+      "tq5 [s]", "Fmed [N]", "Fmed5 [N]", "Fmax [N]",   "Isp [s]",  "Pmax [bar]"};
+  EXPECT_EQ(want_header, rows[0]);
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const auto& r = rows[static_cast<std::size_t>(k + 1)];
+    EXPECT_EQ("disparo \xC3\xA7 " + std::to_string(k + 1), r[0]);
+    EXPECT_EQ("teste", r[1]);
+    expect_close(levels[k] * 0.805, std::strtod(r[4].c_str(), nullptr), 1e-12);        // It
+    expect_close(0.8, std::strtod(r[6].c_str(), nullptr), 1e-12);                      // tq
+    expect_close(levels[k] * 0.805 / 0.8, std::strtod(r[8].c_str(), nullptr), 1e-12);  // Fmed
+    expect_close(levels[k], std::strtod(r[10].c_str(), nullptr), 1e-12);               // Fmax
+  }
+  // The statistics rows of campanha.txt: It mean 805, sd 8.05 sqrt(2.5) = 12.72817, CV
+  // sqrt(2.5) = 1.581139 %.
+  const std::vector<std::string> text = records(parent.read("saida/campanha.txt"));
+  auto row_of = [&](const std::string& label) {
+    for (const std::string& line : text)
+      if (line.rfind("   " + label, 0) == 0) return line;
+    return std::string();
+  };
+  EXPECT_EQ(
+      "   m\xE9"
+      "dia     8.050000E+02",
+      row_of("m\xE9"
+             "dia")
+          .substr(0, 25));
+  EXPECT_EQ("   desvio    1.272817E+01", row_of("desvio").substr(0, 25));
+  EXPECT_EQ("   CV (%)    1.581139E+00", row_of("CV (%)").substr(0, 25));
+  const char* deviations[] = {"   0.0000E+00", "   2.0000E+00", "  -2.0000E+00", "   1.0000E+00",
+                              "  -1.0000E+00"};
+  std::size_t table = 0;
+  while (table < text.size() && text[table].find("DESVIO DA M") == std::string::npos) ++table;
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const std::string& line = text[table + 4 + static_cast<std::size_t>(k)];
+    EXPECT_EQ(std::to_string(k + 1), line.substr(3, 1));
+    EXPECT_EQ(deviations[k], line.substr(10, 13));
+  }
+  EXPECT_TRUE(parent.exists("saida/campanha_graficos.gnu"));
+  EXPECT_TRUE(
+      fs::exists(parent.at("ensaios") / ("disparo \xC3\xA7 1") / "resultados" / "teste_serie.csv"));
+}
+
+// Python's csv module and pandas read the campaign's numbers back as the doubles written.
+TEST(Campaign, PythonReadsTheCsvBack) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "um, \"dois\"");
+  add_flat_case(parent, "plano", 500);
+  const RunResult o = run_korvel_in(parent.root(), "'um, \"dois\"' plano");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const std::string script =
+      "import csv, sys\n"
+      "rows = list(csv.reader(open('campanha.csv', newline='', encoding='utf-8')))\n"
+      "try:\n"
+      "    import pandas\n"
+      "    frame = pandas.read_csv('campanha.csv', encoding='utf-8', float_precision='round_trip')\n"
+      "except ImportError:\n"
+      "    frame = None\n"
+      "for i, row in enumerate(rows[1:]):\n"
+      "    for j, name in enumerate(rows[0]):\n"
+      "        if j < 4:\n"
+      "            assert frame is None or frame[name][i] == row[j], (name, row[j])\n"
+      "            continue\n"
+      "        x = float(row[j])\n"
+      "        assert repr(x) in (row[j], row[j] + '.0'), (row[j], repr(x))\n"
+      "        assert frame is None or frame[name][i] == x, (name, frame[name][i], x)\n"
+      "print(rows[1][0])\n";
+  write_file(parent.at("check.py"), script);
+  // Each Python there is, so that pandas is tried wherever one of them has it.
+  const std::string command = "cd '" + parent.root().string() +
+                              "' && for p in python3 /usr/bin/python3; do if command -v $p "
+                              ">/dev/null; then $p check.py >> out.txt || exit 1; fi; done";
+  ASSERT_EQ(0, std::system(command.c_str()));
+  const std::string out = parent.read("out.txt");
+  const std::string want = "um, \"dois\"\n";
+  EXPECT_TRUE(out == want || out == want + want) << out;
+}
+
+}  // namespace
+
+}  // namespace korvel
