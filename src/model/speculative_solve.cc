@@ -86,13 +86,17 @@ struct alignas(64) Turn {
   double P = 0;                    // the pressure the sample starts from
   double F_start = 0;              // the thrust of its start evaluation
   double Ee = 0, Ds = 0, Me = 0;   // the fixed-diameter values of the state after it
-  bool failed = false;             // the sample of state.sample did not converge
+  bool failed = false;             // the sample failed_at did not converge (sample is kStopped)
+  int64_t failed_at = 0;
 };
 
 // The whole state that the sample `sample` begins its trials with (after its start evaluation),
 // written just after the turn is handed over: only a first trial evaluated again needs all of it.
+// Two of them, for the samples of either parity: the state of sample n is written by the
+// leader of n - 1 into the one the leader of n - 3, the same thread, wrote, and read by the
+// leader of n before the turn comes back; so no thread waits to write one.
 struct alignas(64) CommittedState {
-  std::atomic<int64_t> sample{0};
+  std::atomic<int64_t> sample{kNoSample};
   ThrustState model;
 };
 
@@ -106,7 +110,10 @@ struct Shared {
   SolveProgress* progress;
   Posts posts;
   Turn turn;
-  CommittedState state;
+  CommittedState state[2];
+  ThrustState failed_model;  // the state the sample failed_at left
+
+  CommittedState& state_of(int64_t sample) { return state[sample & 1]; }
 };
 
 // Waits until the counter holds `want` or more, or the solve stops; false when it stopped.
@@ -180,8 +187,8 @@ class Worker final : public TrialListener {
     const bool quiet = quiet_sample(Fm);
     int32_t k = 0;
     if (quiet) {
-      if (!wait_for(sh_.state.sample, i_, t)) return false;
-      model_ = sh_.state.model;
+      if (!wait_for(sh_.state_of(i_).sample, i_, t)) return false;
+      model_ = sh_.state_of(i_).model;
       P_ = in.pa;
     } else if (kept_ && same_bits(start_P_, t.P)) {
       if (std::bit_cast<uint64_t>(model_.Ee) == kUnwritten) model_.Ee = t.Ee;
@@ -192,19 +199,18 @@ class Worker final : public TrialListener {
       k = it_.judge(model_.F_calc) ? it_.k()
                                    : run_trials(in, Ag, it_, P_, model_, nullptr, &memo_, this);
     } else {
-      if (!wait_for(sh_.state.sample, i_, t)) return false;
-      model_ = sh_.state.model;
+      if (!wait_for(sh_.state_of(i_).sample, i_, t)) return false;
+      model_ = sh_.state_of(i_).model;
       P_ = t.P;
       it_ = SecantIteration(in, Fm, P_);
       it_.start_thrust(t.F_start);
       k = run_trials(in, Ag, it_, P_, model_, nullptr, &memo_, this);
     }
-    // The state of the turn before is written out before this one is.
-    if (!wait_for(sh_.state.sample, i_, t)) return false;
     if (!quiet && k == 0) {
       t.P = P_;
-      sh_.state.model = model_;
+      sh_.failed_model = model_;
       t.failed = true;
+      t.failed_at = i_;
       t.sample.store(kStopped, std::memory_order_release);
       sh_.posts.post(kNoSample, 0);  // cuts the follower's work short
       return false;
@@ -220,8 +226,9 @@ class Worker final : public TrialListener {
     t.Ds = model_.Ds;
     t.Me = model_.Me;
     t.sample.store(next, std::memory_order_release);
-    sh_.state.model = model_;
-    sh_.state.sample.store(next, std::memory_order_release);
+    CommittedState& state = sh_.state_of(next);
+    state.model = model_;
+    state.sample.store(next, std::memory_order_release);
     store_sample(sh_.run, i_, k, v, sh_.trials);
     stored_.store(i_, std::memory_order_release);
     if (sh_.progress != nullptr && progress_point(sh_.run, i_)) {
@@ -271,8 +278,8 @@ bool solve_speculatively(Run& run, SolveChain& chain, int32_t last, std::vector<
   sh.turn.Ee = model.Ee;
   sh.turn.Ds = model.Ds;
   sh.turn.Me = model.Me;
-  sh.state.model = model;
-  sh.state.sample.store(chain.next, std::memory_order_relaxed);
+  sh.state_of(chain.next).model = model;
+  sh.state_of(chain.next).sample.store(chain.next, std::memory_order_relaxed);
   sh.turn.sample.store(chain.next, std::memory_order_relaxed);
   Worker here(sh, chain.next);
   Worker there(sh, chain.next + 1);
@@ -289,9 +296,9 @@ bool solve_speculatively(Run& run, SolveChain& chain, int32_t last, std::vector<
   if (here.failure) std::rethrow_exception(here.failure);
   if (there.failure) std::rethrow_exception(there.failure);
   const bool failed = sh.turn.failed;
-  chain.next = failed ? static_cast<int32_t>(sh.state.sample.load()) : last + 1;
+  chain.next = failed ? static_cast<int32_t>(sh.turn.failed_at) : last + 1;
   chain.P = sh.turn.P;
-  chain.model = sh.state.model;
+  chain.model = failed ? sh.failed_model : sh.state_of(int64_t{last} + 1).model;
   return !failed;
 }
 
