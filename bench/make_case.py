@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
 """Makes a large realistic case folder for the end-to-end benchmark.
 
-Usage: bench/make_case.py FOLDER SAMPLES
+Usage: bench/make_case.py [--heavy] FOLDER SAMPLES
 
 A motor fired on a 10 kHz stand: quiet baseline, ignition spike, a long progressive burn with
 noise (the chamber pressure crosses the range where the fixed exit diameter limits the
 expansion), a tail-off and quiet samples again; a few dropped samples inside the burn. The noise
 comes from a fixed seed, so the same arguments always give the same bytes.
+
+The light case solves to tol 1e-6 on a nozzle whose exit seldom limits the expansion; --heavy
+solves the same record to tol 1e-8 with a throat of 15 mm and an exit of 30 mm, so nearly every
+trial runs the exit-Mach Newton to the tighter tolerance.
 """
 
 import math
@@ -18,8 +22,13 @@ RATE = 10000
 
 
 def main():
-    folder = pathlib.Path(sys.argv[1])
-    n = int(sys.argv[2])
+    args = sys.argv[1:]
+    heavy = args[0] == "--heavy"
+    if heavy:
+        args = args[1:]
+    folder = pathlib.Path(args[0])
+    n = int(args[1])
+    tol, Dg, De = ("1.0E-8", "0.015", "0.030") if heavy else ("1.0E-6", "0.010", "0.033")
     for sub in ("entrada", "resultados", "gnu"):
         (folder / sub).mkdir(parents=True, exist_ok=True)
     rng = random.Random(8)
@@ -46,11 +55,11 @@ def main():
                 out.write("".join(chunk))
                 chunk = []
         out.write("".join(chunk))
-    (folder / "entrada" / "param.txt").write_text("1.0E-6\n1.0\n100\n1000.0\n")
+    (folder / "entrada" / "param.txt").write_text(tol + "\n1.0\n100\n1000.0\n")
     (folder / "entrada" / "korvel_dados_geral.txt").write_text("caso.txt\n1\n0.001\n0.1\n0.5\n")
     (folder / "entrada" / "caso.txt").write_text(
-        "registro.txt\n0.0\n1.0\n0.0\n1.5\n%d\n%d\n0\n0\n0\n0.010\n101325.0\n2\n0.033\n0\n"
-        "bench\n'Ensaio de desempenho'\n" % (RATE, n + 1))
+        "registro.txt\n0.0\n1.0\n0.0\n1.5\n%d\n%d\n0\n0\n0\n%s\n101325.0\n2\n%s\n0\n"
+        "bench\n'Ensaio de desempenho'\n" % (RATE, n + 1, Dg, De))
 
 
 if __name__ == "__main__":

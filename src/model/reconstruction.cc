@@ -1,13 +1,14 @@
 #include "model/reconstruction.h"
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 #include "core/constants.h"
 #include "core/parallel_rows.h"
-#include "model/thrust_model.h"
+#include "model/solve_chain.h"
+#include "model/speculative_solve.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -22,15 +23,6 @@ constexpr char kStepsMessage[] = "k, j (passos at\xE9" " convergir a dada for\xE
     "for\xE7" "a analisado";
 // clang-format on
 
-// The number of trials a sample may use: the integer part of itmax, 0 when below 1 (a NaN
-// included), capped so that the trial counter stays a 32-bit integer.
-int32_t trial_limit(double itmax) {
-  constexpr int32_t kMax = std::numeric_limits<int32_t>::max() - 1;
-  if (!(itmax >= 1)) return 0;
-  if (itmax >= kMax) return kMax;
-  return static_cast<int32_t>(itmax);
-}
-
 [[noreturn]] void stop_not_converged(Console& console) {
   static const Layout layout("(/,A,/,A)");
   write_record(console.screen, layout,
@@ -38,52 +30,6 @@ int32_t trial_limit(double itmax) {
                 "Entre em contato com o suporte"});
   pause_and_stop(console, " ");
 }
-
-// A window sample without thrust is not iterated: it keeps the ambient pressure and no flow.
-void store_quiet_sample(Run& run, int32_t i) {
-  run.s.P0(i) = run.in.pa;
-  run.s.fm(i) = 0;
-  run.s.FP(i) = 0;
-  run.s.c_inst(i) = 0;
-  run.s.FQML(i) = 0;
-}
-
-void store_solved_sample(Run& run, int32_t i, double P) {
-  const ThrustState& m = run.ch.model;
-  run.s.fm(i) = m.mdot;
-  run.s.P0(i) = P;
-  run.s.FP(i) = (m.pe - run.in.pa) * run.ch.Ag;
-  run.s.c_inst(i) = m.V + run.s.FP(i) / m.mdot;
-  run.s.FQML(i) = m.mdot * m.V;
-}
-
-}  // namespace
-
-int32_t iterate_sample(const Inputs& in, double Ag, double Fm, double& P, ThrustState& model,
-                       std::vector<double>* trials, ThrustMemo* memo) {
-  const int32_t N = trial_limit(in.itmax);
-  thrust_model(in, Ag, P, ThrustMode::start, model, memo);
-  double P_prev = P;
-  double F_prev = model.F_calc;
-  double step = in.dP0;
-  for (int32_t k = 1; k <= N; ++k) {
-    double P_trial = P + step;
-    // A trial at or below pa (or NaN) would leave the model without a Mach number: go half way
-    // from the current pressure down to pa instead.
-    if (!(P_trial > in.pa)) P_trial = in.pa + 0.5 * (P - in.pa);
-    P = P_trial;
-    if (trials != nullptr) trials->push_back(P_trial);
-    thrust_model(in, Ag, P_trial, ThrustMode::trial, model, memo);
-    const double F_trial = model.F_calc;
-    step = ((P_prev - P_trial) / (F_prev - F_trial)) * in.relax * (Fm - F_trial);
-    if (std::fabs(step / P_trial) < in.tol) return k;
-    P_prev = P_trial;
-    F_prev = F_trial;
-  }
-  return 0;
-}
-
-namespace {
 
 // The (i, k) records of the samples i_ti..last, k from trials (0 for a quiet sample).
 void write_trial_counts(Output& log, const Run& run, int32_t last,
@@ -94,35 +40,48 @@ void write_trial_counts(Output& log, const Run& run, int32_t last,
   });
 }
 
-constexpr int32_t kPublishEvery = 16384;  // samples between two reports of the progress
+// Where the run chooses, the first trials are solved in order and timed: two threads pay only
+// where a trial costs far more than handing a pressure from one core to the other (60 to 450 ns
+// measured), and are slower than one below about a third of a microsecond.
+constexpr int64_t kProbeTrials = 8192;
+constexpr int32_t kProbeSamples = 256;       // samples solved between two looks at the clock
+constexpr double kTwoThreadTrial = 0.33e-6;  // [s]
 
-void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress* progress) {
-  if (run.win.i_tf < run.win.i_ti) return;
+void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress* progress,
+                         Speculation speculation) {
+  const int32_t last = run.win.i_tf;
+  if (last < run.win.i_ti) return;
   // The log records of the samples are formatted after the loop, together.
-  std::vector<int32_t> trials(static_cast<std::size_t>(int64_t{run.win.i_tf} - run.win.i_ti + 1));
-  double P = run.in.pa + 100.0;
-  ThrustMemo memo;
-  for (int32_t i = run.win.i_ti; i <= run.win.i_tf; ++i) {
-    const double Fm = run.s.F(i);
-    int32_t k = 0;
-    if (Fm <= 0) {  // a NaN thrust is iterated like any other
-      store_quiet_sample(run, i);
-      P = run.in.pa;
-    } else {
-      k = iterate_sample(run.in, run.ch.Ag, Fm, P, run.ch.model, nullptr, &memo);
-      if (k == 0) {
-        write_trial_counts(log, run, i - 1, trials);
-        stop_not_converged(console);
-      }
-      store_solved_sample(run, i, P);
+  std::vector<int32_t> trials(static_cast<std::size_t>(int64_t{last} - run.win.i_ti + 1));
+  SolveChain chain;
+  chain.next = run.win.i_ti;
+  chain.P = run.in.pa + 100.0;
+  chain.model = run.ch.model;
+  if (usable_cores() < 2) speculation = Speculation::off;
+  bool converged = true;
+  if (speculation == Speculation::automatic) {
+    const auto begin = std::chrono::steady_clock::now();
+    while (converged && chain.next <= last && chain.evaluations < kProbeTrials) {
+      converged = solve_in_order(run, chain, std::min(last, chain.next + kProbeSamples - 1), trials,
+                                 progress);
     }
-    trials[static_cast<std::size_t>(i - run.win.i_ti)] = k;
-    if (progress != nullptr && (i - run.win.i_ti) % kPublishEvery == kPublishEvery - 1) {
-      progress->publish(i);
-    }
+    const std::chrono::duration<double> probe = std::chrono::steady_clock::now() - begin;
+    const auto evaluations = static_cast<double>(std::max<int64_t>(1, chain.evaluations));
+    const bool costly = probe.count() / evaluations > kTwoThreadTrial;
+    speculation = costly ? Speculation::on : Speculation::off;
   }
-  if (progress != nullptr) progress->publish(run.win.i_tf);
-  write_trial_counts(log, run, run.win.i_tf, trials);
+  if (converged) {
+    converged = speculation == Speculation::on
+                    ? solve_speculatively(run, chain, last, trials, progress)
+                    : solve_in_order(run, chain, last, trials, progress);
+  }
+  run.ch.model = chain.model;
+  if (!converged) {
+    write_trial_counts(log, run, chain.next - 1, trials);
+    stop_not_converged(console);
+  }
+  if (progress != nullptr) progress->publish(last);
+  write_trial_counts(log, run, last, trials);
 }
 
 // Trapezoid integrals over the window samples i_ti..i_tf (0 when the window has one sample or
@@ -164,7 +123,8 @@ void compare_with_experiment(Run& run, Output& log) {
 
 }  // namespace
 
-void reconstruct_pressure(Run& run, Output& log, Console& console, SolveProgress* progress) {
+void reconstruct_pressure(Run& run, Output& log, Console& console, SolveProgress* progress,
+                          Speculation speculation) {
   Chamber& ch = run.ch;
   write_message(log, kStartMessage);
   ch.c = run.imp.It / run.in.M;
@@ -173,7 +133,7 @@ void reconstruct_pressure(Run& run, Output& log, Console& console, SolveProgress
   write_message(log, kCurveMessage);
   write_message(log, kStepsMessage);
   ch.Ag = kQuarterPi * run.in.Dg * run.in.Dg;
-  reconstruct_samples(run, log, console, progress);
+  reconstruct_samples(run, log, console, progress, speculation);
   if (progress != nullptr) progress->end();
   compare_with_experiment(run, log);
 }

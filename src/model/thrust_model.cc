@@ -8,7 +8,8 @@
 
 namespace korvel {
 
-ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol) {
+ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol,
+                          const Cancel* cancel) {
   const double Ef = (De / Dg) * (De / Dg);
   ExitMach exit;
   exit.start = Mopt * Ef / ((Ds / Dg) * (Ds / Dg));
@@ -26,6 +27,7 @@ ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double G
     const double delta = f / df;
     Me = Me - delta;
     if (std::fabs(delta) < tol) break;
+    if (cancel != nullptr && cancel->requested()) break;
   }
   exit.Me = Me;
   return exit;
@@ -39,6 +41,7 @@ struct Point {
   double Ag;
   double P;
   double Xc;
+  const Cancel* cancel;
 };
 
 void exit_at(const Point& at, double M, double pe, ThrustState& s) {
@@ -60,7 +63,7 @@ void fixed_diameter_exit(const Point& at, ThrustState& s) {
   if (at.in.De >= s.Ds) {
     optimum_exit(at, s);
   } else if (s.Ds > at.in.De) {
-    s.Me = exit_mach_number(s.Mopt, s.Ds, Dg, at.in.De, s.Gamma, at.in.tol).Me;
+    s.Me = exit_mach_number(s.Mopt, s.Ds, Dg, at.in.De, s.Gamma, at.in.tol, at.cancel).Me;
     exit_at(at, s.Me, at.P * pressure_ratio(s.Me, s.Gamma), s);
   } else {
     throat_exit(at, s);  // Ds (or De) not a number
@@ -105,7 +108,7 @@ void recall(const ThrustMemo& memo, ThrustState& s) {
 }  // namespace
 
 void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& s,
-                  ThrustMemo* memo) {
+                  ThrustMemo* memo, const Cancel* cancel) {
   if (memo != nullptr && same_flow(in, Ag, P, *memo)) {
     recall(*memo, s);
   } else {
@@ -113,7 +116,7 @@ void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, Thrust
     if (memo != nullptr) remember(in, Ag, P, s, *memo);
   }
   if (std::isnan(s.Mopt)) return;
-  const Point at{in, Ag, P, s.Xc};
+  const Point at{in, Ag, P, s.Xc, cancel};
   if (s.Mopt <= 1) {
     s.V = ideal_gas_velocity(s.Mopt, s.Gamma, s.R, s.T0) * (1 - at.Xc);
     s.pe = in.pa;

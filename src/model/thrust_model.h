@@ -4,6 +4,7 @@
 // Dg, De, expansao, tol, Ag. Writes: the ThrustState (Gamma, T0, R, Mopt, mdot, V, pe, F_calc;
 // Ee, Ds, Me in the fixed-diameter case).
 
+#include <atomic>
 #include <cstdint>
 #include <limits>
 
@@ -23,6 +24,17 @@ struct ThrustMemo {
   double Gamma = 0, T0 = 0, R = 0, Mopt = 0, Xc = 0, mdot = 0;
 };
 
+// A request to cut an evaluation short, for a solve on another thread whose work has become
+// useless: the Newton of the fixed-diameter case checks it at every iteration. An evaluation cut
+// short leaves values that are to be thrown away.
+struct Cancel {
+  const std::atomic<uint64_t>* word = nullptr;  // nullptr: never requested
+  uint64_t seen = 0;                            // requested once word holds anything else
+  bool requested() const {
+    return word != nullptr && word->load(std::memory_order_relaxed) != seen;
+  }
+};
+
 // start: the first evaluation of a sample, always with the throat relations; trial: the selected
 // expansion case.
 enum class ThrustMode { start, trial };
@@ -31,18 +43,19 @@ enum class ThrustMode { start, trial };
 // renewed. Mopt <= 1: unchoked throat exit at Mopt, pe = pa. Mopt > 1: choked throat, then the
 // exit of the mode and case; an expansao outside 0..2 and a NaN Ds use the throat exit, like
 // mode start. F_calc = mdot*V + (pe - pa)*Ag, the pressure thrust always on the throat area.
-// memo, when given, is consulted and renewed.
+// memo, when given, is consulted and renewed; cancel, when given, may cut the evaluation short.
 void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, ThrustState& state,
-                  ThrustMemo* memo = nullptr);
+                  ThrustMemo* memo = nullptr, const Cancel* cancel = nullptr);
 
 // Newton's method on area_ratio(Me, Gamma) = Ef, Ef = (De/Dg)^2, started from Mopt*Ef/(Ds/Dg)^2.
 // Stops when the step is below tol (strictly) or after 10000 iterations, with the last Me; no
-// bracketing, so it may end on the subsonic branch.
+// bracketing, so it may end on the subsonic branch. A cancel requested ends it at once.
 struct ExitMach {
   double start = 0;        // the start value
   double Me = 0;           // exit Mach number
   int32_t iterations = 0;  // iterations done
 };
-ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol);
+ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double Gamma, double tol,
+                          const Cancel* cancel = nullptr);
 
 }  // namespace korvel

@@ -100,13 +100,20 @@ std::string ascii_text(std::string_view text) {
   return out;
 }
 
+std::vector<CurvePoint> eng_curve_points(const Run& run, const Certification& cert) {
+  const Series& F = run.s.F;
+  return curve_points(std::span<const double>(F.data(), static_cast<std::size_t>(F.size())),
+                      run.rec.dt, cert);
+}
+
 void write_eng_file(const Run& run, Output& log) {
+  write_eng_file(run, log, eng_curve_points(run, run.cert));
+}
+
+void write_eng_file(const Run& run, Output& log, const std::vector<CurvePoint>& points) {
   // clang-format off
   write_message(log, "vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)");
   // clang-format on
-  const Series& F = run.s.F;
-  const std::vector<CurvePoint> points = curve_points(
-      std::span<const double>(F.data(), static_cast<std::size_t>(F.size())), run.rec.dt, run.cert);
   Output out = Output::file(result_path(run.in, ".eng"));
   write_comments(out, run, points.size());
   write_header(out, run);

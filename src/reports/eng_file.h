@@ -10,13 +10,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "analysis/curve_points.h"
 #include "core/output.h"
 #include "core/run.h"
 
 namespace korvel {
 
 void write_eng_file(const Run& run, Output& log);
+// The same with the points of the curve already chosen (eng_curve_points with run.cert).
+void write_eng_file(const Run& run, Output& log, const std::vector<CurvePoint>& points);
+
+// The points of the whole thrust curve that the file carries, for the figures cert of the curve.
+// Reads: F, dt.
+std::vector<CurvePoint> eng_curve_points(const Run& run, const Certification& cert);
 
 // The text with its Windows-1252 accented letters as plain letters and any other byte outside
 // printable ASCII as "?".

@@ -6,8 +6,16 @@
 
 namespace korvel {
 
+Output create_impulse_listing(const Run& run) {
+  return Output::file(result_path(run.in, "_saida_C.txt"));
+}
+
 void write_impulse_listing(const Run& run) {
-  Output listing = Output::file(result_path(run.in, "_saida_C.txt"));
+  Output listing = create_impulse_listing(run);
+  fill_impulse_listing(listing, run);
+}
+
+void fill_impulse_listing(Output& listing, const Run& run) {
   write_rows(listing, run.win.i_ti, run.win.i_tf, [&run](Output& rows, int64_t i) {
     const auto k = static_cast<int32_t>(i);
     write_list(rows, {run.s.t(k) - run.in.ti, run.s.Ii(k)});

@@ -1,7 +1,9 @@
 #include "run/run_sequence.h"
 
+#include <cstdlib>
+#include <string_view>
+
 #include "analysis/burn_window.h"
-#include "analysis/certification.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
 #include "core/fp_mode.h"
@@ -17,14 +19,28 @@
 #include "plots/plots.h"
 #include "reports/certification_report.h"
 #include "reports/eng_file.h"
-#include "reports/impulse_listing.h"
 #include "reports/pressure_report.h"
+#include "reports/reports_ahead.h"
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
 #include "run/phase_clock.h"
 
 namespace korvel {
+
+namespace {
+
+// KORVEL_ESPECULACAO=0: the pressure solved on one thread; 1: on two wherever two cores are
+// there; unset (or anything else): the run chooses by the cost of its first trials.
+Speculation speculation_setting() {
+  const char* value = std::getenv("KORVEL_ESPECULACAO");
+  if (value == nullptr) return Speculation::automatic;
+  if (std::string_view(value) == "0") return Speculation::off;
+  if (std::string_view(value) == "1") return Speculation::on;
+  return Speculation::automatic;
+}
+
+}  // namespace
 
 // One line per phase, in the order of the run; the laps of the timing report beside them.
 // clang-format off
@@ -41,16 +57,18 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   read_pressure_channel(run, log, console);         clock.lap("registro");
   burn_window(run, log, console);                   clock.lap("janela de queima");
   integrate_impulse(run, log);
-  write_impulse_listing(run);                       clock.lap("impulso");
+  ReportsAhead ahead(run);  // the impulse listing and the certification figures, beside the solve
+                                                    clock.lap("impulso");
   SolveProgress progress;
   TableAhead table(run, progress);  // the table's rows are written as their samples are solved
-  reconstruct_pressure(run, log, console, &progress); clock.lap("pressao de estagnacao");
+  reconstruct_pressure(run, log, console, &progress, speculation_setting());
+  ahead.finish_impulse_listing();                   clock.lap("pressao de estagnacao");
   classify_motor(run, log);
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
-  certify_motor(run);
+  ahead.certify_motor(run);
   write_certification_report(run, log);
-  write_eng_file(run, log);                         clock.lap("certificacao e .eng");
+  write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
   measure_pressure(run);
   write_pressure_report(run, log);                  clock.lap("pressao medida");
   if (run.in.graficos == 1) {
