@@ -241,17 +241,22 @@ TEST_F(CrFunctions, SweepOverTheWholeRange) {
 // The fast path is built twice, with fused multiply-add for processors that have it and without;
 // each must give MPFR's bits on the hard cases and on random arguments of the model's ranges and
 // of the whole range, whichever the processor running the tests would choose.
-TEST_F(CrFunctions, PlainAndFusedBuildsBothGiveMpfrBits) {
-  struct Build {
-    const char* name;
-    double (*pow)(double, double);
-    double (*log10)(double);
-  };
-  std::vector<Build> builds = {{"plain", cr_paths::pow_plain, cr_paths::log10_plain}};
+struct Build {
+  const char* name;
+  double (*pow)(double, double);
+  double (*log10)(double);
+};
+
+std::vector<Build> builds() {
+  std::vector<Build> b = {{"plain", cr_paths::pow_plain, cr_paths::log10_plain}};
   if (cr_paths::fused_available()) {
-    builds.push_back({"fused", cr_paths::pow_fused, cr_paths::log10_fused});
+    b.push_back({"fused", cr_paths::pow_fused, cr_paths::log10_fused});
   }
-  for (const Build& b : builds) {
+  return b;
+}
+
+TEST_F(CrFunctions, PlainAndFusedBuildsBothGiveMpfrBits) {
+  for (const Build& b : builds()) {
     SCOPED_TRACE(b.name);
     for (const PowCase& c : kPowHardCases) {
       SCOPED_TRACE("pow(" + hex(c.x) + ", " + hex(c.y) + "): " + c.what);
@@ -282,8 +287,8 @@ TEST_F(CrFunctions, PlainAndFusedBuildsBothGiveMpfrBits) {
   }
 }
 
-// The same bits with flush-to-zero and denormals-are-zero as without: subnormal arguments and
-// results, and a sample of ordinary ones.
+// The same bits with flush-to-zero and denormals-are-zero as without, in each build of the fast
+// path: subnormal arguments and results, and a sample of ordinary ones.
 TEST_F(CrFunctions, SameBitsWithFlushToZero) {
   std::vector<double> xs = {0x1p-1074, 0x1.8p-1070, 0x1.fffffffffffffp-1023, 0x1p-1022,
                             2,         10,          0x1.0000000000001p0};
@@ -294,27 +299,31 @@ TEST_F(CrFunctions, SameBitsWithFlushToZero) {
     xs.push_back(X(g));
     ys.push_back(Y(g));
   }
-  std::vector<double> plain;
-  for (const double x : xs) {
-    plain.push_back(cr_log10(x));
-    for (const double y : ys) plain.push_back(cr_pow(x, y));
-  }
+  const auto results = [&](const Build& b) {
+    std::vector<double> r;
+    for (const double x : xs) {
+      r.push_back(b.log10(x));
+      for (const double y : ys) r.push_back(b.pow(x, y));
+    }
+    return r;
+  };
+  const std::vector<double> plain = results(builds()[0]);
 #if defined(__x86_64__) || defined(_M_X64)
   const unsigned saved = _mm_getcsr();
 #endif
   set_flush_to_zero();
-  std::vector<double> flushed;
-  for (const double x : xs) {
-    flushed.push_back(cr_log10(x));
-    for (const double y : ys) flushed.push_back(cr_pow(x, y));
-  }
+  std::vector<std::vector<double>> flushed;
+  for (const Build& b : builds()) flushed.push_back(results(b));
 #if defined(__x86_64__) || defined(_M_X64)
   _mm_setcsr(saved);
 #endif
-  ASSERT_EQ(plain.size(), flushed.size());
-  for (size_t i = 0; i < plain.size(); ++i) {
-    SCOPED_TRACE(i);
-    expect_same(plain[i], flushed[i]);
+  for (size_t k = 0; k < flushed.size(); ++k) {
+    SCOPED_TRACE(builds()[k].name);
+    ASSERT_EQ(plain.size(), flushed[k].size());
+    for (size_t i = 0; i < plain.size(); ++i) {
+      SCOPED_TRACE(i);
+      expect_same(plain[i], flushed[k][i]);
+    }
   }
   // pow(0x1.8p-1070, 0.999) is subnormal; without flushing it is MPFR's.
   expect_same(reference::pow(xs[1], ys[5]), plain[(1 + ys.size()) + 1 + 5]);
