@@ -71,10 +71,14 @@ class ChunkRing {
   std::exception_ptr write(Output& out) {
     for (int64_t c = 0; c < chunks_; ++c) {
       Slot& slot = slot_of(c);
-      wait([&] { return slot.ready == c || failure_; });
-      if (failure_) {
+      std::exception_ptr failure;  // read under the lock: a worker may set it at any moment
+      wait([&] {
+        failure = failure_;
+        return slot.ready == c || failure;
+      });
+      if (failure) {
         signal([&] { written_ = chunks_; });
-        return failure_;
+        return failure;
       }
       out.write_block(slot.text.contents());
       signal([&] { ++written_; });
