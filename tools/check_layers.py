@@ -16,17 +16,19 @@ import sys
 
 # Folder -> the folders its files may include besides their own. main is src/main.cc.
 ALLOWED = {
+    'numeric': set(),
     'core': set(),
-    'text': {'core'},
-    'input': {'core', 'text'},
-    'analysis': {'core', 'text'},
-    'model': {'core', 'text'},
-    'reports': {'core', 'text', 'input', 'analysis', 'model'},
-    'importer': {'core', 'text', 'input', 'analysis', 'model'},
-    'plots': {'core', 'text'},
-    'run': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
-    'campaign': {'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots', 'run'},
-    'main': {'core', 'text', 'run', 'importer', 'campaign'},
+    'text': {'numeric', 'core'},
+    'input': {'numeric', 'core', 'text'},
+    'analysis': {'numeric', 'core', 'text'},
+    'model': {'numeric', 'core', 'text'},
+    'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
+    'importer': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
+    'plots': {'numeric', 'core', 'text'},
+    'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
+    'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
+                 'plots', 'run'},
+    'main': {'numeric', 'core', 'text', 'run', 'importer', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

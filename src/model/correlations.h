@@ -8,15 +8,18 @@
 #include <cmath>
 #include <cstdint>
 
+#include "numeric/correctly_rounded.h"
+
 namespace korvel {
 
 // Coefficients c0..c9; ck multiplies x to the power k.
 using Coefficients = std::array<double, 10>;
 
-// x = log10(P), formed once and shared by every property of one evaluation. Every function that
-// takes a Log10P gives bit for bit the result of its overload that takes P.
+// x = log10(P), formed once and shared by every property of one evaluation, correctly rounded
+// (cr_log10) so that it is the same on every machine. Every function that takes a Log10P gives bit
+// for bit the result of its overload that takes P.
 struct Log10P {
-  explicit Log10P(double P) : x(std::log10(P)) {}
+  explicit Log10P(double P) : x(cr_log10(P)) {}
   double x;
 };
 

@@ -2,17 +2,19 @@
 
 #include <cmath>
 
+#include "numeric/correctly_rounded.h"
+
 namespace korvel {
 
 double mach_number(double P, double p, double Gamma) {
   const double r = P / p;
   const double e = (Gamma - 1) / Gamma;
-  return std::sqrt((std::pow(r, e) - 1) * 2 / (Gamma - 1));
+  return std::sqrt((cr_pow(r, e) - 1) * 2 / (Gamma - 1));
 }
 
 double ideal_mass_flow(double M, double A, double P, double Gamma, double R, double T0) {
   const double q = 1 + 0.5 * (Gamma - 1) * (M * M);
-  const double w = std::pow(q, (1 + Gamma) / (Gamma - 1));
+  const double w = cr_pow(q, (1 + Gamma) / (Gamma - 1));
   return M * A * P / std::sqrt(R * T0 / Gamma * w);
 }
 
@@ -31,12 +33,12 @@ double gas_velocity(int32_t propellant, double P, double M, double Gamma, double
 }
 
 double pressure_ratio(double M, double Gamma) {
-  return std::pow(1 + (Gamma - 1) / 2 * (M * M), Gamma / (1 - Gamma));
+  return cr_pow(1 + (Gamma - 1) / 2 * (M * M), Gamma / (1 - Gamma));
 }
 
 double area_ratio(double M, double Gamma) {
-  return std::pow((1 + (Gamma - 1) / 2 * (M * M)) / ((Gamma + 1) / 2),
-                  (Gamma + 1) / (2 * (Gamma - 1))) /
+  return cr_pow((1 + (Gamma - 1) / 2 * (M * M)) / ((Gamma + 1) / 2),
+                (Gamma + 1) / (2 * (Gamma - 1))) /
          M;
 }
 

@@ -2,7 +2,8 @@
 // Isentropic nozzle flow of the combustion products from the chamber stagnation state (P, T0)
 // with the properties Gamma, R, T0 at P. Mass flow and gas velocity carry the condensed-phase
 // factors (1 + Xc) and (1 - Xc), Xc taken at the chamber pressure P whatever the Mach number.
-// Pure functions; no guards: a P below p gives a NaN Mach number.
+// Pure functions; no guards: a P below p gives a NaN Mach number. Powers are cr_pow's, correctly
+// rounded, so every result is the same on every machine.
 
 #include <cstdint>
 

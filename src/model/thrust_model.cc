@@ -4,6 +4,7 @@
 
 #include "model/correlations.h"
 #include "model/nozzle.h"
+#include "numeric/correctly_rounded.h"
 
 namespace korvel {
 
@@ -20,7 +21,7 @@ ExitMach exit_mach_number(double Mopt, double Ds, double Dg, double De, double G
   while (exit.iterations < 10000) {
     ++exit.iterations;
     const double Q = 1 + a * (Me * Me);
-    const double W = std::pow(b * Q, k);
+    const double W = cr_pow(b * Q, k);
     const double f = W / Me - Ef;
     const double df = h * W / Q - W / (Me * Me);
     const double delta = f / df;

@@ -11,6 +11,7 @@
 #include "core/paths.h"
 #include "model/correlations.h"
 #include "model/nozzle.h"
+#include "numeric/correctly_rounded.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
 
@@ -38,8 +39,8 @@ struct OptimumExit {
 
 OptimumExit optimum_nozzle(double Mopt, double Gamma, double Dg) {
   if (!(Mopt > 1)) return {1, std::sqrt(Dg * Dg)};
-  const double Ee = std::pow((0.5 * Mopt * Mopt * (Gamma - 1) + 1) / (0.5 * (1 + Gamma)),
-                             (1 + Gamma) / ((Gamma - 1) * 2)) /
+  const double Ee = cr_pow((0.5 * Mopt * Mopt * (Gamma - 1) + 1) / (0.5 * (1 + Gamma)),
+                           (1 + Gamma) / ((Gamma - 1) * 2)) /
                     Mopt;
   return {Ee, std::sqrt((Dg * Ee) * Dg)};
 }

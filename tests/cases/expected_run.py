@@ -6,10 +6,11 @@
 Reads CASE_FOLDER/entrada/ and writes CASE_FOLDER/expected/: the run log, the summary report, the
 time-series table, the impulse listing, the certification report and the RASP motor file (named
 after caso), the measured-pressure report when every record line has a third number, and
-console.txt. Everything is
-computed here by the written rules of the system, in Python's IEEE doubles (math.log10,
-math.pow and math.sqrt are the C library's), and every field is rendered from the exact binary
-value with decimal arithmetic. Where the rules leave a choice, this follows the system's own:
+console.txt. Everything is computed here by the written rules of the system, in Python's IEEE
+doubles (math.sqrt is correctly rounded by IEEE 754; log10 and pow are the correctly rounded
+ones, worked out below in decimal arithmetic, not the C library's), and every field is rendered
+from the exact binary value with decimal arithmetic. Where the rules leave a choice, this follows
+the system's own:
 window samples without thrust (F <= 0) are not iterated (P0 = pa, no flow, trial count 0), a
 trial at or below pa goes half way from the current pressure down to pa, and an expansao
 outside 0..2 uses the throat exit. Only runs without plots (graficos != 1) are covered.
@@ -18,7 +19,7 @@ outside 0..2 uses the throat exit. Only runs without plots (graficos != 1) are c
 import math
 import os
 import sys
-from decimal import Decimal, ROUND_HALF_EVEN, getcontext
+from decimal import Decimal, Inexact, ROUND_HALF_EVEN, getcontext, localcontext
 
 getcontext().prec = 1200
 
@@ -169,9 +170,29 @@ XC = [
     [1.9983717203140259, -4.703224182128906, 4.668919563293457, -2.549468517303467, 0.8563768267631531, -0.18434806168079376, 0.025520581752061844, -0.0021947696805000305, 0.0001065096294041723, -2.224949639639817e-06]]
 
 
+def correctly_rounded(f):
+    """The double nearest the exact value that f() gives in decimal, ties to even: f() at 40
+    significant digits and more until the value and 100 units of its last digit either side
+    round to the same double (decimal's log10 is correctly rounded and its power within one unit),
+    or f() is exact. A result exactly half-way between two doubles that decimal does not find
+    exact (a power with a fractional exponent) raises; the cases have none."""
+    for prec in (40, 80, 160, 320, 1200):
+        with localcontext() as ctx:
+            ctx.prec = prec
+            ctx.clear_flags()
+            v = f()
+            if not ctx.flags[Inexact]:
+                return float(v)
+            eps = abs(v).scaleb(-(prec - 2))
+            lo, hi = float(v - eps), float(v + eps)
+        if lo == hi:
+            return lo
+    raise ArithmeticError('no precision decides the rounding')
+
+
 def log10(P):
     if P > 0:
-        return math.log10(P)
+        return P if math.isinf(P) else correctly_rounded(lambda: Decimal(P).log10())
     return -math.inf if P == 0 else math.nan
 
 
@@ -185,6 +206,8 @@ def poly(table, propellant, P):
 
 
 def pw(a, b):
+    if a > 0 and math.isfinite(a) and math.isfinite(b):
+        return 1.0 if b == 0 or a == 1 else correctly_rounded(lambda: Decimal(a) ** Decimal(b))
     try:
         return math.pow(a, b)
     except (ValueError, OverflowError):
