@@ -34,6 +34,25 @@ void spin_pause() {
 #endif
 }
 
+// A wait spins a little, then gives its core away: the thread it waits for may need that core
+// (a loaded machine, or a tool such as valgrind that runs one thread at a time).
+class Backoff {
+ public:
+  void pause() {
+    if (spins_ < kSpins) {
+      ++spins_;
+      spin_pause();
+    } else {
+      std::this_thread::yield();
+    }
+  }
+  void reset() { spins_ = 0; }
+
+ private:
+  static constexpr int kSpins = 1024;
+  int spins_ = 0;
+};
+
 bool same_bits(double a, double b) {
   return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
 }
@@ -59,6 +78,7 @@ class Posts {
   }
 
   Post read() const {
+    Backoff backoff;
     for (;;) {
       const uint64_t s = seq_.load(std::memory_order_acquire);
       if (s % 2 == 0) {
@@ -66,7 +86,7 @@ class Posts {
                std::bit_cast<double>(P_.load(std::memory_order_acquire))};
         if (seq_.load(std::memory_order_relaxed) == s) return p;
       }
-      spin_pause();
+      backoff.pause();
     }
   }
 
@@ -118,9 +138,10 @@ struct Shared {
 
 // Waits until the counter holds `want` or more, or the solve stops; false when it stopped.
 bool wait_for(const std::atomic<int64_t>& counter, int64_t want, const Turn& turn) {
+  Backoff backoff;
   while (counter.load(std::memory_order_acquire) < want) {
     if (turn.sample.load(std::memory_order_acquire) == kStopped) return false;
-    spin_pause();
+    backoff.pause();
   }
   return true;
 }
@@ -155,15 +176,17 @@ class Worker final : public TrialListener {
     const Inputs& in = sh_.run.in;
     const double Fm = sh_.run.s.F(i);
     uint64_t seen = 0;  // the post the latest first trial started from
+    Backoff idle;
     for (;;) {
       const int64_t turn = sh_.turn.sample.load(std::memory_order_acquire);
       if (turn == kStopped) return false;
       if (turn == i) return true;
       const Posts::Post post = sh_.posts.read();
       if (quiet_sample(Fm) || post.sample != i - 1 || post.seq == seen) {
-        spin_pause();
+        idle.pause();
         continue;
       }
+      idle.reset();
       seen = post.seq;
       it_ = SecantIteration(in, Fm, post.P);
       kept_ = false;
