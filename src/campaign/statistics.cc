@@ -6,7 +6,7 @@ namespace korvel {
 
 std::vector<FigureStats> compare_firings(const std::vector<Firing>& firings) {
   std::vector<FigureStats> all;
-  for (int k = 0; k < kFigureCount; ++k) {
+  for (std::size_t k = 0; k < kFigureCount; ++k) {
     FigureStats st;
     st.figure = static_cast<Figure>(k);
     double sum = 0;

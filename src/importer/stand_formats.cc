@@ -1,6 +1,7 @@
 #include "importer/stand_formats.h"
 
 #include <charconv>
+#include <limits>
 #include <vector>
 
 #include "core/errors.h"
@@ -73,14 +74,18 @@ std::optional<DatRecord> read_dat(std::string_view bytes, int32_t frequency) {
   }
   for (std::size_t a = 0; a < integers.size(); ++a) {
     const auto [index, count] = integers[a];
+    if (count < 2 || count >= m) continue;
     const long header = m - count;
-    if (count < 2 || header <= index) continue;
+    if (header <= index) continue;
     DatRecord dat;
     dat.header_lines = header;
     dat.name = std::string(lines[0]);
     // The rate: a later integer r of the header followed by the test length count / r.
     for (std::size_t b = a + 1; b + 1 < integers.size() && integers[b + 1].first < header; ++b)
-      if (integers[b].second > 0 && integers[b].second * integers[b + 1].second == count) {
+      // Any header integer may be huge: the product is checked by division.
+      if (const long r = integers[b].second; r > 0 && r <= std::numeric_limits<int32_t>::max() &&
+                                             count % r == 0 &&
+                                             integers[b + 1].second == count / r) {
         dat.rate = static_cast<int32_t>(integers[b].second);
         break;
       }

@@ -171,8 +171,9 @@ class RecordCursor {
   // n characters at the cursor, to be filled by the caller; the cursor moves past them.
   char* field(int n) {
     const std::size_t at = start_ + col_;
-    if (buf_.size() < at + n) buf_.resize(at + n, ' ');
-    col_ += static_cast<std::size_t>(n);
+    const auto width = static_cast<std::size_t>(n);
+    if (buf_.size() < at + width) buf_.resize(at + width, ' ');
+    col_ += width;
     return buf_.data() + at;
   }
   void put(std::string_view s) {

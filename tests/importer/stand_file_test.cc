@@ -141,6 +141,20 @@ TEST(StandFile, DatHeaderGivesTheRate) {
   EXPECT_EQ(8.25, r.s.F[3]);
 }
 
+// Header integers of any size: a rate times a length that overflows is no match, and a count
+// beyond the file is no point count (a fuzzed header overflowed both products).
+TEST(StandFile, DatHeaderWithHugeIntegers) {
+  for (const char* huge : {"6666666666666666662", "-9223372036854775807", "9223372036854775807"}) {
+    SCOPED_TRACE(huge);
+    // 3 points; then the pairs (huge, huge), (huge, 1) and (1, 3): only the last is rate x length.
+    std::string bytes = std::string("AT-F67\n*\n 3\n") + huge + "\n" + huge + "\n 1\n 3\n";
+    for (const char* F : {"0.5", "5.5", "0.0"}) bytes += std::string(F) + "\n";
+    const StandRead r = read(bytes, "AT-F67.DAT");
+    EXPECT_EQ(std::vector<double>({0, 1, 2}), r.s.t);  // 1 point per second
+    EXPECT_EQ(5.5, r.s.F[1]);
+  }
+}
+
 TEST(StandFile, EngCurveKeepsItsMassAndKnots) {
   const StandRead r =
       read("; comment\nG78 29 128 7,10,13 0.0625 0.1282 RCS/Aerotech\n0.006 1.158\n0.5 90\n1.7 0\n",
