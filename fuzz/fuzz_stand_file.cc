@@ -2,6 +2,7 @@
 // .DAT, .eng) and the rate asked for, the rest is the file. Every file either gives samples that
 // can be put on a fixed rate and tared, or a FileError naming the file; nothing else.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -27,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (r.s.t.size() != r.s.F.size() || r.s.t.size() != r.s.line.size()) std::abort();
     if (r.s.t.size() < 2) return 0;
     // Grids of more than a million samples are legal but too slow to fuzz.
-    const double span = std::fabs(r.s.t.back() - r.s.t.front()) + std::fabs(r.s.t.back());
-    if (!(span * (o.frequency > 0 ? o.frequency : 1000) < 1e6)) return 0;
+    // (Sorting may bring any time to the end: the reach is the largest of them.)
+    double reach = 0;
+    for (double t : r.s.t) reach = std::max(reach, std::fabs(t));
+    if (!(2 * reach * (o.frequency > 0 ? o.frequency : 1000) < 1e6)) return 0;
     FixedRate f = fix_rate(r.s, o.frequency, o.sort, r.curve, o.file);
     if (f.w < 1 || f.F.empty()) std::abort();
     tare_record(f.F, f.w, true, true);
