@@ -1,5 +1,7 @@
 #include "text/decimal_digits.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -15,24 +17,81 @@ constexpr double kPow10[] = {
 constexpr int kMaxExactPow = 22;
 constexpr double kTwo53 = 9007199254740992.0;
 
+// 10^0 to 10^16 as integers.
+constexpr auto kPow10Int = [] {
+  std::array<uint64_t, 17> p{};
+  p[0] = 1;
+  for (std::size_t k = 1; k < p.size(); ++k) p[k] = 10 * p[k - 1];
+  return p;
+}();
+
+// The two digits of each number below 100, one after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Rounds y, the scaled value, to an integer when the true scaled value Y (|Y - y| at most half an
 // ulp of y) is certain to round the same way. Exact ties and near-ties return false.
 bool certain_round(double y, uint64_t& n) {
   if (!(y < kTwo53)) return false;
-  const double whole = std::floor(y);
-  const double fraction = y - whole;  // exact
+  const auto whole = static_cast<uint64_t>(y);             // y is not negative: its floor
+  const double fraction = y - static_cast<double>(whole);  // exact
   const double margin = y * 0x1p-52;
   if (std::fabs(fraction - 0.5) <= margin) return false;
-  n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  n = whole + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
-// The decimal digits of n, exactly count of them (leading zeros where n is shorter).
-void put_digits(uint64_t n, int count, char* out) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+// The last C decimal digits of n, leading zeros where n is shorter, two at a time.
+template <int C>
+void put_last(uint32_t n, char* out) {
+  if constexpr (C >= 2) {
+    put_last<C - 2>(n / 100, out);
+    std::memcpy(out + C - 2, kDigitPairs + 2 * (n % 100), 2);
+  } else if constexpr (C == 1) {
+    out[0] = static_cast<char>('0' + n % 10);
   }
+}
+
+// The count (at most 8) last decimal digits of n < 10^8.
+void put_eight(uint32_t n, int count, char* out) {
+  switch (count) {
+    case 1:
+      put_last<1>(n, out);
+      return;
+    case 2:
+      put_last<2>(n, out);
+      return;
+    case 3:
+      put_last<3>(n, out);
+      return;
+    case 4:
+      put_last<4>(n, out);
+      return;
+    case 5:
+      put_last<5>(n, out);
+      return;
+    case 6:
+      put_last<6>(n, out);
+      return;
+    case 7:
+      put_last<7>(n, out);
+      return;
+    default:
+      put_last<8>(n, out);
+      return;
+  }
+}
+
+// The decimal digits of n, exactly count of them (at most 24), leading zeros where n is shorter.
+void put_digits(uint64_t n, int count, char* out) {
+  if (count > 8) {
+    put_digits(n / 100000000, count - 8, out);
+    put_eight(static_cast<uint32_t>(n % 100000000), 8, out + count - 8);
+    return;
+  }
+  put_eight(static_cast<uint32_t>(n % 100000000), count, out);
 }
 
 int decimal_count(uint64_t n) {
@@ -45,10 +104,11 @@ int decimal_count(uint64_t n) {
 }
 
 bool fast_significant(double a, int p, char* digits, int& exponent) {
-  int e2 = 0;
-  std::frexp(a, &e2);  // a in [2^(e2-1), 2^e2)
-  int e10 =
-      static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));  // floor(log10 a) or one less
+  const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);  // a is positive
+  if (biased == 0) return false;                                          // subnormal
+  // a in [2^e2, 2^(e2+1)); floor(e2 log10 2) is floor(log10 a) or one less.
+  const int e2 = biased - 1023;
+  int e10 = (e2 * 78913) >> 18;  // 78913 / 2^18 is log10 2 closely enough for |e2| < 1650
   for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
     const int s = p - 1 - e10;
     if (s > kMaxExactPow || s < -kMaxExactPow) return false;
@@ -56,9 +116,9 @@ bool fast_significant(double a, int p, char* digits, int& exponent) {
     if (y >= kPow10[p]) continue;  // the estimate was one too low
     uint64_t n = 0;
     if (!certain_round(y, n)) return false;
-    if (n < static_cast<uint64_t>(kPow10[p - 1]))
+    if (n < kPow10Int[static_cast<std::size_t>(p - 1)])
       return false;  // not expected; let the library decide
-    if (n == static_cast<uint64_t>(kPow10[p])) {
+    if (n == kPow10Int[static_cast<std::size_t>(p)]) {
       n /= 10;
       ++e10;
     }
