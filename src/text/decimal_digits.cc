@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "numeric/double_double.h"
+
 namespace korvel {
 
 namespace {
@@ -129,6 +131,40 @@ bool fast_significant(double a, int p, char* digits, int& exponent) {
   return false;
 }
 
+// 16 digits: the scaled value comes near 2^53, where the one rounding of a scaling in double is
+// too coarse to decide; the product with the power of ten is kept exactly, as hi + lo.
+bool fast_sixteen(double a, char* digits, int& exponent) {
+  const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
+  if (biased == 0) return false;
+  int e10 = ((biased - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+    const int s = 15 - e10;
+    if (s < 0 || s > kMaxExactPow) return false;  // no exact product for a division
+    const dd::DD y = dd::two_prod(a, kPow10[s]);  // a 10^s exactly: a >= 1e-7, below 1e16
+    if (y.hi >= kPow10[16]) {
+      // 10^16 can be a rounding up of a value just below it, which has 16 nines.
+      if (y.hi == kPow10[16] && y.lo < 0) return false;
+      continue;  // the estimate was one too low
+    }
+    if (!(y.hi < kTwo53)) return false;
+    // y = whole + f, f = (hi - whole) + lo found within 2^-53: |lo| is at most half an ulp of
+    // hi, so f is in [-1/2, 5/4), and -1/2 only where hi is a whole number of 2^52 or more.
+    const auto whole = static_cast<uint64_t>(y.hi);
+    const double f = (y.hi - static_cast<double>(whole)) + y.lo;
+    if (std::fabs(f - 0.5) <= 0x1p-50 || std::fabs(f + 0.5) <= 0x1p-50) return false;
+    uint64_t n = whole + (f > 0.5 ? 1 : 0);
+    if (n < kPow10Int[15]) return false;
+    if (n == kPow10Int[16]) {
+      n /= 10;
+      ++e10;
+    }
+    put_digits(n, 16, digits);
+    exponent = e10;
+    return true;
+  }
+  return false;
+}
+
 int library_significant(double a, int p, char* digits) {
   char buf[64];
   auto res = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, p - 1);
@@ -151,6 +187,7 @@ int significant_digits(double x, int p, char* digits) {
   }
   int exponent = 0;
   if (p <= 15 && fast_significant(a, p, digits, exponent)) return exponent;
+  if (p == 16 && fast_sixteen(a, digits, exponent)) return exponent;
   return library_significant(a, p, digits);
 }
 
