@@ -31,6 +31,7 @@ cd "$work"
 serial_times=()
 campaign_times=()
 for r in $(seq 1 "$runs"); do
+  sync  # each timing starts with no earlier run's pages waiting to be written
   start=$(now)
   for n in "${names[@]}"; do "$korvel" "$n" >/dev/null; done
   serial_times+=("$(echo "$(now) - $start" | bc -l)")
@@ -40,6 +41,7 @@ for r in $(seq 1 "$runs"); do
       mkdir -p "serial/$n" && cp "$n"/resultados/*_saida_?.txt "$n"/resultados/*.eng "serial/$n/"
     done
   fi
+  sync
   start=$(now)
   "$korvel" "${names[@]}" >campaign.out
   campaign_times+=("$(echo "$(now) - $start" | bc -l)")
