@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
 # Campaign benchmark: 64 folders of 20,000 samples each, run one after another (64 runs of
 # `korvel PASTA`) and as one campaign (`korvel PASTA1 ... PASTA64`, one job per core), and the
-# ratio of the campaign's time to the serial time divided by the cores. The target is a ratio
-# of at most 1.3. Every folder's reports of the campaign are checked against the serial run's.
+# ratio of the campaign's time to the serial time divided by the cores, the medians of a few
+# runs of each, interleaved. The target is a ratio of at most 1.3. Every folder's reports of the
+# campaign are checked against the serial run's. Under `taskset -c 0,1` it measures two cores.
 #
-# Usage: bench/campaign_bench.sh [folders] [samples]
+# Usage: bench/campaign_bench.sh [folders] [samples] [runs]
 #   KORVEL=path/to/korvel (default build/release/korvel), KORVEL_BENCH_DIR (default
 #   /tmp/korvel-campaign-bench)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folders=${1:-64}
 samples=${2:-20000}
+runs=${3:-3}
 korvel=$(realpath "${KORVEL:-build/release/korvel}")
 work=${KORVEL_BENCH_DIR:-/tmp/korvel-campaign-bench}
 cores=$(nproc)
 mkdir -p "$work"
 now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2)}'; }
 
 names=()
 for k in $(seq 1 "$folders"); do
@@ -25,17 +28,26 @@ for k in $(seq 1 "$folders"); do
 done
 
 cd "$work"
-start=$(now)
-for n in "${names[@]}"; do "$korvel" "$n" >/dev/null; done
-serial=$(echo "$(now) - $start" | bc -l)
-mkdir -p serial
-for n in "${names[@]}"; do
-  mkdir -p "serial/$n" && cp "$n"/resultados/*_saida_?.txt "$n"/resultados/*.eng "serial/$n/"
+serial_times=()
+campaign_times=()
+for r in $(seq 1 "$runs"); do
+  sync  # each timing starts with no earlier run's pages waiting to be written
+  start=$(now)
+  for n in "${names[@]}"; do "$korvel" "$n" >/dev/null; done
+  serial_times+=("$(echo "$(now) - $start" | bc -l)")
+  if [ "$r" = 1 ]; then
+    mkdir -p serial
+    for n in "${names[@]}"; do
+      mkdir -p "serial/$n" && cp "$n"/resultados/*_saida_?.txt "$n"/resultados/*.eng "serial/$n/"
+    done
+  fi
+  sync
+  start=$(now)
+  "$korvel" "${names[@]}" >campaign.out
+  campaign_times+=("$(echo "$(now) - $start" | bc -l)")
 done
-
-start=$(now)
-"$korvel" "${names[@]}" >campaign.out
-campaign=$(echo "$(now) - $start" | bc -l)
+serial=$(printf "%s\n" "${serial_times[@]}" | median)
+campaign=$(printf "%s\n" "${campaign_times[@]}" | median)
 
 for n in "${names[@]}"; do
   for f in serial/"$n"/*; do cmp -s "$f" "$n/resultados/$(basename "$f")" || {
@@ -44,6 +56,7 @@ for n in "${names[@]}"; do
   }; done
 done
 ratio=$(echo "$campaign / ($serial / $cores)" | bc -l)
-printf "folders %d x %d samples, %d cores\n" "$folders" "$samples" "$cores"
+printf "folders %d x %d samples, %d cores, median of %d runs\n" "$folders" "$samples" "$cores" \
+  "$runs"
 printf "one after another %.3f s, campaign %.3f s, ratio %.2f (target <= 1.3)\n" \
   "$serial" "$campaign" "$ratio"

@@ -1,7 +1,5 @@
 #include "campaign/campaign.h"
 
-#include <sched.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -11,18 +9,12 @@
 #include "campaign/overlay_plots.h"
 #include "core/errors.h"
 #include "core/read_file.h"
+#include "core/worker_threads.h"
 #include "run/run_folder.h"
 
 namespace korvel {
 
 namespace {
-
-int usable_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
-  const unsigned n = std::thread::hardware_concurrency();
-  return n > 0 ? static_cast<int>(n) : 1;
-}
 
 // The folder named twice, or "" when every one is named once.
 std::string repeated(const std::vector<CampaignFolder>& folders) {
@@ -123,7 +115,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (!line.saida.empty() && !std::filesystem::is_directory(line.saida, error))
     return report_failure("ERRO: pasta de saida " + line.saida + ": nao existe");
 
-  const int jobs = line.trabalhos > 0 ? line.trabalhos : usable_cores();
+  const int jobs = line.trabalhos > 0 ? line.trabalhos : static_cast<int>(usable_cores());
   const std::vector<FolderResult> results = run_folders(folders, jobs, options, stdout);
   const std::string summary = campaign_summary(results);
   bool all = true;

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 
+#include "core/worker_threads.h"
 #include "run/run_folder.h"
 
 namespace korvel {
@@ -38,8 +40,8 @@ void write_all(int fd, const std::string& bytes) {
 }
 
 // In the child: the run, then its figures; never returns.
-[[noreturn]] void child_run(const CampaignFolder& folder, const RunOptions& options, int console_fd,
-                            int figures_fd) {
+[[noreturn]] void child_run(const CampaignFolder& folder, const RunOptions& options, int cores,
+                            int console_fd, int figures_fd) {
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGTERM);  // a campaign that is killed takes its runs with it
 #endif
@@ -51,6 +53,7 @@ void write_all(int fd, const std::string& bytes) {
     dup2(nothing, STDIN_FILENO);
     close(nothing);
   }
+  pool_limits().cores = cores;
   Run run;
   const int status = run_in_folder(folder.path, FolderRun{options, false, true}, run);
   if (status == 0) write_all(figures_fd, encode(firing_of(run)));
@@ -87,7 +90,8 @@ void print_block(const FolderResult& r, std::FILE* out) {
 
 // Starts the run of the folder in a child process; nullopt (errno set) when it cannot.
 std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder,
-                                 const RunOptions& options, const std::vector<Child>& running) {
+                                 const RunOptions& options, int cores,
+                                 const std::vector<Child>& running) {
   int console_pipe[2], figures_pipe[2];
   if (pipe2(console_pipe, O_CLOEXEC) != 0) return std::nullopt;
   if (pipe2(figures_pipe, O_CLOEXEC) != 0) {
@@ -106,7 +110,7 @@ std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder
     }
     close(console_pipe[0]);
     close(figures_pipe[0]);
-    child_run(folder, options, console_pipe[1], figures_pipe[1]);
+    child_run(folder, options, cores, console_pipe[1], figures_pipe[1]);
   }
   const int error = errno;
   close(console_pipe[1]);
@@ -131,13 +135,17 @@ std::string block_heading(const FolderResult& r) {
 std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,
                                       const RunOptions& options, std::FILE* out) {
   std::vector<FolderResult> results(folders.size());
+  // The cores are shared among the runs that go on together: a run on a core of its own formats
+  // its tables and solves on one thread, with no pool to feed.
+  const int together = std::max(1, std::min(jobs, static_cast<int>(folders.size())));
+  const int cores = std::max(1, static_cast<int>(usable_cores()) / together);
   std::vector<Child> running;
   std::size_t next = 0;
   while (next < folders.size() || !running.empty()) {
     while (next < folders.size() && static_cast<int>(running.size()) < jobs) {
       FolderResult& r = results[next];
       r.folder = folders[next];
-      const std::optional<Child> child = start_child(next, r.folder, options, running);
+      const std::optional<Child> child = start_child(next, r.folder, options, cores, running);
       if (child) {
         running.push_back(*child);
       } else {

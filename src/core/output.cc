@@ -17,6 +17,7 @@ namespace korvel {
 namespace {
 
 constexpr std::size_t kWriteBlock = 1 << 20;  // bytes gathered before a file write
+constexpr std::size_t kSendBlock = 16 << 20;  // bytes written before their pages are sent on
 
 #if defined(__unix__) || defined(__APPLE__)
 // A plain writable file that has no other name: replacing it by a new file of the same name is
@@ -106,6 +107,7 @@ Output::Output(Output&& other) noexcept
       hidden_(std::exchange(other.hidden_, {})),
       buf_(std::move(other.buf_)),
       record_start_(other.record_start_),
+      unsent_(other.unsent_),
       failed_(other.failed_),
       error_(other.error_) {}
 
@@ -125,6 +127,19 @@ void Output::note_failure(int error_number) {
   failed_ = true;
 }
 
+// Every 16 MB the file's written pages are sent on their way to the disk (on Linux; elsewhere
+// nothing is done). A file that replaces another by a rename has all its blocks allocated at
+// the rename, and for a large table written beside the solve that took 50 ms at the table's
+// turn; sent on as they come, they are allocated while the file is written.
+void Output::wrote(std::size_t bytes) {
+  unsent_ += bytes;
+  if (unsent_ < kSendBlock) return;
+  unsent_ = 0;
+#if defined(__linux__)
+  ::sync_file_range(::fileno(stream_), 0, 0, SYNC_FILE_RANGE_WRITE);  // advice: errors ignored
+#endif
+}
+
 void Output::end_record() {
   buf_.append("\r\n", 2);
   if (kind_ == Kind::console || (kind_ == Kind::file && buf_.size() >= kWriteBlock)) flush();
@@ -140,6 +155,7 @@ void Output::write_block(std::string_view records) {
       note_failure(errno);
     }
     if (kind_ == Kind::console) std::fflush(stream_);
+    if (kind_ == Kind::file) wrote(records.size());
   }
   record_start_ = buf_.size();
 }
@@ -153,6 +169,7 @@ void Output::flush() {
   if (stream_ == nullptr || buf_.empty()) return;
   if (std::fwrite(buf_.data(), 1, buf_.size(), stream_) != buf_.size()) note_failure(errno);
   if (kind_ == Kind::console) std::fflush(stream_);
+  if (kind_ == Kind::file) wrote(buf_.size());
   buf_.clear();
   record_start_ = 0;
 }

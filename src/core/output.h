@@ -59,6 +59,7 @@ class Output {
   enum class Kind { file, console, memory };
   Output(Kind kind, std::FILE* stream, std::string path, std::string hidden = {});
   void note_failure(int error_number);
+  void wrote(std::size_t bytes);
 
   Kind kind_;
   std::FILE* stream_;
@@ -66,6 +67,7 @@ class Output {
   std::string hidden_;  // the file written until close() gives it path_; empty: written in place
   std::string buf_;
   std::size_t record_start_ = 0;
+  std::size_t unsent_ = 0;  // bytes written to the file since its pages were last sent on
   bool failed_ = false;
   int error_ = 0;  // the system's error number of the first failure
 };

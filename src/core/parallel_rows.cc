@@ -20,10 +20,12 @@ constexpr unsigned kMaxWorkers = 8;
 // Rows per chunk: 4096 rows are about 1 MB of the widest table.
 int64_t chunk_rows() { return std::max<int64_t>(1, pool_limits().chunk_rows); }
 
+// No more workers than chunks: a worker without a chunk would only hold its buffers.
 unsigned worker_count(int64_t rows) {
-  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned cores = usable_cores();
   if (cores < 2 || rows < 2 * chunk_rows()) return 0;
-  return std::min(cores, kMaxWorkers);
+  const int64_t chunks = (rows + chunk_rows() - 1) / chunk_rows();
+  return static_cast<unsigned>(std::min<int64_t>(std::min(cores, kMaxWorkers), chunks));
 }
 
 // One buffer of the ring: the chunk it holds once formatted, -1 while none.

@@ -3,6 +3,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <sched.h>
+
+#include <algorithm>
 
 namespace korvel {
 
@@ -15,6 +18,16 @@ void share_allocator_arenas() {
 #if defined(__GLIBC__)
   mallopt(M_ARENA_MAX, 2);
 #endif
+}
+
+unsigned usable_cores() {
+  const int limit = pool_limits().cores.load();
+  if (limit > 0) return static_cast<unsigned>(limit);
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  }
+  return std::max(1u, std::thread::hardware_concurrency());
 }
 
 bool thread_allowed() {

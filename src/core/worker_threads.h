@@ -18,6 +18,7 @@ struct PoolLimits {
   int32_t min_record_samples = 1 << 16;  // smaller records are read by the calling thread alone
   int64_t chunk_rows = 4096;             // rows per chunk; rows are formatted apart from 2 chunks
   std::atomic<int> threads_allowed{-1};  // threads that may still start; -1: as many as start
+  std::atomic<int> cores{0};             // cores the pools may keep busy; 0: all this process has
 };
 
 // The limits of this process; tests and fuzz targets change them.
@@ -27,6 +28,9 @@ PoolLimits& pool_limits();
 // thread an arena of its own that reserves 64 MB of address space, and under a limit on it
 // (ulimit -v) the rows of a large table then find no memory at all.
 void share_allocator_arenas();
+
+// The cores the pools may keep busy: the limit above, or else the cores this process may run on.
+unsigned usable_cores();
 
 // True when one more thread may start (and counts it), false when the limit above is reached.
 bool thread_allowed();

@@ -46,7 +46,7 @@ std::vector<RecordChunk> split_record(std::string_view bytes, int32_t nc, unsign
 }
 
 unsigned record_readers(int32_t nc) {
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = usable_cores();
   if (nc < pool_limits().min_record_samples || cores < 2) return 1;
   return std::min(cores, kMaxReaders);
 }

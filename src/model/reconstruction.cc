@@ -7,6 +7,7 @@
 
 #include "core/constants.h"
 #include "core/parallel_rows.h"
+#include "core/worker_threads.h"
 #include "model/solve_chain.h"
 #include "model/speculative_solve.h"
 #include "text/layout.h"

@@ -1,7 +1,5 @@
 #include "model/speculative_solve.h"
 
-#include <sched.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -278,14 +276,6 @@ class Worker final : public TrialListener {
 };
 
 }  // namespace
-
-unsigned usable_cores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-  }
-  return std::max(1u, std::thread::hardware_concurrency());
-}
 
 bool solve_speculatively(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
                          SolveProgress* progress) {

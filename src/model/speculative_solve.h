@@ -43,7 +43,4 @@ namespace korvel {
 bool solve_speculatively(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
                          SolveProgress* progress);
 
-// The cores this process may run on (at least 1).
-unsigned usable_cores();
-
 }  // namespace korvel

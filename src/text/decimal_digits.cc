@@ -1,9 +1,13 @@
 #include "text/decimal_digits.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+
+#include "numeric/double_double.h"
 
 namespace korvel {
 
@@ -15,24 +19,81 @@ constexpr double kPow10[] = {
 constexpr int kMaxExactPow = 22;
 constexpr double kTwo53 = 9007199254740992.0;
 
+// 10^0 to 10^16 as integers.
+constexpr auto kPow10Int = [] {
+  std::array<uint64_t, 17> p{};
+  p[0] = 1;
+  for (std::size_t k = 1; k < p.size(); ++k) p[k] = 10 * p[k - 1];
+  return p;
+}();
+
+// The two digits of each number below 100, one after another.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Rounds y, the scaled value, to an integer when the true scaled value Y (|Y - y| at most half an
 // ulp of y) is certain to round the same way. Exact ties and near-ties return false.
 bool certain_round(double y, uint64_t& n) {
   if (!(y < kTwo53)) return false;
-  const double whole = std::floor(y);
-  const double fraction = y - whole;  // exact
+  const auto whole = static_cast<uint64_t>(y);             // y is not negative: its floor
+  const double fraction = y - static_cast<double>(whole);  // exact
   const double margin = y * 0x1p-52;
   if (std::fabs(fraction - 0.5) <= margin) return false;
-  n = static_cast<uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  n = whole + (fraction > 0.5 ? 1 : 0);
   return true;
 }
 
-// The decimal digits of n, exactly count of them (leading zeros where n is shorter).
-void put_digits(uint64_t n, int count, char* out) {
-  for (int i = count - 1; i >= 0; --i) {
-    out[i] = static_cast<char>('0' + n % 10);
-    n /= 10;
+// The last C decimal digits of n, leading zeros where n is shorter, two at a time.
+template <int C>
+void put_last(uint32_t n, char* out) {
+  if constexpr (C >= 2) {
+    put_last<C - 2>(n / 100, out);
+    std::memcpy(out + C - 2, kDigitPairs + 2 * (n % 100), 2);
+  } else if constexpr (C == 1) {
+    out[0] = static_cast<char>('0' + n % 10);
   }
+}
+
+// The count (at most 8) last decimal digits of n < 10^8.
+void put_eight(uint32_t n, int count, char* out) {
+  switch (count) {
+    case 1:
+      put_last<1>(n, out);
+      return;
+    case 2:
+      put_last<2>(n, out);
+      return;
+    case 3:
+      put_last<3>(n, out);
+      return;
+    case 4:
+      put_last<4>(n, out);
+      return;
+    case 5:
+      put_last<5>(n, out);
+      return;
+    case 6:
+      put_last<6>(n, out);
+      return;
+    case 7:
+      put_last<7>(n, out);
+      return;
+    default:
+      put_last<8>(n, out);
+      return;
+  }
+}
+
+// The decimal digits of n, exactly count of them (at most 24), leading zeros where n is shorter.
+void put_digits(uint64_t n, int count, char* out) {
+  if (count > 8) {
+    put_digits(n / 100000000, count - 8, out);
+    put_eight(static_cast<uint32_t>(n % 100000000), 8, out + count - 8);
+    return;
+  }
+  put_eight(static_cast<uint32_t>(n % 100000000), count, out);
 }
 
 int decimal_count(uint64_t n) {
@@ -45,10 +106,11 @@ int decimal_count(uint64_t n) {
 }
 
 bool fast_significant(double a, int p, char* digits, int& exponent) {
-  int e2 = 0;
-  std::frexp(a, &e2);  // a in [2^(e2-1), 2^e2)
-  int e10 =
-      static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120));  // floor(log10 a) or one less
+  const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);  // a is positive
+  if (biased == 0) return false;                                          // subnormal
+  // a in [2^e2, 2^(e2+1)); floor(e2 log10 2) is floor(log10 a) or one less.
+  const int e2 = biased - 1023;
+  int e10 = (e2 * 78913) >> 18;  // 78913 / 2^18 is log10 2 closely enough for |e2| < 1650
   for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
     const int s = p - 1 - e10;
     if (s > kMaxExactPow || s < -kMaxExactPow) return false;
@@ -56,13 +118,47 @@ bool fast_significant(double a, int p, char* digits, int& exponent) {
     if (y >= kPow10[p]) continue;  // the estimate was one too low
     uint64_t n = 0;
     if (!certain_round(y, n)) return false;
-    if (n < static_cast<uint64_t>(kPow10[p - 1]))
+    if (n < kPow10Int[static_cast<std::size_t>(p - 1)])
       return false;  // not expected; let the library decide
-    if (n == static_cast<uint64_t>(kPow10[p])) {
+    if (n == kPow10Int[static_cast<std::size_t>(p)]) {
       n /= 10;
       ++e10;
     }
     put_digits(n, p, digits);
+    exponent = e10;
+    return true;
+  }
+  return false;
+}
+
+// 16 digits: the scaled value comes near 2^53, where the one rounding of a scaling in double is
+// too coarse to decide; the product with the power of ten is kept exactly, as hi + lo.
+bool fast_sixteen(double a, char* digits, int& exponent) {
+  const int biased = static_cast<int>(std::bit_cast<uint64_t>(a) >> 52);
+  if (biased == 0) return false;
+  int e10 = ((biased - 1023) * 78913) >> 18;
+  for (int attempt = 0; attempt < 2; ++attempt, ++e10) {
+    const int s = 15 - e10;
+    if (s < 0 || s > kMaxExactPow) return false;  // no exact product for a division
+    const dd::DD y = dd::two_prod(a, kPow10[s]);  // a 10^s exactly: a >= 1e-7, below 1e16
+    if (y.hi >= kPow10[16]) {
+      // 10^16 can be a rounding up of a value just below it, which has 16 nines.
+      if (y.hi == kPow10[16] && y.lo < 0) return false;
+      continue;  // the estimate was one too low
+    }
+    if (!(y.hi < kTwo53)) return false;
+    // y = whole + f, f = (hi - whole) + lo found within 2^-53: |lo| is at most half an ulp of
+    // hi, so f is in [-1/2, 5/4), and -1/2 only where hi is a whole number of 2^52 or more.
+    const auto whole = static_cast<uint64_t>(y.hi);
+    const double f = (y.hi - static_cast<double>(whole)) + y.lo;
+    if (std::fabs(f - 0.5) <= 0x1p-50 || std::fabs(f + 0.5) <= 0x1p-50) return false;
+    uint64_t n = whole + (f > 0.5 ? 1 : 0);
+    if (n < kPow10Int[15]) return false;
+    if (n == kPow10Int[16]) {
+      n /= 10;
+      ++e10;
+    }
+    put_digits(n, 16, digits);
     exponent = e10;
     return true;
   }
@@ -91,6 +187,7 @@ int significant_digits(double x, int p, char* digits) {
   }
   int exponent = 0;
   if (p <= 15 && fast_significant(a, p, digits, exponent)) return exponent;
+  if (p == 16 && fast_sixteen(a, digits, exponent)) return exponent;
   return library_significant(a, p, digits);
 }
 

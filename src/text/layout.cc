@@ -1,5 +1,6 @@
 #include "text/layout.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -163,10 +164,11 @@ class Parser {
 };
 
 // The record being built at the end of the output's pending bytes, with a column cursor that
-// T can move left over what is already written.
+// T can move left over what is already written. Blanks as wide as the layout's record are laid
+// ahead, so that a field is only written over; finish() takes back those after the last field.
 class RecordCursor {
  public:
-  explicit RecordCursor(Output& out) : buf_(out.pending()), start_(out.record_start()) {}
+  RecordCursor(Output& out, std::size_t width) : buf_(out.pending()) { restart(out, width); }
 
   // n characters at the cursor, to be filled by the caller; the cursor moves past them.
   char* field(int n) {
@@ -174,6 +176,7 @@ class RecordCursor {
     const auto width = static_cast<std::size_t>(n);
     if (buf_.size() < at + width) buf_.resize(at + width, ' ');
     col_ += width;
+    end_ = std::max(end_, col_);
     return buf_.data() + at;
   }
   void put(std::string_view s) {
@@ -182,15 +185,20 @@ class RecordCursor {
   }
   void move_to(int column) { col_ = column > 1 ? static_cast<std::size_t>(column - 1) : 0; }
   void skip(int n) { col_ += static_cast<std::size_t>(n); }
-  void restart(Output& out) {
+  void restart(Output& out, std::size_t width) {
     start_ = out.record_start();
     col_ = 0;
+    end_ = buf_.size() - start_;
+    if (buf_.size() < start_ + width) buf_.resize(start_ + width, ' ');
   }
+  // The record ends after its last field.
+  void finish() { buf_.resize(start_ + end_); }
 
  private:
   std::string& buf_;
-  std::size_t start_;
+  std::size_t start_ = 0;
   std::size_t col_ = 0;
+  std::size_t end_ = 0;  // columns of the record written so far
 };
 
 [[noreturn]] void wrong_item(const Descriptor& d) {
@@ -236,12 +244,35 @@ void put_value(RecordCursor& rec, const Descriptor& d, const Item& v) {
   }
 }
 
+// The columns of the first record by the number of values: the record ends before the data
+// descriptor that finds the values used up, or at the first slash.
+std::vector<std::size_t> record_widths(const std::vector<Descriptor>& list) {
+  std::vector<std::size_t> widths;
+  std::size_t widest = 0;
+  std::size_t col = 0;
+  for (const Descriptor& d : list) {
+    if (d.kind == Kind::slash) break;
+    if (d.is_data()) widths.push_back(widest);
+    if (d.kind == Kind::t) {
+      col = d.w > 1 ? static_cast<std::size_t>(d.w - 1) : 0;
+    } else if (d.kind == Kind::x) {
+      col += static_cast<std::size_t>(d.w);
+    } else if (d.kind == Kind::literal || d.is_data()) {
+      col += d.kind == Kind::literal ? d.text.size() : static_cast<std::size_t>(d.w);
+      widest = std::max(widest, col);
+    }
+  }
+  widths.push_back(widest);
+  return widths;
+}
+
 }  // namespace
 
-Layout::Layout(std::string_view notation) : list_(Parser(notation).layout()) {}
+Layout::Layout(std::string_view notation)
+    : list_(Parser(notation).layout()), widths_(record_widths(list_)) {}
 
 void write_record(Output& out, const Layout& layout, std::span<const Item> values) {
-  RecordCursor rec(out);
+  RecordCursor rec(out, layout.width(values.size()));
   std::size_t next = 0;
   for (const Descriptor& d : layout.descriptors()) {
     if (d.is_data()) {
@@ -260,13 +291,15 @@ void write_record(Output& out, const Layout& layout, std::span<const Item> value
         rec.skip(d.w);
         break;
       case Kind::slash:
+        rec.finish();
         out.end_record();
-        rec.restart(out);
+        rec.restart(out, 0);
         break;
       default:
         break;
     }
   }
+  rec.finish();
   if (next != values.size()) throw std::invalid_argument("more values than data descriptors");
   out.end_record();
 }

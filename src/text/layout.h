@@ -59,9 +59,15 @@ class Layout {
   // Throws std::invalid_argument on a malformed layout (a fault of the program, not of input).
   explicit Layout(std::string_view notation);
   const std::vector<Descriptor>& descriptors() const { return list_; }
+  // The columns of its first record when written with that many values, counting an A without
+  // a width as none.
+  std::size_t width(std::size_t values) const {
+    return widths_[values < widths_.size() ? values : widths_.size() - 1];
+  }
 
  private:
   std::vector<Descriptor> list_;
+  std::vector<std::size_t> widths_;  // by the number of values
 };
 
 // Writes the values with the layout, beginning a new record and ending the last record begun.

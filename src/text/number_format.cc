@@ -41,16 +41,16 @@ void put_special(char* out, int w, double x) {
 }
 
 // Writes sign, mantissa "d.ddd" (one digit, the point, d digits) and the exponent: E, sign and two
-// digits up to 99, or sign and three digits with or without the letter. Returns the length.
+// digits up to 99, or sign and three digits with or without the letter. Returns the length,
+// which is exponent_length(x, d, letter_always).
 int exponent_form(char* text, double x, int d, bool letter_always) {
   int n = 0;
   if (std::signbit(x) && x != 0) text[n++] = '-';
-  char digits[20];
-  const int exponent = significant_digits(x, d + 1, digits);
-  text[n++] = digits[0];
-  text[n++] = '.';
-  std::memcpy(text + n, digits + 1, static_cast<std::size_t>(d));
-  n += d;
+  // The digits go one place to the right; the first then moves before the point.
+  const int exponent = significant_digits(x, d + 1, text + n + 1);
+  text[n] = text[n + 1];
+  text[n + 1] = '.';
+  n += d + 2;
   const int magnitude = exponent < 0 ? -exponent : exponent;
   const bool three = magnitude > 99 || letter_always;
   if (magnitude <= 99 || letter_always) text[n++] = 'E';
@@ -59,6 +59,10 @@ int exponent_form(char* text, double x, int d, bool letter_always) {
   text[n++] = static_cast<char>('0' + magnitude / 10 % 10);
   text[n++] = static_cast<char>('0' + magnitude % 10);
   return n;
+}
+
+int exponent_length(double x, int d, bool letter_always) {
+  return (std::signbit(x) && x != 0 ? 1 : 0) + d + 2 + (letter_always ? 5 : 4);
 }
 
 }  // namespace
@@ -98,8 +102,13 @@ void put_exponent(char* out, int w, int d, double x) {
     put_special(out, w, x);
     return;
   }
-  char text[48];
-  justify(out, w, text, exponent_form(text, x, d, false));
+  const int n = exponent_length(x, d, false);
+  if (n > w) {
+    fill(out, w, '*');
+    return;
+  }
+  fill(out, w - n, ' ');
+  exponent_form(out + (w - n), x, d, false);
 }
 
 void put_integer(char* out, int w, int64_t v) {

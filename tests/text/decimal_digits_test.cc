@@ -75,6 +75,32 @@ TEST(DecimalDigits, SignificantDigitsMatchTheLibrary) {
   }
 }
 
+// Sixteen digits, where the scaled value comes near 2^53: exact ties (n + 1/2 below 2^52) and
+// values a rounding away from a tie at every scale the list-directed reals use.
+TEST(DecimalDigits, SixteenDigitsAtTiesAndNearTies) {
+  std::mt19937_64 rng(16);
+  std::uniform_int_distribution<uint64_t> n16(1000000000000000, 9999999999999999);
+  for (int i = 0; i < 200000; ++i) {
+    const uint64_t n = n16(rng);
+    const double tie = static_cast<double>(n % (1ull << 52)) + 0.5;
+    ASSERT_EQ(library_scientific(tie, 16), ours_scientific(tie, 16)) << tie;
+    const double near =
+        (static_cast<double>(n) + 0.5) / std::pow(10.0, static_cast<double>(i % 23));
+    for (double a : {near, std::nextafter(near, 0.0), std::nextafter(near, 1e300)}) {
+      ASSERT_EQ(library_scientific(a, 16), ours_scientific(a, 16)) << a;
+    }
+  }
+  // Just below a power of ten the scaled value can round up to 10^16 and still have 16 nines.
+  for (int k = -9; k <= 18; ++k) {
+    double a = std::pow(10.0, k);
+    for (int step = 0; step < 8; ++step) {
+      a = std::nextafter(a, 0.0);
+      for (int p = 14; p <= 17; ++p)
+        ASSERT_EQ(library_scientific(a, p), ours_scientific(a, p)) << a;
+    }
+  }
+}
+
 TEST(DecimalDigits, FixedDigitsMatchTheLibrary) {
   std::mt19937_64 rng(1231);
   for (int i = 0; i < 1000000; ++i) {

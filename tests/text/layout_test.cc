@@ -51,6 +51,8 @@ TEST(WriteRecord, Shapes) {
       {"('abcdef',T3,'X')", {}, "abXdef\r\n"},             // T moves left and overwrites
       {"('it''s')", {}, "it's\r\n"},
       {"(1X,'a',3X,'b')", {}, " a   b\r\n"},
+      {"(A,3X)", {"a"}, "a\r\n"},                         // blanks skipped at the end are not written
+      {"(F5.1,' m',F5.1,' s')", {1.0}, "  1.0 m\r\n"},   // the record ends where the values do
       {"(T2,'F',T18,5(3X, 1PE15.6))", {2.5}, " F" + std::string(15, ' ') + "      2.500000E+00\r\n"},
   };
   // clang-format on
