@@ -3,7 +3,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
 #include <sched.h>
+#endif
 
 #include <algorithm>
 
@@ -23,10 +25,12 @@ void share_allocator_arenas() {
 unsigned usable_cores() {
   const int limit = pool_limits().cores.load();
   if (limit > 0) return static_cast<unsigned>(limit);
+#if defined(__linux__)
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
   }
+#endif
   return std::max(1u, std::thread::hardware_concurrency());
 }
 
