@@ -9,7 +9,7 @@
 #include "core/parallel_rows.h"
 #include "core/worker_threads.h"
 #include "model/solve_chain.h"
-#include "model/speculative_solve.h"
+#include "model/two_thread_solve.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -73,7 +73,7 @@ void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress*
   }
   if (converged) {
     converged = speculation == Speculation::on
-                    ? solve_speculatively(run, chain, last, trials, progress)
+                    ? solve_on_two_threads(run, chain, last, trials, progress)
                     : solve_in_order(run, chain, last, trials, progress);
   }
   run.ch.model = chain.model;

@@ -1,4 +1,4 @@
-#include "model/speculative_solve.h"
+#include "model/two_thread_solve.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +78,7 @@ Outcome solve(const Window& w, bool speculative, SolveProgress* progress = nullp
   out.chain.next = w.first;
   out.chain.P = out.run.in.pa + 100.0;
   const int32_t last = out.run.win.i_tf;
-  out.converged = speculative ? solve_speculatively(out.run, out.chain, last, out.trials, progress)
+  out.converged = speculative ? solve_on_two_threads(out.run, out.chain, last, out.trials, progress)
                               : solve_in_order(out.run, out.chain, last, out.trials, progress);
   return out;
 }
@@ -148,14 +148,14 @@ std::vector<Window> random_windows() {
   return windows;
 }
 
-TEST(SpeculativeSolve, RandomWindowsGiveTheInOrderBits) {
+TEST(TwoThreadSolve, RandomWindowsGiveTheInOrderBits) {
   for (const Window& w : random_windows()) {
     SCOPED_TRACE(w.name);
     expect_same(solve(w, false), solve(w, true));
   }
 }
 
-TEST(SpeculativeSolve, EdgeWindowsGiveTheInOrderBits) {
+TEST(TwoThreadSolve, EdgeWindowsGiveTheInOrderBits) {
   std::mt19937_64 rng(4);
   const std::vector<double> steady = burn(rng, 200, 3, 0, 0);
   const std::vector<double> gappy = burn(rng, 200, 3, 0.3, 0);
@@ -182,7 +182,7 @@ TEST(SpeculativeSolve, EdgeWindowsGiveTheInOrderBits) {
 }
 
 // Where the second thread cannot start, the samples are solved on this one.
-TEST(SpeculativeSolve, WithoutASecondThread) {
+TEST(TwoThreadSolve, WithoutASecondThread) {
   std::mt19937_64 rng(5);
   const Window w{"no thread", kShapes[1], burn(rng, 300, 3, 0.01, 0)};
   const Outcome want = solve(w, false);
@@ -193,7 +193,7 @@ TEST(SpeculativeSolve, WithoutASecondThread) {
 }
 
 // A writer that reads the samples as they are published sees their final values.
-TEST(SpeculativeSolve, PublishedSamplesAreFinal) {
+TEST(TwoThreadSolve, PublishedSamplesAreFinal) {
   std::mt19937_64 rng(9);
   const Window w{"long", kShapes[1], burn(rng, 40000, 3, 0.001, 0)};
   const Outcome want = solve(w, false);
@@ -211,7 +211,7 @@ TEST(SpeculativeSolve, PublishedSamplesAreFinal) {
       }
     }
   });
-  got.converged = solve_speculatively(got.run, got.chain, 40000, got.trials, &progress);
+  got.converged = solve_on_two_threads(got.run, got.chain, 40000, got.trials, &progress);
   progress.publish(40000);
   reader.join();
   expect_same(want, got);

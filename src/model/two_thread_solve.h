@@ -40,7 +40,7 @@ namespace korvel {
 
 // The contract of solve_in_order, on this thread and one more. Where no second thread can start,
 // on this thread alone.
-bool solve_speculatively(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
-                         SolveProgress* progress);
+bool solve_on_two_threads(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
+                          SolveProgress* progress);
 
 }  // namespace korvel

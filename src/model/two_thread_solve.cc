@@ -1,4 +1,4 @@
-#include "model/speculative_solve.h"
+#include "model/two_thread_solve.h"
 
 #include <algorithm>
 #include <atomic>
@@ -277,8 +277,8 @@ class Worker final : public TrialListener {
 
 }  // namespace
 
-bool solve_speculatively(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
-                         SolveProgress* progress) {
+bool solve_on_two_threads(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
+                          SolveProgress* progress) {
   if (chain.next > last) return true;
   Shared sh{run, last, trials, progress};
   // The start evaluation of the first sample, as its leader would have had it made.

@@ -33,7 +33,7 @@ Outcome run_demo(const std::function<void(const DemoFolder&)>& change, const cha
   return out;
 }
 
-TEST(SpeculativeRun, TwoThreadsWriteTheBytesOfOne) {
+TEST(TwoThreadRun, TwoThreadsWriteTheBytesOfOne) {
   struct Case {
     const char* what;
     std::function<void(const DemoFolder&)> change;
