@@ -58,32 +58,11 @@ void put_last(uint32_t n, char* out) {
 
 // The count (at most 8) last decimal digits of n < 10^8.
 void put_eight(uint32_t n, int count, char* out) {
-  switch (count) {
-    case 1:
-      put_last<1>(n, out);
-      return;
-    case 2:
-      put_last<2>(n, out);
-      return;
-    case 3:
-      put_last<3>(n, out);
-      return;
-    case 4:
-      put_last<4>(n, out);
-      return;
-    case 5:
-      put_last<5>(n, out);
-      return;
-    case 6:
-      put_last<6>(n, out);
-      return;
-    case 7:
-      put_last<7>(n, out);
-      return;
-    default:
-      put_last<8>(n, out);
-      return;
-  }
+  using Writer = void (*)(uint32_t, char*);
+  static constexpr Writer kWriters[] = {put_last<0>, put_last<1>, put_last<2>,
+                                        put_last<3>, put_last<4>, put_last<5>,
+                                        put_last<6>, put_last<7>, put_last<8>};
+  kWriters[count](n, out);
 }
 
 // The decimal digits of n, exactly count of them (at most 24), leading zeros where n is shorter.
