@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/interruption.h"
+#include "core/process_slots.h"
 #include "core/worker_threads.h"
 #include "run/run_folder.h"
 
@@ -27,6 +29,7 @@ struct Child {
   int console_fd = -1;  // standard output and standard error of the child
   int figures_fd = -1;  // the encoded figures of a complete run
   std::string figures;
+  ChildToEnd note;  // an interrupted campaign ends the run, which removes its hidden files
 };
 
 void write_all(int fd, const std::string& bytes) {
@@ -39,12 +42,15 @@ void write_all(int fd, const std::string& bytes) {
   }
 }
 
-// In the child: the run, then its figures; never returns.
+// In the child: the run, then its figures; never returns. An interrupted run removes its own
+// hidden files and prints nothing: the campaign tells the user.
 [[noreturn]] void child_run(const CampaignFolder& folder, const RunOptions& options, int cores,
-                            int console_fd, int figures_fd) {
+                            const SharedTokens& tokens, int console_fd, int figures_fd) {
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGTERM);  // a campaign that is killed takes its runs with it
 #endif
+  forget_inherited_notes(true);
+  tokens.share_in_child();
   dup2(console_fd, STDOUT_FILENO);
   dup2(console_fd, STDERR_FILENO);
   close(console_fd);
@@ -90,7 +96,7 @@ void print_block(const FolderResult& r, std::FILE* out) {
 
 // Starts the run of the folder in a child process; nullopt (errno set) when it cannot.
 std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder,
-                                 const RunOptions& options, int cores,
+                                 const RunOptions& options, int cores, const SharedTokens& tokens,
                                  const std::vector<Child>& running) {
   int console_pipe[2], figures_pipe[2];
   if (pipe2(console_pipe, O_CLOEXEC) != 0) return std::nullopt;
@@ -110,7 +116,7 @@ std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder
     }
     close(console_pipe[0]);
     close(figures_pipe[0]);
-    child_run(folder, options, cores, console_pipe[1], figures_pipe[1]);
+    child_run(folder, options, cores, tokens, console_pipe[1], figures_pipe[1]);
   }
   const int error = errno;
   close(console_pipe[1]);
@@ -121,7 +127,8 @@ std::optional<Child> start_child(std::size_t index, const CampaignFolder& folder
     errno = error;
     return std::nullopt;
   }
-  return Child{index, pid, console_pipe[0], figures_pipe[0], {}};
+  return Child{index,           pid, console_pipe[0],
+               figures_pipe[0], {},  ChildToEnd(pid, ChildToEnd::Kind::process)};
 }
 
 }  // namespace
@@ -138,16 +145,21 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
   // The cores are shared among the runs that go on together: a run on a core of its own formats
   // its tables and solves on one thread, with no pool to feed.
   const int together = std::max(1, std::min(jobs, static_cast<int>(folders.size())));
-  const int cores = std::max(1, static_cast<int>(usable_cores()) / together);
+  const int all_cores = static_cast<int>(usable_cores());
+  const int cores = std::max(1, all_cores / together);
+  // The runs' plotters share the cores that no run is using: one token each. A run that ends
+  // with no other to take its place leaves its core to the plotters of the others.
+  int tokens_out = std::max(0, all_cores - together);
+  SharedTokens tokens(tokens_out);
   std::vector<Child> running;
   std::size_t next = 0;
   while (next < folders.size() || !running.empty()) {
     while (next < folders.size() && static_cast<int>(running.size()) < jobs) {
       FolderResult& r = results[next];
       r.folder = folders[next];
-      const std::optional<Child> child = start_child(next, r.folder, options, cores, running);
+      std::optional<Child> child = start_child(next, r.folder, options, cores, tokens, running);
       if (child) {
-        running.push_back(*child);
+        running.push_back(std::move(*child));
       } else {
         r.console = "ERRO: nao foi possivel criar o processo da pasta: " +
                     std::string(std::strerror(errno)) + "\r\n";
@@ -181,6 +193,11 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
       if (r.status == 0) r.firing = decode(c.figures);
       print_block(r, out);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    const int idle = std::max(0, all_cores - static_cast<int>(running.size()));
+    if (next >= folders.size() && idle > tokens_out) {
+      tokens.add(idle - tokens_out);
+      tokens_out = idle;
     }
   }
   return results;

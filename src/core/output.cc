@@ -1,6 +1,7 @@
 #include "core/output.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -59,8 +60,12 @@ std::FILE* create_new(const std::string& path) {
 
 }  // namespace
 
-Output::Output(Kind kind, std::FILE* stream, std::string path, std::string hidden)
-    : kind_(kind), stream_(stream), path_(std::move(path)), hidden_(std::move(hidden)) {
+Output::Output(Kind kind, std::FILE* stream, std::string path, std::string hidden, HiddenPath note)
+    : kind_(kind),
+      stream_(stream),
+      path_(std::move(path)),
+      hidden_(std::move(hidden)),
+      removal_note_(std::move(note)) {
   if (kind_ == Kind::file) buf_.reserve(kWriteBlock + 4096);
   if (stream_ != nullptr && kind_ == Kind::file) {
     std::setvbuf(stream_, nullptr, _IONBF, 0);  // we gather the blocks ourselves
@@ -71,9 +76,10 @@ Output Output::file(const std::string& path) {
 #if defined(__unix__) || defined(__APPLE__)
   std::string hidden = hidden_path(path, ".parcial");
   if (replaceable_by_rename(path) && replaceable_by_rename(hidden)) {
+    HiddenPath note(hidden, HiddenPath::Kind::file);  // noted before it exists
     std::FILE* stream = create_new(hidden);
     if (stream == nullptr) throw write_error(path, errno);
-    return Output(Kind::file, stream, path, std::move(hidden));
+    return Output(Kind::file, stream, path, std::move(hidden), std::move(note));
   }
 #endif
   return file_in_place(path);
@@ -96,6 +102,18 @@ bool replaceable_by_rename(const std::string& path) {
 #endif
 }
 
+int move_into_place(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  if (replaceable_by_rename(to)) {
+    std::filesystem::rename(from, to, ec);
+  } else {
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    std::error_code ignored;
+    std::filesystem::remove(from, ignored);
+  }
+  return ec ? ec.value() : 0;
+}
+
 Output Output::console() { return Output(Kind::console, stdout, "console"); }
 
 Output Output::memory() { return Output(Kind::memory, nullptr, "memory"); }
@@ -105,6 +123,7 @@ Output::Output(Output&& other) noexcept
       stream_(std::exchange(other.stream_, nullptr)),
       path_(std::move(other.path_)),
       hidden_(std::exchange(other.hidden_, {})),
+      removal_note_(std::move(other.removal_note_)),
       buf_(std::move(other.buf_)),
       record_start_(other.record_start_),
       unsent_(other.unsent_),
@@ -186,10 +205,9 @@ void Output::close() {
   if (!failed_ && !hidden.empty() && std::rename(hidden.c_str(), path_.c_str()) != 0) {
     note_failure(errno);
   }
-  if (failed_) {
-    if (!hidden.empty()) std::remove(hidden.c_str());
-    throw write_error(path_, error_);
-  }
+  if (failed_ && !hidden.empty()) std::remove(hidden.c_str());
+  removal_note_.release();
+  if (failed_) throw write_error(path_, error_);
 }
 
 }  // namespace korvel

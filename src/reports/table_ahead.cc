@@ -29,6 +29,7 @@ TableAhead::TableAhead(const Run& run, SolveProgress& progress)
       path_(table_path(run.in)),
       hidden_(hidden_path(path_, ".parcial")) {
   if (!replaceable_by_rename(path_) || !replaceable_by_rename(hidden_)) return;
+  hidden_note_ = HiddenPath(hidden_, HiddenPath::Kind::file);  // noted before it exists
   bool started = false;
   try {
     Output out = Output::file_in_place(hidden_);
@@ -37,7 +38,10 @@ TableAhead::TableAhead(const Run& run, SolveProgress& progress)
   } catch (const FileError&) {
   }
   // No hidden file or no thread: the table is written at its turn.
-  if (!started) std::remove(hidden_.c_str());
+  if (!started) {
+    std::remove(hidden_.c_str());
+    hidden_note_.release();
+  }
 }
 
 void TableAhead::write_ahead(Output out) {
@@ -67,6 +71,7 @@ TableAhead::~TableAhead() {
     writer_.join();
     std::remove(hidden_.c_str());
   }
+  hidden_note_.release();
   if (releaser_.joinable()) releaser_.join();
 }
 
@@ -88,7 +93,10 @@ void release_old(int) {}
 
 bool TableAhead::finish() {
   writer_.join();
-  if (!complete_) std::remove(hidden_.c_str());
+  if (!complete_) {
+    std::remove(hidden_.c_str());
+    hidden_note_.release();
+  }
   if (failure_) {
     try {
       std::rethrow_exception(failure_);
@@ -105,8 +113,10 @@ bool TableAhead::finish() {
     const int error_number = errno;
     release_old(old);
     std::remove(hidden_.c_str());
+    hidden_note_.release();
     throw write_error(path_, error_number);
   }
+  hidden_note_.release();
   if (old >= 0 && !start_thread(releaser_, [old] { release_old(old); })) release_old(old);
   return true;
 }

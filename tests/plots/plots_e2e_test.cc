@@ -47,11 +47,13 @@ struct Demo {
   }
   std::string log() const { return file_bytes(root() / "resultados/demo_saida_H.txt"); }
   // A stand-in plotter at the path, relative to the case folder, that notes its command line and
-  // a copy of its script.
+  // a copy of its script in the case folder (it runs in a folder of its own).
   fs::path add_plotter(const std::string& path) const {
     const fs::path p = root() / path;
     fs::create_directories(p.parent_path());
-    write_file(p, "#!/bin/sh\necho \"$0 $*\" >> calls.txt\ncp \"$1\" \"$1.seen\"\n");
+    const std::string at = root().string();
+    write_file(p, "#!/bin/sh\necho \"$0 $*\" >> '" + at + "/calls.txt'\ncp \"$1\" '" + at +
+                      "'/\"$1.seen\"\n");
     fs::permissions(p, fs::perms::owner_all);
     return p;
   }
@@ -63,6 +65,16 @@ struct Demo {
     return n;
   }
 };
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> all;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    all.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return all;
+}
 
 bool ends_with(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -100,14 +112,18 @@ TEST(PlotsEndToEnd, TheNamedPlotterGetsEachClosedScriptAndTheLocalOneNothing) {
   const fs::path named = demo.add_plotter("ferramentas/meu gnuplot");
   const RunResult r = run_korvel_in(demo.root(), "--gnuplot 'ferramentas/meu gnuplot'");
   EXPECT_EQ(0, r.status) << r.err;
-  std::string want;
+  std::vector<std::string> want;
   for (int k = 2; k <= 11; ++k) {
     const std::string script = "./gnu/korvel_curva_F-t" + std::to_string(k) + ".gnu";
-    want += named.string() + " " + script + "\n";
+    want.push_back(named.string() + " " + script);
     SCOPED_TRACE(script);
     EXPECT_EQ(file_bytes(demo.root() / script), file_bytes(demo.root() / (script + ".seen")));
   }
-  EXPECT_EQ(want, file_bytes(demo.root() / "calls.txt"));
+  // Side by side, the calls come in any order.
+  std::vector<std::string> got = lines(file_bytes(demo.root() / "calls.txt"));
+  std::sort(want.begin(), want.end());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(want, got);
   // The stand-in draws no image: one warning per image, and the run ends normally.
   EXPECT_NE(std::string::npos,
             r.err.find("AVISO: o grafico ./resultados/demo_registro_empuxo.png nao foi desenhado "
@@ -165,7 +181,8 @@ TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
 TEST(PlotsEndToEnd, AHungPlotterIsEndedAfterItsTimeLimit) {
   Demo demo;
   const fs::path hang = demo.root() / "hang.sh";
-  write_file(hang, "#!/bin/sh\necho $$ >> pids.txt\nexec sleep 60\n");
+  write_file(hang,
+             "#!/bin/sh\necho $$ >> '" + demo.root().string() + "/pids.txt'\nexec sleep 60\n");
   fs::permissions(hang, fs::perms::owner_all);
   const RunResult r =
       run_korvel_in(demo.root(), "--gnuplot '" + hang.string() + "' --tempo-limite-grafico 0.2");
@@ -183,11 +200,11 @@ TEST(PlotsEndToEnd, AHungPlotterIsEndedAfterItsTimeLimit) {
   EXPECT_TRUE(ends_with(demo.log(), kLastMessage));
 }
 
-// Killing korvel while the plotter runs ends the plotter too.
+// Killing korvel while the plotters run ends the plotters too.
 TEST(PlotsEndToEnd, KillingKorvelEndsThePlotter) {
   Demo demo;
   const fs::path hang = demo.root() / "hang.sh";
-  write_file(hang, "#!/bin/sh\necho $$ > pid.txt\nexec sleep 60\n");
+  write_file(hang, "#!/bin/sh\necho $$ >> '" + demo.root().string() + "/pid.txt'\nexec sleep 60\n");
   fs::permissions(hang, fs::perms::owner_all);
   // korvel in the background; once the plotter has written its pid, korvel is killed.
   const std::string command = "cd '" + demo.root().string() +
@@ -197,12 +214,14 @@ TEST(PlotsEndToEnd, KillingKorvelEndsThePlotter) {
                               "sleep 0.05; n=$((n+1)); done; "
                               "kill -9 $(cat korvel_pid.txt); wait) >/dev/null 2>&1";
   std::system(command.c_str());
-  const std::string pid = file_bytes(demo.root() / "pid.txt");
-  ASSERT_FALSE(pid.empty());
-  const std::string proc = "/proc/" + pid.substr(0, pid.find('\n'));
-  for (int k = 0; k < 100 && fs::exists(proc); ++k) ::usleep(20000);  // the kernel's turn
-  const std::string stat = file_bytes(proc + "/stat");
-  EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
+  const std::vector<std::string> pids = lines(file_bytes(demo.root() / "pid.txt"));
+  ASSERT_FALSE(pids.empty());
+  for (const std::string& pid : pids) {
+    const std::string proc = "/proc/" + pid;
+    for (int k = 0; k < 100 && fs::exists(proc); ++k) ::usleep(20000);  // the kernel's turn
+    const std::string stat = file_bytes(proc + "/stat");
+    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
+  }
   // clang-format off
   EXPECT_TRUE(ends_with(demo.log(), " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"));
   // clang-format on
