@@ -143,13 +143,17 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
+// The files go, and the line is written, before the children are ended: the threads that wait
+// for the children stay waiting, and so do not go on with the run (removing the same files, or
+// ending korvel) while the handler works. Once the children are ended the handler returns at
+// once into the signal.
 extern "C" void on_signal(int sig) {
   if (!first_to_handle()) {
     for (;;) pause();
   }
-  end_children();
   remove_noted();
   if (!quiet_line.load(std::memory_order_relaxed)) write_line();
+  end_children();
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);

@@ -8,7 +8,6 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -19,7 +18,6 @@
 #include <mutex>
 #ifdef __linux__
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #endif
 #endif
 
@@ -131,34 +129,10 @@ void pause_briefly(long ms) {
 }
 
 // Waits for the child to end or the time to run out; true when it has ended (it is then not yet
-// reaped). On Linux the wait is on a descriptor of the child, so its end is seen at once;
-// elsewhere, or where the kernel has none, the child is looked at every few milliseconds.
+// reaped). The child is looked at every few milliseconds: a plot that ends is seen within 4 ms
+// (a descriptor of the child, where Linux has one, is not known to valgrind).
 bool ended_within(pid_t pid, double time_limit) {
   const auto start = std::chrono::steady_clock::now();
-#if defined(__linux__) && defined(SYS_pidfd_open)
-  const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-  if (fd >= 0) {
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    bool ended = false;
-    for (;;) {
-      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-      if (!(spent.count() < time_limit)) break;
-      const double left_ms = std::ceil((time_limit - spent.count()) * 1000);
-      pollfd wait{fd, POLLIN, 0};
-      const int n = poll(&wait, 1, left_ms < 60000 ? static_cast<int>(left_ms) : 60000);
-      if (n > 0) {
-        ended = true;
-        break;
-      }
-      if (n < 0 && errno != EINTR) break;
-    }
-    close(fd);
-    if (ended) return true;
-    siginfo_t info{};
-    return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-           info.si_pid == pid;
-  }
-#endif
   long ms = 1;
   for (;;) {
     siginfo_t info{};
@@ -169,7 +143,7 @@ bool ended_within(pid_t pid, double time_limit) {
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     if (!(spent.count() < time_limit)) return false;
     pause_briefly(ms);
-    ms = std::min(ms * 2, 20L);
+    ms = std::min(ms * 2, 4L);
   }
 }
 

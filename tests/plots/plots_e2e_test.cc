@@ -1,9 +1,12 @@
 // The plots of a whole run of the real binary on the bundled demo case: the ten PNG images that
 // gnuplot draws, the plotter named by --gnuplot and never one in the data folder, no scripts
-// without graficos = 1, a normal end with one warning when no plotter exists at all, and a hung
-// plotter ended after its time limit or when korvel dies.
+// without graficos = 1, a normal end with one warning when no plotter exists at all, a hung
+// plotter ended after its time limit or when korvel dies, the plots side by side leaving what
+// one after another leaves, and an interrupted plot leaving the earlier image.
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "plot_support.h"
 #include "support/run_binary.h"
@@ -56,6 +60,13 @@ struct Demo {
                       "'/\"$1.seen\"\n");
     fs::permissions(p, fs::perms::owner_all);
     return p;
+  }
+  void no_plots() const {
+    const fs::path caso = root() / "entrada/demo_caso.txt";
+    std::string text = file_bytes(caso);
+    const std::size_t at = text.find("1                    graficos");
+    if (at != std::string::npos) text[at] = '0';
+    write_file(caso, text);
   }
   int scripts() const {
     int n = 0;
@@ -218,6 +229,148 @@ TEST(PlotsEndToEnd, KillingKorvelEndsThePlotter) {
   ASSERT_FALSE(pids.empty());
   for (const std::string& pid : pids) {
     const std::string proc = "/proc/" + pid;
+    for (int k = 0; k < 100 && fs::exists(proc); ++k) ::usleep(20000);  // the kernel's turn
+    const std::string stat = file_bytes(proc + "/stat");
+    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
+  }
+  // clang-format off
+  EXPECT_TRUE(ends_with(demo.log(), " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"));
+  // clang-format on
+}
+
+// The cores this process may run on: korvel draws that many plots at once.
+int cores_here() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
+// The hidden files and folders korvel left in resultados/.
+std::vector<std::string> hidden_in(const fs::path& dir) {
+  std::vector<std::string> hidden;
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name[0] == '.') hidden.push_back(name);
+  }
+  return hidden;
+}
+
+// A stand-in plotter: finds its script number k and the image its script names, then does what
+// body says with them ($k, $out; ROOT is the case folder).
+fs::path add_stand_in(const Demo& demo, const std::string& body) {
+  const fs::path p = demo.root() / "plotter.sh";
+  write_file(p, "#!/bin/sh\nROOT='" + demo.root().string() +
+                    "'\nk=${1##*F-t}; k=${k%.gnu}\n"
+                    "out=$(sed -n \"s/^set out '\\(.*\\)'.$/\\1/p\" \"$1\")\n" +
+                    body);
+  fs::permissions(p, fs::perms::owner_all);
+  return p;
+}
+
+// The plots drawn side by side, finishing in the reverse of their order (where the cores let
+// all ten run at once), one failing and one leaving an empty image: the console, the log and the
+// images are those that one plot after another leaves. The log is the log of the same run
+// without plots, with the plot message and the two warnings, in the plots' order, before the
+// last message.
+TEST(PlotsEndToEnd, SideBySideTheyLeaveWhatOneAfterAnotherLeaves) {
+  const bool all_at_once = cores_here() >= 10;
+  Demo plain;
+  plain.no_plots();
+  const RunResult without = run_korvel_in(plain.root());
+  ASSERT_EQ(0, without.status) << without.err;
+
+  Demo demo;
+  for (const char* suffix : kImageSuffixes) {
+    write_file(demo.root() / "resultados" / (std::string("demo_registro") + suffix),
+               std::string("anterior") + suffix);
+  }
+  // Each plot but the last waits until the one after it has ended.
+  const std::string wait = all_at_once ? "n=0\nif [ $k -lt 11 ]; then\n"
+                                         "  while [ ! -e \"$ROOT/feito_$((k+1))\" ] && "
+                                         "[ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\n"
+                                         "fi\n"
+                                       : "";
+  const fs::path plotter = add_stand_in(demo, wait +
+                                                  "r=0\ncase $k in\n"
+                                                  "  5) printf meia > \"$out\"; r=1 ;;\n"
+                                                  "  7) : > \"$out\" ;;\n"
+                                                  "  *) printf \"imagem $k\" > \"$out\" ;;\n"
+                                                  "esac\n"
+                                                  "echo $k >> \"$ROOT/ordem.txt\"\n"
+                                                  "touch \"$ROOT/feito_$k\"\nexit $r\n");
+  const RunResult r = run_korvel_in(demo.root(), "--gnuplot '" + plotter.string() + "'");
+  EXPECT_EQ(0, r.status) << r.err;
+  const std::string p0 =
+      "AVISO: o grafico ./resultados/demo_registro_p0.png nao foi desenhado (o gnuplot terminou "
+      "com o codigo 1)";
+  const std::string Ee =
+      "AVISO: o grafico ./resultados/demo_registro_Ee.png nao foi desenhado (a imagem esta vazia)";
+  EXPECT_EQ(without.out, r.out);
+  EXPECT_EQ(p0 + "\n" + Ee + "\n", r.err);
+  // clang-format off
+  std::string want_log = plain.log();
+  want_log.insert(want_log.size() - kLastMessage.size(),
+                  " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n " + p0 + "\r\n " +
+                      Ee + "\r\n");
+  // clang-format on
+  EXPECT_EQ(want_log, demo.log());
+  for (int k = 2; k <= 11; ++k) {
+    const std::string suffix = kImageSuffixes[k - 2];
+    SCOPED_TRACE(suffix);
+    const std::string want = k == 5 || k == 7 ? "anterior" + suffix : "imagem " + std::to_string(k);
+    EXPECT_EQ(want, file_bytes(demo.root() / "resultados" / ("demo_registro" + suffix)));
+  }
+  EXPECT_EQ(std::vector<std::string>{}, hidden_in(demo.root() / "resultados"));
+  if (all_at_once) {
+    EXPECT_EQ("11\n10\n9\n8\n7\n6\n5\n4\n3\n2\n", file_bytes(demo.root() / "ordem.txt"));
+  }
+}
+
+// Ctrl-C while the plotters draw: every image of the earlier run stays byte for byte, no hidden
+// file or folder is left, the plotters are ended, one line says so, and korvel ends by the
+// signal. The log shows how far the run came.
+TEST(PlotsEndToEnd, AnInterruptedPlotLeavesTheEarlierImage) {
+  Demo demo;
+  for (const char* suffix : kImageSuffixes) {
+    write_file(demo.root() / "resultados" / (std::string("demo_registro") + suffix),
+               std::string("anterior") + suffix);
+  }
+  const fs::path plotter =
+      add_stand_in(demo, "printf meia > \"$out\"\necho $$ >> \"$ROOT/pids.txt\"\nexec sleep 60\n");
+  const char* wrapper = std::getenv("KORVEL_TEST_WRAPPER");
+  const std::string command = "cd '" + demo.root().string() + "' && exec " +
+                              (wrapper ? wrapper : "") + " '" KORVEL_BINARY "' --gnuplot '" +
+                              plotter.string() + "' </dev/null >/dev/null 2>err.txt";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  const int started = std::min(10, cores_here());
+  for (int n = 0; n < 6000; ++n) {
+    const std::string pids = file_bytes(demo.root() / "pids.txt");
+    if (std::count(pids.begin(), pids.end(), '\n') >= started) break;
+    ::usleep(10000);
+  }
+  kill(pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(
+      "INTERROMPIDO: os arquivos incompletos foram apagados; os que ainda nao tinham sido "
+      "refeitos ficaram como estavam\n",
+      file_bytes(demo.root() / "err.txt"));
+  for (const char* suffix : kImageSuffixes) {
+    SCOPED_TRACE(suffix);
+    EXPECT_EQ(std::string("anterior") + suffix,
+              file_bytes(demo.root() / "resultados" / (std::string("demo_registro") + suffix)));
+  }
+  EXPECT_EQ(std::vector<std::string>{}, hidden_in(demo.root() / "resultados"));
+  const std::vector<std::string> pids = lines(file_bytes(demo.root() / "pids.txt"));
+  EXPECT_EQ(static_cast<std::size_t>(started), pids.size());
+  for (const std::string& p : pids) {
+    const std::string proc = "/proc/" + p;
     for (int k = 0; k < 100 && fs::exists(proc); ++k) ::usleep(20000);  // the kernel's turn
     const std::string stat = file_bytes(proc + "/stat");
     EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
