@@ -188,6 +188,7 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
       int wait_status = 0;
       while (waitpid(c.pid, &wait_status, 0) < 0 && errno == EINTR) {
       }
+      stop_if_interrupted();  // a run ended by an interruption gets no block
       FolderResult& r = results[c.index];
       r.status = exit_status(wait_status);
       if (r.status == 0) r.firing = decode(c.figures);

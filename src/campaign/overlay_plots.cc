@@ -141,7 +141,9 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
   fs::remove_all(staging, ec);  // left by a campaign that was killed outright
   std::vector<HiddenPath> notes;
   notes.emplace_back(staging, HiddenPath::Kind::folder);
-  if (!fs::create_directory(staging, ec)) {
+  const bool made = fs::create_directory(staging, ec);
+  notes.front().made();
+  if (!made) {
     warn_overlay(fault_of(start_process({program, script}, plotter.time_limit), ""));
     return;
   }

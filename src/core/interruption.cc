@@ -125,15 +125,38 @@ void remove_noted() {
 // Whoever comes second waits for the first to end korvel.
 bool first_to_handle() { return !handling.exchange(true); }
 
+[[noreturn]] void wait_for_the_end() {
+  for (;;) {
+#ifdef _WIN32
+    Sleep(INFINITE);
+#else
+    pause();
+#endif
+  }
+}
+
+// The moment given to what the ended children, and the threads that had just noted a path,
+// were creating.
+void grace() {
+#ifdef _WIN32
+  Sleep(20);
+#else
+  struct timespec moment {
+    0, 20 * 1000 * 1000
+  };
+  while (nanosleep(&moment, &moment) != 0) {
+  }
+#endif
+}
+
 #ifdef _WIN32
 
 BOOL WINAPI on_console_event(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
     return FALSE;
   }
-  if (!first_to_handle()) {
-    Sleep(INFINITE);
-  }
+  if (!first_to_handle()) wait_for_the_end();
+  grace();
   remove_noted();
   if (!quiet_line.load()) write_line();
   return FALSE;  // the default handler ends korvel
@@ -143,17 +166,12 @@ BOOL WINAPI on_console_event(DWORD event) {
 
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// The files go, and the line is written, before the children are ended: the threads that wait
-// for the children stay waiting, and so do not go on with the run (removing the same files, or
-// ending korvel) while the handler works. Once the children are ended the handler returns at
-// once into the signal.
 extern "C" void on_signal(int sig) {
-  if (!first_to_handle()) {
-    for (;;) pause();
-  }
+  if (!first_to_handle()) wait_for_the_end();
+  end_children();
+  grace();
   remove_noted();
   if (!quiet_line.load(std::memory_order_relaxed)) write_line();
-  end_children();
   struct sigaction plain {};
   plain.sa_handler = SIG_DFL;
   sigemptyset(&plain.sa_mask);
@@ -192,7 +210,14 @@ void forget_inherited_notes(bool quiet) {
   quiet_line.store(quiet);
 }
 
-HiddenPath::HiddenPath(const std::string& path, Kind kind) {
+bool interruption_underway() { return handling.load(); }
+
+void stop_if_interrupted() {
+  if (handling.load()) wait_for_the_end();
+}
+
+HiddenPath::HiddenPath(const std::string& path, Kind kind) : kind_(1 + static_cast<int>(kind)) {
+  stop_if_interrupted();
   if (path.size() >= kPathBytes) return;
   for (int k = 0; k < kPathSlots; ++k) {
     bool free = false;
@@ -208,8 +233,21 @@ HiddenPath& HiddenPath::operator=(HiddenPath&& other) noexcept {
   if (this != &other) {
     release();
     slot_ = std::exchange(other.slot_, -1);
+    kind_ = other.kind_;
   }
   return *this;
+}
+
+void HiddenPath::made() const {
+  if (!handling.load()) return;
+  if (slot_ >= 0) {
+    char buf[kPathBytes];
+    if (read_slot(path_slots[slot_], kind_, buf)) {
+      if (kind_ == kFile) remove_file(buf);
+      if (kind_ == kFolder) remove_folder(buf);
+    }
+  }
+  wait_for_the_end();
 }
 
 void HiddenPath::release() {

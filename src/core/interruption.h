@@ -2,10 +2,14 @@
 // What an interrupted korvel leaves behind. The files written under hidden names until they are
 // whole (an output file's ".parcial", a plot's staging folder) and the child processes that must
 // not outlive korvel are noted here while they exist. When Ctrl-C, SIGTERM, SIGHUP or SIGQUIT
-// ends korvel, a handler ends the noted process groups, removes the noted files and folders,
-// prints one line on standard error saying that what was not yet made anew was left as it was,
-// and ends korvel with the same signal. The handler uses only calls that are safe in a signal
-// handler; the notes are kept in fixed slots that it reads without a lock.
+// ends korvel, a handler ends the noted children, gives what they were creating a moment to
+// appear, removes the noted files and folders, prints one line on standard error saying that
+// what was not yet made anew was left as it was, and ends korvel with the same signal. The
+// handler uses only calls that are safe in a signal handler; the notes are kept in fixed slots
+// that it reads without a lock. Meanwhile the other threads go no further where it matters: a
+// thread that would note a new hidden path, has just made one, or has just seen a child end,
+// waits for the end instead (so nothing new appears after the handler's pass, and no thread
+// takes an interrupted plot for a finished one).
 //
 // Paths are noted as given: relative ones are taken from the working folder, which does not
 // change while they are noted. A path longer than the slots hold, or one more than there are
@@ -26,6 +30,11 @@ void install_interruption_handler();
 // own) and, when quiet, prints no line (the parent tells the user).
 void forget_inherited_notes(bool quiet);
 
+// True once the handler has begun.
+bool interruption_underway();
+// Where the handler has begun, waits for it to end korvel; returns at once otherwise.
+void stop_if_interrupted();
+
 // A note of a hidden file or folder, removed with it by an interrupted run; the note (not the
 // file) goes when the object goes or release() is called. A folder is removed only when empty,
 // after every noted file.
@@ -33,17 +42,23 @@ class HiddenPath {
  public:
   enum class Kind { file, folder };
   HiddenPath() = default;
+  // Waits for the end when an interruption is underway (the path is then never made).
   HiddenPath(const std::string& path, Kind kind);
-  HiddenPath(HiddenPath&& other) noexcept : slot_(std::exchange(other.slot_, -1)) {}
+  HiddenPath(HiddenPath&& other) noexcept
+      : slot_(std::exchange(other.slot_, -1)), kind_(other.kind_) {}
   HiddenPath& operator=(HiddenPath&& other) noexcept;
   HiddenPath(const HiddenPath&) = delete;
   HiddenPath& operator=(const HiddenPath&) = delete;
   ~HiddenPath() { release(); }
   void release();
   bool noted() const { return slot_ >= 0; }
+  // Called once the path is made: an interruption that began meanwhile may have passed it by,
+  // so it is removed here and the thread waits for the end.
+  void made() const;
 
  private:
   int slot_ = -1;
+  int kind_ = 0;
 };
 
 // A note of a child process that an interrupted run ends: a process group (a plotter and what

@@ -79,6 +79,7 @@ Output Output::file(const std::string& path) {
     HiddenPath note(hidden, HiddenPath::Kind::file);  // noted before it exists
     std::FILE* stream = create_new(hidden);
     if (stream == nullptr) throw write_error(path, errno);
+    note.made();
     return Output(Kind::file, stream, path, std::move(hidden), std::move(note));
   }
 #endif

@@ -91,7 +91,9 @@ class Staging {
   bool make_folder(const fs::path& p) {
     notes_.emplace_back(p.string(), HiddenPath::Kind::folder);  // noted before it exists
     std::error_code ec;
-    return fs::create_directory(p, ec) && !ec;
+    const bool made = fs::create_directory(p, ec) && !ec;
+    notes_.back().made();
+    return made;
   }
   // A link to a link would lead elsewhere from the hidden folder: a link is copied through.
   void link_or_copy(const fs::path& from, const fs::path& to) {
@@ -101,6 +103,7 @@ class Staging {
     const bool link = fs::is_symlink(from, ec);
     if (!link) fs::create_hard_link(from, at, ec);
     if (link || ec) fs::copy_file(from, at, ec);
+    notes_.back().made();
   }
 
   fs::path folder_;

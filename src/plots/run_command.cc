@@ -95,6 +95,7 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   if (job != nullptr) CloseHandle(job);
+  stop_if_interrupted();  // a plotter ended by an interruption is no finished plot
   return r;
 }
 
@@ -230,7 +231,9 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
     return r;
   }
   r.started = true;
-  if (!wait_for(pid, time_limit, status, timed_out)) return r;
+  const bool waited = wait_for(pid, time_limit, status, timed_out);
+  stop_if_interrupted();  // a plotter ended by an interruption is no finished plot
+  if (!waited) return r;
   r.timed_out = timed_out;
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);

@@ -33,6 +33,7 @@ TableAhead::TableAhead(const Run& run, SolveProgress& progress)
   bool started = false;
   try {
     Output out = Output::file_in_place(hidden_);
+    hidden_note_.made();
     started = start_thread(writer_,
                            [this, out = std::move(out)]() mutable { write_ahead(std::move(out)); });
   } catch (const FileError&) {
