@@ -1,6 +1,7 @@
 #include "core/interruption.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -167,6 +168,7 @@ BOOL WINAPI on_console_event(DWORD event) {
 constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 extern "C" void on_signal(int sig) {
+  const int saved_errno = errno;  // the thread it interrupts may be reading it
   if (!first_to_handle()) wait_for_the_end();
   end_children();
   grace();
@@ -177,6 +179,7 @@ extern "C" void on_signal(int sig) {
   sigemptyset(&plain.sa_mask);
   sigaction(sig, &plain, nullptr);
   raise(sig);  // delivered when the handler returns, since the signal is blocked until then
+  errno = saved_errno;
 }
 
 #endif
