@@ -19,6 +19,18 @@ mkdir -p "$work"
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2 ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2)}'; }
 now() { date +%s.%N; }
 
+# One line of figures: the medians of the three settings for a case and a measure (solve: the
+# pressure phase; run: the whole run).
+report() {
+  local a z o best
+  a=$(median <"$work/$1.auto.$2")
+  z=$(median <"$work/$1.0.$2")
+  o=$(median <"$work/$1.1.$2")
+  best=$(echo "if ($z < $o) $z else $o" | bc -l)
+  printf '%-17s %-5s choice %.3f s, one thread %.3f s, two %.3f s, ratio %.3f%s\n' "$1" "$2:" \
+    "$a" "$z" "$o" "$(echo "$a / $best" | bc -l)" "$3"
+}
+
 status=0
 for c in "light:" "heavy:--heavy" "light-then-heavy:--light-then-heavy"; do
   name=${c%%:*}
@@ -45,17 +57,7 @@ for c in "light:" "heavy:--heavy" "light-then-heavy:--light-then-heavy"; do
       status=1
     }
   done
-  a=$(median <"$work/$name.auto.solve")
-  z=$(median <"$work/$name.0.solve")
-  o=$(median <"$work/$name.1.solve")
-  best=$(echo "if ($z < $o) $z else $o" | bc -l)
-  printf '%-17s solve: choice %.3f s, one thread %.3f s, two %.3f s, ratio %.3f (target <= 1.05)\n' \
-    "$name" "$a" "$z" "$o" "$(echo "$a / $best" | bc -l)"
-  a=$(median <"$work/$name.auto.run")
-  z=$(median <"$work/$name.0.run")
-  o=$(median <"$work/$name.1.run")
-  best=$(echo "if ($z < $o) $z else $o" | bc -l)
-  printf '%-17s run:   choice %.3f s, one thread %.3f s, two %.3f s, ratio %.3f\n' \
-    "$name" "$a" "$z" "$o" "$(echo "$a / $best" | bc -l)"
+  report "$name" solve " (target <= 1.05)"
+  report "$name" run ""
 done
 exit $status

@@ -342,19 +342,13 @@ TEST(Campaign, AnInterruptedCampaignLeavesTheEarlierImagesAndSaysSoOnce) {
     }
     return left;
   };
-  const auto running = [&] {
-    std::vector<std::string> alive;
-    const std::string all = file_bytes(pids);
-    for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) {
-      const std::string p = all.substr(at, all.find('\n', at) - at);
-      const std::string stat = file_bytes("/proc/" + p + "/stat");
-      if (!stat.empty() && stat.find(") Z ") == std::string::npos) alive.push_back(p);
-    }
-    return alive;
-  };
-  for (int n = 0; n < 500 && (!hidden_left().empty() || !running().empty()); ++n) ::usleep(20000);
+  const std::string all = file_bytes(pids);
+  for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) {
+    const std::string p = all.substr(at, all.find('\n', at) - at);
+    EXPECT_TRUE(process_ended(p)) << p;
+  }
+  for (int n = 0; n < 500 && !hidden_left().empty(); ++n) ::usleep(20000);
   EXPECT_EQ(std::vector<std::string>{}, hidden_left());
-  EXPECT_EQ(std::vector<std::string>{}, running());
   for (const char* name : folders) {
     EXPECT_EQ("anterior", parent.read(std::string(name) + "/resultados/demo_registro_empuxo.png"));
   }

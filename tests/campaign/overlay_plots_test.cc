@@ -42,13 +42,6 @@ std::string replaced(std::string text, const std::string& from, const std::strin
   return text;
 }
 
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(OverlayPlots, TitlesLabelsAndLegendsPrintAsWritten) {
   if (!gnuplot_on_path()) GTEST_SKIP() << "gnuplot is not installed";
   const CaseFolder dir = CaseFolder::bare();

@@ -19,6 +19,7 @@
 
 #include "core/output.h"
 #include "support/case_folder.h"
+#include "support/run_binary.h"
 
 namespace korvel {
 
@@ -65,24 +66,6 @@ ChildToEnd start_group() {
   return ChildToEnd(pid, ChildToEnd::Kind::group);
 }
 
-// Gone, or a zombie its adopter has not reaped yet (a generous wait for a loaded machine).
-bool ended(const std::string& pid) {
-  const std::string stat_file = "/proc/" + pid + "/stat";
-  for (int k = 0; k < 200; ++k) {
-    const std::string stat = file_bytes(stat_file);
-    if (stat.empty() || stat.find(") Z ") != std::string::npos) return true;
-    usleep(20000);
-  }
-  return false;
-}
-
-std::vector<std::string> names_in(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(Interruption, TheHiddenFilesGoTheEarlierOnesStayAndTheSignalEndsIt) {
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
@@ -115,7 +98,7 @@ TEST(Interruption, TheHiddenFilesGoTheEarlierOnesStayAndTheSignalEndsIt) {
     EXPECT_EQ("novo\r\n", dir.read("pronto.txt"));
     const std::string pid = dir.read("grupo.txt");
     ASSERT_FALSE(pid.empty());
-    EXPECT_TRUE(ended(pid.substr(0, pid.find('\n'))));
+    EXPECT_TRUE(process_ended(pid.substr(0, pid.find('\n'))));
   }
 }
 

@@ -227,12 +227,7 @@ TEST(PlotsEndToEnd, KillingKorvelEndsThePlotter) {
   std::system(command.c_str());
   const std::vector<std::string> pids = lines(file_bytes(demo.root() / "pid.txt"));
   ASSERT_FALSE(pids.empty());
-  for (const std::string& pid : pids) {
-    const std::string proc = "/proc/" + pid;
-    for (int k = 0; k < 100 && fs::exists(proc); ++k) ::usleep(20000);  // the kernel's turn
-    const std::string stat = file_bytes(proc + "/stat");
-    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
-  }
+  for (const std::string& pid : pids) EXPECT_TRUE(process_ended(pid)) << pid;
   // clang-format off
   EXPECT_TRUE(ends_with(demo.log(), " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"));
   // clang-format on
@@ -369,12 +364,7 @@ TEST(PlotsEndToEnd, AnInterruptedPlotLeavesTheEarlierImage) {
   EXPECT_EQ(std::vector<std::string>{}, hidden_in(demo.root() / "resultados"));
   const std::vector<std::string> pids = lines(file_bytes(demo.root() / "pids.txt"));
   EXPECT_EQ(static_cast<std::size_t>(started), pids.size());
-  for (const std::string& p : pids) {
-    const std::string proc = "/proc/" + p;
-    for (int k = 0; k < 100 && fs::exists(proc); ++k) ::usleep(20000);  // the kernel's turn
-    const std::string stat = file_bytes(proc + "/stat");
-    EXPECT_TRUE(stat.empty() || stat.find(") Z ") != std::string::npos) << stat;
-  }
+  for (const std::string& p : pids) EXPECT_TRUE(process_ended(p)) << p;
   // clang-format off
   EXPECT_TRUE(ends_with(demo.log(), " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n"));
   // clang-format on

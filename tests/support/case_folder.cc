@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -84,6 +85,13 @@ InFolder::InFolder(const CaseFolder& folder) : back_(fs::current_path()) {
 InFolder::~InFolder() {
   std::error_code ignored;
   fs::current_path(back_, ignored);
+}
+
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::vector<std::string> records(const std::string& text) {

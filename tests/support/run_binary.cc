@@ -1,6 +1,7 @@
 #include "support/run_binary.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -24,6 +25,16 @@ RunResult run_korvel_in(const fs::path& dir, const std::string& args, const std:
   fs::remove(out);
   fs::remove(err);
   return r;
+}
+
+bool process_ended(const std::string& pid) {
+  const std::string stat_file = "/proc/" + pid + "/stat";
+  for (int k = 0; k < 250; ++k) {
+    const std::string stat = file_bytes(stat_file);
+    if (stat.empty() || stat.find(") Z ") != std::string::npos) return true;
+    ::usleep(20000);
+  }
+  return false;
 }
 
 }  // namespace korvel
