@@ -71,43 +71,41 @@ def comma(x, places):
     return f"{x:.{places}f}".replace(".", ",")
 
 
-def samples(rate):
-    """Sample number and time from ignition [s] of a record at rate [Hz]."""
+def record(header, rate, seed, row):
+    """The header, then row(k, t, noise) for each sample k at time t from ignition [s] of a
+    record at rate [Hz]."""
+    noise = Noise(seed)
     n = int(round((QUIET + END + QUIET) * rate))
-    return [(k, k / rate - QUIET) for k in range(n)]
+    return header + "".join(row(k, k / rate - QUIET, noise) for k in range(n))
 
 
 def kgf_board():
-    noise = Noise(20260314)
-    lines = ["Bancada de empuxo - placa de aquisicao v1.3\r\n",
-             "Calibracao: celula 50 kgf; taxa 500 Hz\r\n",
-             "Tempo (ms);Forca (kgf)\r\n"]
     spike = int(round((QUIET - 0.4) * 500))
-    for k, t in samples(500):
-        f = 0.412 + thrust(t) / G0 + 0.004 * noise()
-        if k == spike:
-            f += 1.1
-        lines.append(f"{48211 + 2 * k};{comma(f, 3)}\r\n")
-    return "".join(lines)
+
+    def row(k, t, noise):
+        f = 0.412 + thrust(t) / G0 + 0.004 * noise() + (1.1 if k == spike else 0.0)
+        return f"{48211 + 2 * k};{comma(f, 3)}\r\n"
+
+    header = ("Bancada de empuxo - placa de aquisicao v1.3\r\n"
+              "Calibracao: celula 50 kgf; taxa 500 Hz\r\n"
+              "Tempo (ms);Forca (kgf)\r\n")
+    return record(header, 500, 20260314, row)
 
 
 def raw_counts():
-    noise = Noise(7771)
-    lines = ["t_us\tforca_adc\n"]
-    for k, t in samples(800):
-        counts = -84213 + thrust(t) / 0.0005 + 40 * noise()
-        lines.append(f"{1250 * k}\t{int(round(counts))}\n")
-    return "".join(lines)
+    def row(k, t, noise):
+        return f"{1250 * k}\t{int(round(-84213 + thrust(t) / 0.0005 + 40 * noise()))}\n"
+
+    return record("t_us\tforca_adc\n", 800, 7771, row)
 
 
 def with_pressure():
-    noise = Noise(1999)
-    lines = ["time (s),thrust (N),chamber pressure (bar)\n"]
-    for k, t in samples(1000):
+    def row(k, t, noise):
         f = thrust(t)
         p = f / (CF * AG) / 1e5
-        lines.append(f"{k / 1000:.3f},{f + 0.05 * noise():.2f},{p + 0.02 * noise():.3f}\n")
-    return "".join(lines)
+        return f"{k / 1000:.3f},{f + 0.05 * noise():.2f},{p + 0.02 * noise():.3f}\n"
+
+    return record("time (s),thrust (N),chamber pressure (bar)\n", 1000, 1999, row)
 
 
 FILES = {"ensaio_kgf.csv": kgf_board, "ensaio_contagens.txt": raw_counts,
