@@ -1,9 +1,10 @@
 #pragma once
 // The folders of a campaign, each run as `korvel PASTA` would run it, in a child process of its
-// own: the working folder is the process's, so each run enters its folder without disturbing
-// the others, and a run that fails, however it fails, takes only its own process with it. The
-// children see an empty console input and their fatal stops do not pause. Each child's console
-// output and error messages are collected and printed as one block when that child ends.
+// own (folder_process.h): the working folder is the process's, so each run enters its folder
+// without disturbing the others, and a run that fails, however it fails, takes only its own
+// process with it. The children see an empty console input and their fatal stops do not pause.
+// Each child's console output and error messages are collected and printed as one block when
+// that child ends.
 
 #include <cstdio>
 #include <optional>
