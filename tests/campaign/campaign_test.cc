@@ -46,15 +46,20 @@ TEST(Firing, AnythingElseIsNotDecoded) {
 }
 
 TEST(FolderList, OneFolderPerLine) {
+#ifdef _WIN32
+  const std::string absolute = "D:\\ensaios\\abs";
+#else
+  const std::string absolute = "/abs/ensaio";
+#endif
   CaseFolder dir = CaseFolder::bare();
-  dir.write("lista.txt",
-            "# ensaios de terca\r\n  ensaio 1  \r\n\r\n\t/abs/ensaio\n \n"
-            "ensaio \xC3\xA7");
+  dir.write("lista.txt", "# ensaios de terca\r\n  ensaio 1  \r\n\r\n\t" + absolute +
+                             "\n \n"
+                             "ensaio \xC3\xA7");
   const std::vector<CampaignFolder> got = read_folder_list(dir.at("lista.txt").string());
   ASSERT_EQ(3u, got.size());
   EXPECT_EQ("ensaio 1", got[0].name);
   EXPECT_EQ((dir.root() / "ensaio 1").string(), got[0].path);
-  EXPECT_EQ("/abs/ensaio", got[1].path);
+  EXPECT_EQ(absolute, got[1].path);
   EXPECT_EQ("ensaio \xC3\xA7", got[2].name);
 }
 
