@@ -105,8 +105,8 @@ std::string campaign_summary(const std::vector<FolderResult>& results) {
 int run_campaign(const CampaignLine& line, const std::vector<std::string>& names,
                  const RunOptions& options) {
   if (!line.child.empty()) {
-    if (names.size() != 1) return report_failure("ERRO: linha de comando invalida");
-    return run_campaign_child(line.child, names[0], options);
+    if (!names.empty()) return report_failure("ERRO: linha de comando invalida");
+    return run_campaign_child(line.child, options);
   }
   std::vector<CampaignFolder> folders;
   try {

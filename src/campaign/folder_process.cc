@@ -21,6 +21,7 @@
 
 #include "campaign/firing.h"
 #include "core/worker_threads.h"
+#include "plots/run_command.h"
 #include "run/run_folder.h"
 
 namespace korvel {
@@ -39,8 +40,8 @@ int run_child_folder(const std::string& folder, const RunOptions& options, int c
 
 }  // namespace
 
-std::string child_option(int cores, intptr_t figures_pipe) {
-  return std::to_string(cores) + ":" + std::to_string(figures_pipe);
+std::string child_option(int cores, intptr_t figures_pipe, const std::string& folder) {
+  return std::to_string(cores) + ":" + std::to_string(figures_pipe) + ":" + folder;
 }
 
 #ifdef _WIN32
@@ -69,23 +70,6 @@ std::wstring wide(const std::string& text) {
   std::wstring out(static_cast<std::size_t>(w), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), n, out.data(), w);
   return out;
-}
-
-// One argument as the C runtime of the child splits its command line back into arguments.
-std::wstring quoted(const std::wstring& arg) {
-  std::wstring out = L"\"";
-  std::size_t backslashes = 0;
-  for (const wchar_t c : arg) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    out.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-    backslashes = 0;
-    out += c;
-  }
-  out.append(2 * backslashes, L'\\');
-  return out + L"\"";
 }
 
 std::string windows_error(DWORD error) { return "erro " + std::to_string(error) + " do Windows"; }
@@ -172,16 +156,18 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
   si.lpAttributeList = listed ? list : nullptr;
 
   const std::wstring program = own_program();
-  std::wstring line = quoted(program);
-  if (options.timing) line += L" --timing";
+  std::string args;
+  if (options.timing) args += " --timing";
   if (!options.plotter.program.empty())
-    line += L" --gnuplot " + quoted(wide(options.plotter.program));
+    args += " --gnuplot " + quoted_argument(options.plotter.program);
   char limit[32];
   const auto written = std::to_chars(limit, limit + sizeof limit, options.plotter.time_limit);
-  line += L" --tempo-limite-grafico " + wide(std::string(limit, written.ptr));
-  line += L" --processo-da-campanha " +
-          wide(child_option(cores, reinterpret_cast<intptr_t>(figures_write)));
-  line += L" -- " + quoted(wide(folder.path));
+  args += " --tempo-limite-grafico " + std::string(limit, written.ptr);
+  args +=
+      " --processo-da-campanha " +
+      quoted_argument(child_option(cores, reinterpret_cast<intptr_t>(figures_write), folder.path));
+  // The program's own name as the system gives it (UTF-16); the rest in the code page.
+  std::wstring line = L"\"" + program + L"\"" + wide(args);
 
   PROCESS_INFORMATION pi{};
   const DWORD flags = CREATE_SUSPENDED | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);
@@ -375,8 +361,7 @@ int end_folder_process(FolderProcess& process) {
 
 #endif
 
-int run_campaign_child(const std::string& text, const std::string& folder,
-                       const RunOptions& options) {
+int run_campaign_child(const std::string& text, const RunOptions& options) {
   int cores = 0;
   long long pipe = -1;
   const char* end = text.data() + text.size();
@@ -384,8 +369,9 @@ int run_campaign_child(const std::string& text, const std::string& folder,
   const auto p = c.ec == std::errc() && c.ptr != end && *c.ptr == ':'
                      ? std::from_chars(c.ptr + 1, end, pipe)
                      : std::from_chars_result{c.ptr, std::errc::invalid_argument};
-  if (p.ec != std::errc() || p.ptr != end || cores < 1 || pipe < 0)
+  if (p.ec != std::errc() || p.ptr == end || *p.ptr != ':' || cores < 1 || pipe < 0)
     return report_failure("ERRO: linha de comando invalida");
+  const std::string folder(p.ptr + 1, end);
   std::string figures;
   const int status = run_child_folder(folder, options, cores, figures);
   std::fflush(nullptr);

@@ -42,14 +42,13 @@ bool read_folder_pipes(std::vector<FolderProcess>& running);
 // when a signal ended it).
 int end_folder_process(FolderProcess& process);
 
-// The text of the hidden option: the cores the child's pools may use and the pipe it writes its
-// figures to ("2:348").
-std::string child_option(int cores, intptr_t figures_pipe);
+// The text of the hidden option: the cores the child's pools may use, the pipe it writes its
+// figures to and the folder ("2:348:C:\ensaios\a"; the folder last, whatever it holds).
+std::string child_option(int cores, intptr_t figures_pipe, const std::string& folder);
 
 // In a process started with the hidden option (text, as child_option wrote it): runs the folder
 // as a campaign runs each (no pause, <caso>_serie.csv too), then writes its figures to the pipe
 // when the run is complete. Returns the exit status.
-int run_campaign_child(const std::string& text, const std::string& folder,
-                       const RunOptions& options);
+int run_campaign_child(const std::string& text, const RunOptions& options);
 
 }  // namespace korvel

@@ -53,13 +53,17 @@ Argv program_for(std::string_view line, const PlotterOptions& options) {
 
 }  // namespace
 
-// The arguments are joined with blanks as they stand: cmd.exe reads the rest of its own
-// command line after "/c" as the command. The child runs in a job that ends with korvel (the
-// job's last handle closes when korvel dies) and that is ended after the time limit.
+// After "/c" the arguments are joined with blanks as they stand: cmd.exe reads the rest of its
+// own command line as the command. Any other argument list is quoted as the C runtime splits it
+// back. The program is found as CreateProcess finds the first word of a command line. The
+// child runs in a job that ends with korvel (the job's last handle closes when korvel dies) and
+// that is ended after the time limit.
 ProcessResult start_process(const Argv& argv, double time_limit) {
   ProcessResult r;
-  std::string line = "\"" + argv[0] + "\"";
-  for (std::size_t j = 1; j < argv.size(); ++j) line += " " + argv[j];
+  const bool to_cmd = argv.size() > 1 && argv[1] == "/c";
+  std::string line = quoted_argument(argv[0]);
+  for (std::size_t j = 1; j < argv.size(); ++j)
+    line += " " + (to_cmd ? argv[j] : quoted_argument(argv[j]));
   HANDLE job = CreateJobObjectA(nullptr, nullptr);
   if (job != nullptr) {
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
@@ -69,8 +73,8 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   STARTUPINFOA si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessA(argv[0].c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED,
-                      nullptr, nullptr, &si, &pi)) {
+  if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                      nullptr, &si, &pi)) {
     r.why = argv[0] + ": erro de CreateProcess " + std::to_string(GetLastError());
     if (job != nullptr) CloseHandle(job);
     return r;
@@ -247,6 +251,22 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
 }
 
 #endif
+
+std::string quoted_argument(const std::string& arg) {
+  std::string out = "\"";
+  std::size_t backslashes = 0;  // before the character at hand
+  for (const char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    out.append(c == '"' ? 2 * backslashes + 1 : backslashes, '\\');
+    backslashes = 0;
+    out += c;
+  }
+  out.append(2 * backslashes, '\\');
+  return out + "\"";
+}
 
 ProcessStarter set_process_starter(ProcessStarter starter) {
   const ProcessStarter previous = current_starter;
