@@ -106,7 +106,7 @@ std::string joined(const std::vector<std::string>& words) {
 using namespace korvel;
 
 int main(int argc, char** argv) {
-  use_binary_standard_streams();
+  prepare_console();
   CLI::App app{"", "korvel"};
   CommandLine line;
   define_command_line(app, line);

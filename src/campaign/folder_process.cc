@@ -20,6 +20,7 @@
 #endif
 
 #include "campaign/firing.h"
+#include "core/platform.h"
 #include "core/worker_threads.h"
 #include "plots/run_command.h"
 #include "run/run_folder.h"
@@ -61,15 +62,6 @@ HANDLE children_job() {
     return j;
   }();
   return job;
-}
-
-std::wstring wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = static_cast<int>(text.size());
-  const int w = MultiByteToWideChar(CP_ACP, 0, text.data(), n, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(w), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), n, out.data(), w);
-  return out;
 }
 
 std::string windows_error(DWORD error) { return "erro " + std::to_string(error) + " do Windows"; }
@@ -167,7 +159,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
       " --processo-da-campanha " +
       quoted_argument(child_option(cores, reinterpret_cast<intptr_t>(figures_write), folder.path));
   // The program's own name as the system gives it (UTF-16); the rest in the code page.
-  std::wstring line = L"\"" + program + L"\"" + wide(args);
+  std::wstring line = L"\"" + program + L"\"" + wide_text(args);
 
   PROCESS_INFORMATION pi{};
   const DWORD flags = CREATE_SUSPENDED | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0);

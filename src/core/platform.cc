@@ -16,13 +16,17 @@ namespace korvel {
 
 #ifdef _WIN32
 
-std::filesystem::path fs_path(std::string_view name) {
-  if (name.empty()) return {};
-  const int n = static_cast<int>(name.size());
-  const int wide = MultiByteToWideChar(CP_ACP, 0, name.data(), n, nullptr, 0);
+std::wstring wide_text(std::string_view text) {
+  if (text.empty()) return {};
+  const int n = static_cast<int>(text.size());
+  const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), n, nullptr, 0);
   std::wstring w(static_cast<std::size_t>(wide), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, name.data(), n, w.data(), wide);
-  return std::filesystem::path(w);
+  MultiByteToWideChar(CP_ACP, 0, text.data(), n, w.data(), wide);
+  return w;
+}
+
+std::filesystem::path fs_path(std::string_view name) {
+  return std::filesystem::path(wide_text(name));
 }
 
 std::string path_name(const std::filesystem::path& path) {
@@ -35,10 +39,24 @@ std::string path_name(const std::filesystem::path& path) {
   return s;
 }
 
-void use_binary_standard_streams() {
+namespace {
+
+// Ends the process without the C runtime's own ending, which would run while the other threads
+// stand wherever they were stopped.
+BOOL WINAPI end_at_once(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  constexpr UINT kControlCExit = 0xC000013A;  // the status Windows gives a run ended by Ctrl-C
+  TerminateProcess(GetCurrentProcess(), kControlCExit);
+  return TRUE;
+}
+
+}  // namespace
+
+void prepare_console() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+  SetConsoleCtrlHandler(end_at_once, TRUE);
 }
 
 int enter_folder(const std::string& folder) { return _chdir(folder.c_str()) == 0 ? 0 : errno; }
@@ -49,7 +67,7 @@ std::filesystem::path fs_path(std::string_view name) { return std::filesystem::p
 
 std::string path_name(const std::filesystem::path& path) { return path.string(); }
 
-void use_binary_standard_streams() {}
+void prepare_console() {}
 
 int enter_folder(const std::string& folder) { return ::chdir(folder.c_str()) == 0 ? 0 : errno; }
 

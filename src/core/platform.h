@@ -17,10 +17,18 @@ namespace korvel {
 // back.
 std::filesystem::path fs_path(std::string_view name);
 std::string path_name(const std::filesystem::path& path);
+#ifdef _WIN32
+// Text in the system's code page as UTF-16, for the wide calls of Windows.
+std::wstring wide_text(std::string_view text);
+#endif
 
 // At start-up: the standard streams pass their bytes as they stand, CR LF where the program
-// writes CR LF and LF where it writes LF (Windows would otherwise write CR LF for every LF).
-void use_binary_standard_streams();
+// writes CR LF and LF where it writes LF (Windows would otherwise write CR LF for every LF); and
+// on Windows, Ctrl-C, Ctrl-Break and the closing of the console window end the process at once,
+// as a signal ends it on Linux: its handles close, so the plotter and a campaign's runs end with
+// it (their jobs), and no output file is left half-written under its name (each takes its name
+// only when whole).
+void prepare_console();
 
 // Makes the folder the working folder of the process; 0, or the system's error number.
 int enter_folder(const std::string& folder);
