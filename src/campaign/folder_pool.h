@@ -24,8 +24,8 @@ struct CampaignFolder {
 // What became of one folder.
 struct FolderResult {
   CampaignFolder folder;
-  int status = -1;               // its exit status; 128 + the signal when a signal ended it
-  std::string console;           // its console output and error messages, in their order
+  int status = -1;      // its exit status; on Linux 128 + the signal when a signal ended it
+  std::string console;  // its console output and error messages, in their order
   std::optional<Firing> firing;  // the figures of a complete run
   bool completed() const { return status == 0 && firing.has_value(); }
 };

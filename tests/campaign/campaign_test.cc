@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "campaign/firing.h"
+#include "campaign/folder_process.h"
 #include "core/errors.h"
 #include "support/case_folder.h"
 
@@ -74,6 +75,16 @@ TEST(FolderList, FaultsNameTheFileAndLine) {
     EXPECT_EQ(dir.at("lista.txt").string(), e.path);
   }
   EXPECT_THROW(read_folder_list(dir.at("nenhuma.txt").string()), FileError);
+}
+
+// The hidden option of a campaign's child process runs nothing unless it names the cores, the
+// pipe of the figures and the folder.
+TEST(CampaignChild, AMalformedOptionRunsNothing) {
+  for (const char* text : {"", "2", "2:", "2:3", "x:3:pasta", "0:3:pasta", "2:-1:pasta", "2:y:p"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(1, run_campaign_child(text, {}));
+  }
+  EXPECT_EQ("2:348:C:\\a b", child_option(2, 348, "C:\\a b"));
 }
 
 TEST(CampaignSummary, CountsAndNamesTheFailures) {
