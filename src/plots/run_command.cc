@@ -1,8 +1,10 @@
 #include "plots/run_command.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,9 +14,6 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #ifdef __linux__
 #include <sys/prctl.h>
 #endif
@@ -39,6 +38,7 @@ namespace {
 // cmd.exe of the system folder, given "/c" and the command line, its program replaced by the
 // one named.
 Argv program_for(std::string_view line, const PlotterOptions& options) {
+  if (line.empty()) return {};
   char dir[MAX_PATH];
   const UINT n = GetSystemDirectoryA(dir, MAX_PATH);
   const std::string cmd = n > 0 && n < MAX_PATH ? std::string(dir, n) + "\\cmd.exe" : "cmd.exe";
@@ -49,6 +49,19 @@ Argv program_for(std::string_view line, const PlotterOptions& options) {
               (blank == std::string::npos ? std::string() : command.substr(blank));
   }
   return {cmd, "/c", command};
+}
+
+// The plotter when it is named by a path (.\gnuplot\GNUPLOT.exe, C:\...) that holds no file;
+// empty otherwise. Such a line is not handed to cmd.exe, which would only say on the console, at
+// every plot, that it cannot find it: there is no plotter, as when none is found elsewhere.
+std::string absent_program(std::string_view line, const PlotterOptions& options) {
+  const std::string program =
+      options.program.empty() ? std::string(line.substr(0, line.find(' '))) : options.program;
+  if (program.find_first_of("\\/:") == std::string::npos) return {};
+  const DWORD attributes = GetFileAttributesA(program.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    return {};
+  return program;
 }
 
 }  // namespace
@@ -94,6 +107,15 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   if (waited == WAIT_OBJECT_0 && GetExitCodeProcess(pi.hProcess, &code)) {
     r.exit_code = static_cast<int>(code);
   }
+  constexpr DWORD kNoSuchCommand = 9009;  // cmd.exe found no program for the line's first word
+  if (to_cmd && !r.timed_out && code == kNoSuchCommand && argv.size() > 2) {
+    r.started = false;
+    r.exit_code = -1;
+    const std::string& command = argv[2];  // its first word, or the program in quotes
+    const std::string program = command[0] == '"' ? command.substr(1, command.find('"', 1) - 1)
+                                                  : command.substr(0, command.find(' '));
+    r.why = program + ": " + std::strerror(ENOENT);
+  }
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   if (job != nullptr) CloseHandle(job);
@@ -122,6 +144,9 @@ Argv program_for(std::string_view line, const PlotterOptions& options) {
   words[0] = options.program.empty() ? "gnuplot" : options.program;
   return words;
 }
+
+// The program's absence is told by the exec.
+std::string absent_program(std::string_view, const PlotterOptions&) { return {}; }
 
 // The process group of the running child, ended by a signal that ends korvel.
 volatile sig_atomic_t child_group = 0;
@@ -279,6 +304,11 @@ ProcessResult run_command(std::string_view command_line, const PlotterOptions& o
   if (argv.empty()) {
     ProcessResult r;
     r.why = "linha de comando vazia";
+    return r;
+  }
+  if (const std::string absent = absent_program(trimmed(command_line), options); !absent.empty()) {
+    ProcessResult r;
+    r.why = absent + ": " + std::strerror(ENOENT);
     return r;
   }
   ProcessResult r = current_starter(argv, options.time_limit);

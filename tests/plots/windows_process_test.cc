@@ -21,6 +21,34 @@ TEST(WindowsPlotter, TheLineGoesToCmdAndItsExitCodeComesBack) {
   EXPECT_FALSE(r.timed_out);
 }
 
+// A plotter that is not there is not started, whether named by a path (korvel looks) or by a
+// bare name (cmd.exe finds no such program); an empty line starts nothing.
+TEST(WindowsPlotter, APlotterThatIsNotThereIsNotStarted) {
+  struct Case {
+    const char* line;
+    PlotterOptions options;
+    const char* why;
+  };
+  const Case cases[] = {
+      {".\\gnuplot\\GNUPLOT.exe ./gnu/korvel_curva_F-t2.gnu",
+       {},
+       ".\\gnuplot\\GNUPLOT.exe: No such file or directory"},
+      {".\\gnuplot\\GNUPLOT.exe ./gnu/korvel_curva_F-t2.gnu",
+       {"C:\\nao ha\\gnuplot.exe", 300},
+       "C:\\nao ha\\gnuplot.exe: No such file or directory"},
+      {".\\gnuplot\\GNUPLOT.exe ./gnu/korvel_curva_F-t2.gnu",
+       {"nenhum-plotter-korvel", 300},
+       "nenhum-plotter-korvel: No such file or directory"},
+      {"   ", {}, "linha de comando vazia"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ProcessResult r = run_command(c.line, c.options);
+    EXPECT_FALSE(r.started);
+    EXPECT_EQ(c.why, r.why);
+  }
+}
+
 // The loop never ends by itself; a generous limit, not a measure of speed.
 TEST(WindowsPlotter, ALineThatOutlivesItsTimeLimitIsEnded) {
   const auto start = std::chrono::steady_clock::now();
