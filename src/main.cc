@@ -12,6 +12,7 @@
 
 #include "campaign/campaign.h"
 #include "core/interruption.h"
+#include "core/platform.h"
 #include "core/run.h"
 #include "import_command.h"
 #include "run/run_folder.h"
@@ -106,6 +107,7 @@ std::string joined(const std::vector<std::string>& words) {
 using namespace korvel;
 
 int main(int argc, char** argv) {
+  prepare_console();
   install_interruption_handler();  // an interrupted run removes its hidden files
   CLI::App app{"", "korvel"};
   CommandLine line;
@@ -127,5 +129,7 @@ int main(int argc, char** argv) {
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;
-  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.run}, run);
+  FolderRun how{line.run};
+  how.finished_line = true;
+  return run_in_folder(line.folders.empty() ? "" : line.folders[0], how, run);
 }

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/interruption.h"
 #include "core/paths.h"
+#include "core/platform.h"
 #include "core/process_slots.h"
 #include "core/trimmed.h"
 #include "core/worker_threads.h"
@@ -42,7 +43,7 @@ std::string plot_fault(const ProcessResult& r, const std::string& image, double 
   if (r.exit_code == -1) return r.why;
   if (r.exit_code != 0) return "o gnuplot terminou com o codigo " + std::to_string(r.exit_code);
   std::error_code ec;
-  const std::uintmax_t size = fs::file_size(image, ec);
+  const std::uintmax_t size = fs::file_size(fs_path(image), ec);
   if (ec) return "a imagem nao foi criada";
   if (size == 0) return "a imagem esta vazia";
   return "";
@@ -60,7 +61,7 @@ class Staging {
   Staging(const Inputs& in, int k, const std::string& image) {
     const std::string table = result_path(in, "_saida_B.txt");
     if (trimmed(in.caso).find_first_of("/\\") != std::string_view::npos) return;
-    folder_ = hidden_path(image, ".desenho");
+    folder_ = fs_path(hidden_path(image, ".desenho"));
     std::error_code ec;
     fs::remove_all(folder_, ec);  // left by a run that was killed outright
     if (!make_folder(folder_) || !make_folder(folder_ / "gnu") ||
@@ -68,9 +69,9 @@ class Staging {
       return;
     }
     const std::string script = plot_script_path(k);
-    link_or_copy(script, folder_ / script);
-    link_or_copy(table, folder_ / table);
-    drawn_ = (folder_ / image).lexically_normal().string();
+    link_or_copy(fs_path(script), folder_ / fs_path(script));
+    link_or_copy(fs_path(table), folder_ / fs_path(table));
+    drawn_ = path_name((folder_ / fs_path(image)).lexically_normal());
     notes_.emplace_back(drawn_, HiddenPath::Kind::file);
     ready_ = true;
   }
@@ -83,13 +84,18 @@ class Staging {
   Staging& operator=(const Staging&) = delete;
 
   bool ready() const { return ready_; }
-  std::string folder() const { return folder_.string(); }
+  // The folder the plotter is started in, whole (CreateProcess takes no relative one).
+  std::string folder() const {
+    std::error_code ec;
+    const fs::path whole = fs::absolute(folder_, ec);
+    return path_name(ec ? folder_ : whole);
+  }
   // Where the plotter leaves the image.
   const std::string& drawn() const { return drawn_; }
 
  private:
   bool make_folder(const fs::path& p) {
-    notes_.emplace_back(p.string(), HiddenPath::Kind::folder);  // noted before it exists
+    notes_.emplace_back(path_name(p), HiddenPath::Kind::folder);  // noted before it exists
     std::error_code ec;
     const bool made = fs::create_directory(p, ec) && !ec;
     notes_.back().made();
@@ -98,7 +104,7 @@ class Staging {
   // A link to a link would lead elsewhere from the hidden folder: a link is copied through.
   void link_or_copy(const fs::path& from, const fs::path& to) {
     const fs::path at = to.lexically_normal();
-    notes_.emplace_back(at.string(), HiddenPath::Kind::file);
+    notes_.emplace_back(path_name(at), HiddenPath::Kind::file);
     std::error_code ec;
     const bool link = fs::is_symlink(from, ec);
     if (!link) fs::create_hard_link(from, at, ec);

@@ -177,9 +177,10 @@ TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePath) {
     EXPECT_EQ(script_text(k), file_bytes(script_arg(k)));
     EXPECT_EQ("a table\r\n", c.table);
     const std::string image = image_of(c.script);
-    EXPECT_EQ(
-        fs::path(image).parent_path() / ("." + fs::path(image).filename().string() + ".desenho"),
-        fs::path(c.folder));
+    const fs::path hidden =
+        fs::path(image).parent_path() / ("." + fs::path(image).filename().string() + ".desenho");
+    EXPECT_EQ((fs::current_path() / hidden).lexically_normal(),
+              fs::path(c.folder).lexically_normal());
     EXPECT_EQ("png", file_bytes(image));
   }
   std::vector<std::string> left;
