@@ -80,8 +80,10 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   add_demo(parent, "a");
   add_demo(parent, "b");
   add_demo(parent, "sozinho");
-  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho")).status);
-  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2");
+  // The same date in every HTML report.
+  const std::string date = "export SOURCE_DATE_EPOCH=1700000000; ";
+  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho"), "", date).status);
+  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2", date);
   EXPECT_EQ(0, o.status) << o.out << o.err;
   EXPECT_EQ("Campanha: 2 de 2 pastas completas", last_line(o.out));
   for (const char* name : {"a", "b"}) {
