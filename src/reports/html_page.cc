@@ -62,34 +62,35 @@ void append_json_numbers(std::string& out, const std::vector<double>& xs) {
   out += ']';
 }
 
+// One mark: {"a":x,"b":y,"nome":"..."} (b left out when empty).
+void append_mark(std::string& out, const char* a, double x, const char* b, double y,
+                 const std::string& name) {
+  out += std::string("{\"") + a + "\":";
+  append_json_number(out, x);
+  if (b[0] != '\0') {
+    out += std::string(",\"") + b + "\":";
+    append_json_number(out, y);
+  }
+  out += ",\"nome\":";
+  append_json_string(out, name);
+  out += '}';
+}
+
 void append_marks(std::string& out, const ChartMarks& m) {
   out += "{\"faixas\":[";
   for (std::size_t k = 0; k < m.bands.size(); ++k) {
-    out += k > 0 ? ",{\"de\":" : "{\"de\":";
-    append_json_number(out, m.bands[k].from);
-    out += ",\"ate\":";
-    append_json_number(out, m.bands[k].to);
-    out += ",\"nome\":";
-    append_json_string(out, m.bands[k].name);
-    out += '}';
+    if (k > 0) out += ',';
+    append_mark(out, "de", m.bands[k].from, "ate", m.bands[k].to, m.bands[k].name);
   }
   out += "],\"niveis\":[";
   for (std::size_t k = 0; k < m.levels.size(); ++k) {
-    out += k > 0 ? ",{\"y\":" : "{\"y\":";
-    append_json_number(out, m.levels[k].y);
-    out += ",\"nome\":";
-    append_json_string(out, m.levels[k].name);
-    out += '}';
+    if (k > 0) out += ',';
+    append_mark(out, "y", m.levels[k].y, "", 0, m.levels[k].name);
   }
   out += "],\"pontos\":[";
   for (std::size_t k = 0; k < m.points.size(); ++k) {
-    out += k > 0 ? ",{\"x\":" : "{\"x\":";
-    append_json_number(out, m.points[k].x);
-    out += ",\"y\":";
-    append_json_number(out, m.points[k].y);
-    out += ",\"nome\":";
-    append_json_string(out, m.points[k].name);
-    out += '}';
+    if (k > 0) out += ',';
+    append_mark(out, "x", m.points[k].x, "y", m.points[k].y, m.points[k].name);
   }
   out += "]}";
 }

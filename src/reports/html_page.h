@@ -50,7 +50,7 @@ struct Chart {
   ChartMarks marks;
 };
 
-// The text escaped for HTML content and attribute values (& < > " ').
+// The text escaped for HTML (and XML) content and attribute values (& < > " ').
 std::string html_text(std::string_view utf8);
 // The same from a Windows-1252 text (the reports' texts).
 std::string html_text_1252(std::string_view text);

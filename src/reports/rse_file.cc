@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/paths.h"
 #include "reports/eng_file.h"
+#include "reports/html_page.h"
 #include "text/layout.h"
 #include "text/number_format.h"
 
@@ -18,32 +19,8 @@ namespace {
 
 constexpr int kDigits = 7;  // of the attributes, as the certification report prints them
 
-// ASCII text for an XML attribute or element.
-std::string xml_text(std::string_view text) {
-  std::string out;
-  for (char c : ascii_text(text)) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
+// ASCII text for an XML attribute or element (the escapes of HTML are XML's too).
+std::string xml_text(std::string_view text) { return html_text(ascii_text(text)); }
 
 std::string attribute(const char* name, const std::string& value) {
   return std::string(" ") + name + "=\"" + value + "\"";

@@ -583,7 +583,7 @@ def eng_file(root, case, c, points, dt):
 
 def xml_text(text):
     return (ascii_text(text).replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
-            .replace('"', '&quot;').replace("'", '&apos;'))
+            .replace('"', '&quot;').replace("'", '&#39;'))
 
 
 def rse_file(root, case, c, points, dt):
