@@ -9,7 +9,7 @@
 // reports that print them. The charts of a long record keep the smallest and largest sample of
 // each of kChartBuckets stretches (peaks survive), so the page stays small (under 2 MB) whatever
 // the record; the figures always come from the whole record.
-// Reads: the inputs, notes, t, F, P0, dt, nc, win, It, ch, cls, sum, cert, pc, mp.
+// Reads: the inputs, notes, F, P0, dt, nc, win, It, ch, cls, sum, cert, pc, mp.
 
 #include <cstddef>
 #include <optional>
