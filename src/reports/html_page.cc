@@ -178,7 +178,7 @@ std::string html_page_start(std::string_view title_utf8) {
       "<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
-      "script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:\">\n"
+      "script-src 'unsafe-inline'; style-src 'unsafe-inline'\">\n"
       "<meta name=\"generator\" content=\"korvel " KORVEL_VERSION "\">\n";
   out += "<title>" + html_text(title_utf8) + "</title>\n<style>\n";
   out += as_text(embedded::uplot_css, embedded::uplot_css_size);

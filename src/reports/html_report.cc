@@ -22,15 +22,16 @@ constexpr int kDigits = 7;      // the digits of 1PE15.6
 constexpr int kTimeDigits = 8;  // the digits of 1PE15.7
 constexpr double kBar = 1e5;    // [Pa]
 
-// One row of a table of figures: the name the reports print, its value as they print it, the
-// unit and what it is; the key names it for whoever reads the page (data-figura).
+// One row of a table of figures: its value as the reports print it, the unit and what it is; the
+// key names it for whoever reads the page (data-figura) and is the name shown unless another is
+// given.
 struct FigureRow {
   const char* key;
-  const char* name;
   std::string value;
   const char* unit;
   const char* meaning;
-  std::optional<double> U;  // its expanded uncertainty, same unit
+  std::optional<double> U = {};  // its expanded uncertainty, same unit
+  const char* name = nullptr;
 };
 
 std::string figure_table(const std::vector<FigureRow>& rows, const ExpandedUncertainty* U) {
@@ -38,8 +39,9 @@ std::string figure_table(const std::vector<FigureRow>& rows, const ExpandedUncer
   if (U != nullptr) out += "<th>incerteza expandida (k = " + shown_number(U->k, 3) + ")</th>";
   out += "<th>unidade</th><th>significado</th></tr>\n";
   for (const FigureRow& r : rows) {
-    out += "<tr data-figura=\"" + std::string(r.key) + "\"><th>" + html_text(r.name) +
-           "</th><td class=\"valor\">" + html_text(r.value) + "</td>";
+    out += "<tr data-figura=\"" + html_text(r.key) + "\"><th>" +
+           html_text(r.name != nullptr ? r.name : r.key) + "</th><td class=\"valor\">" +
+           html_text(r.value) + "</td>";
     if (U != nullptr) {
       out += "<td class=\"incerteza\">" +
              (r.U ? "\xC2\xB1 " + shown_number(*r.U, 2) : std::string()) + "</td>";
@@ -62,6 +64,7 @@ std::string identification(const Run& run, const HtmlReportExtras& extras) {
     out += "<tr data-campo=\"" + std::string(key) + "\"><th>" + html_text(label) + "</th><td>" +
            value_html + "</td></tr>\n";
   };
+  // clang-format off
   row("caso", "Caso", html_text_1252(trimmed(in.caso)));
   if (n.source_given) {
     row("origem", "Arquivo de origem",
@@ -74,6 +77,7 @@ std::string identification(const Run& run, const HtmlReportExtras& extras) {
           std::to_string(in.w) + " Hz" + (run.pc.present ? ", com a press\xC3\xA3o medida" : ""));
   row("data", "Data da execu\xC3\xA7\xC3\xA3o", html_text(extras.date));
   row("programa", "Programa", "korvel " KORVEL_VERSION);
+  // clang-format on
   return out + "</table>\n";
 }
 
@@ -83,122 +87,52 @@ std::string certification_section(const Run& run, const HtmlReportExtras& extras
   auto u = [U](std::optional<double> ExpandedUncertainty::*which) {
     return U != nullptr ? U->*which : std::nullopt;
   };
+  const double dt = run.rec.dt;
+  const double t_start = c.burn ? static_cast<double>(c.i_start - 1) * dt : NAN;
+  const double t_end = c.burn ? static_cast<double>(c.i_end - 1) * dt : NAN;
+  // clang-format off
+  std::vector<FigureRow> rows = {
+      {"designacao", designation(c), "", "classe e empuxo m\xC3\xA9" "dio Fmed5", {},
+       "designa\xC3\xA7\xC3\xA3o"},
+      {"classe", std::string(trimmed(c.classe)), "", "classe do motor pelo impulso Itc"},
+      {"Itc", shown_number(c.It_total, kDigits), "N\xC2\xB7s", "impulso total da curva inteira",
+       u(&ExpandedUncertainty::Itc)},
+      {"Fpico", shown_number(c.Fpk, kDigits), "N", "empuxo m\xC3\xA1ximo",
+       u(&ExpandedUncertainty::Fpico)},
+      {"tq5", shown_number(c.tb, kTimeDigits), "s",
+       "tempo de queima entre 5 % do empuxo m\xC3\xA1ximo (t5f - t5i)",
+       u(&ExpandedUncertainty::tq5)},
+      {"Fmed5", shown_number(c.Favg, kDigits), "N", "empuxo m\xC3\xA9" "dio = It5/tq5",
+       u(&ExpandedUncertainty::Fmed5)},
+      {"Is", shown_number(c.Is, kDigits), "s", "impulso espec\xC3\xAD" "fico = Itc/(M go)",
+       u(&ExpandedUncertainty::Is)},
+      c.ejection
+          ? FigureRow{"tret", shown_number(c.delay, kTimeDigits), "s",
+                      "retardo da carga de eje\xC3\xA7\xC3\xA3o = tej - t5f"}
+          : FigureRow{"tret", "nenhuma", "", "carga de eje\xC3\xA7\xC3\xA3o depois da queima"},
+  };
+  const std::vector<FigureRow> times = {
+      {"tpico", shown_number(c.tpk, kTimeDigits), "s", "tempo do empuxo m\xC3\xA1ximo"},
+      {"t5i", shown_number(c.t_rise, kTimeDigits), "s", "o empuxo sobe acima de 5 % do m\xC3\xA1ximo"},
+      {"t5f", shown_number(c.t_fall, kTimeDigits), "s", "o empuxo cai abaixo de 5 % do m\xC3\xA1ximo"},
+      {"t10i", shown_number(c.t10_rise, kTimeDigits), "s",
+       "o empuxo sobe acima de 10 % do m\xC3\xA1ximo"},
+      {"t10f", shown_number(c.t10_fall, kTimeDigits), "s",
+       "o empuxo cai abaixo de 10 % do m\xC3\xA1ximo"},
+      {"ta10", shown_number(c.ta10, kTimeDigits), "s", "tempo de a\xC3\xA7\xC3\xA3o = t10f - t10i"},
+      {"tini", shown_number(t_start, kTimeDigits), "s", "in\xC3\xAD" "cio da curva inteira"},
+      {"tfim", shown_number(t_end, kTimeDigits), "s", "fim da curva inteira"},
+      {"It5", shown_number(c.It_window, kDigits), "N\xC2\xB7s", "impulso entre t5i e t5f"},
+      {"sF0", shown_number(c.noise_sd, kDigits), "N", "desvio padr\xC3\xA3o do empuxo antes de tini"},
+  };
   std::string out = heading("certificacao", "Certifica\xC3\xA7\xC3\xA3o");
   out += "<p class=\"destaque\" data-figura=\"designacao_total\">" +
          html_text(full_designation(c)) + "</p>\n";
-  std::vector<FigureRow> rows = {
-      {"designacao",
-       "designa\xC3\xA7\xC3\xA3o",
-       designation(c),
-       "",
-       "classe e empuxo m\xC3\xA9"
-       "dio Fmed5",
-       {}},
-      {"classe",
-       "classe",
-       std::string(trimmed(c.classe)),
-       "",
-       "classe do motor pelo impulso Itc",
-       {}},
-      {"Itc", "Itc", shown_number(c.It_total, kDigits), "N\xC2\xB7s",
-       "impulso total da curva inteira", u(&ExpandedUncertainty::Itc)},
-      {"Fpico", "Fpico", shown_number(c.Fpk, kDigits), "N", "empuxo m\xC3\xA1ximo",
-       u(&ExpandedUncertainty::Fpico)},
-      {"tq5", "tq5", shown_number(c.tb, kTimeDigits), "s",
-       "tempo de queima entre 5 % do empuxo m\xC3\xA1ximo (t5f - t5i)",
-       u(&ExpandedUncertainty::tq5)},
-      {"Fmed5", "Fmed5", shown_number(c.Favg, kDigits), "N",
-       "empuxo m\xC3\xA9"
-       "dio = It5/tq5",
-       u(&ExpandedUncertainty::Fmed5)},
-      {"Is", "Is", shown_number(c.Is, kDigits), "s",
-       "impulso espec\xC3\xAD"
-       "fico = Itc/(M go)",
-       u(&ExpandedUncertainty::Is)},
-  };
-  if (c.ejection) {
-    rows.push_back({"tret",
-                    "tret",
-                    shown_number(c.delay, kTimeDigits),
-                    "s",
-                    "retardo da carga de eje\xC3\xA7\xC3\xA3o = tej - t5f",
-                    {}});
-  } else {
-    rows.push_back(
-        {"tret", "tret", "nenhuma", "", "carga de eje\xC3\xA7\xC3\xA3o depois da queima", {}});
-  }
   out += figure_table(rows, U);
-  const double dt = run.rec.dt;
-  const std::vector<FigureRow> times = {
-      {"tpico",
-       "tpico",
-       shown_number(c.tpk, kTimeDigits),
-       "s",
-       "tempo do empuxo m\xC3\xA1ximo",
-       {}},
-      {"t5i",
-       "t5i",
-       shown_number(c.t_rise, kTimeDigits),
-       "s",
-       "o empuxo sobe acima de 5 % do m\xC3\xA1ximo",
-       {}},
-      {"t5f",
-       "t5f",
-       shown_number(c.t_fall, kTimeDigits),
-       "s",
-       "o empuxo cai abaixo de 5 % do m\xC3\xA1ximo",
-       {}},
-      {"t10i",
-       "t10i",
-       shown_number(c.t10_rise, kTimeDigits),
-       "s",
-       "o empuxo sobe acima de 10 % do m\xC3\xA1ximo",
-       {}},
-      {"t10f",
-       "t10f",
-       shown_number(c.t10_fall, kTimeDigits),
-       "s",
-       "o empuxo cai abaixo de 10 % do m\xC3\xA1ximo",
-       {}},
-      {"ta10",
-       "ta10",
-       shown_number(c.ta10, kTimeDigits),
-       "s",
-       "tempo de a\xC3\xA7\xC3\xA3o = t10f - t10i",
-       {}},
-      {"tini",
-       "tini",
-       shown_number(c.burn ? static_cast<double>(c.i_start - 1) * dt : NAN, kTimeDigits),
-       "s",
-       "in\xC3\xAD"
-       "cio da curva inteira",
-       {}},
-      {"tfim",
-       "tfim",
-       shown_number(c.burn ? static_cast<double>(c.i_end - 1) * dt : NAN, kTimeDigits),
-       "s",
-       "fim da curva inteira",
-       {}},
-      {"It5",
-       "It5",
-       shown_number(c.It_window, kDigits),
-       "N\xC2\xB7s",
-       "impulso entre t5i e t5f",
-       {}},
-      {"sF0",
-       "sF0",
-       shown_number(c.noise_sd, kDigits),
-       "N",
-       "desvio padr\xC3\xA3o do empuxo antes de tini",
-       {}},
-  };
-  out +=
-      "<h3>Tempos, impulso da janela e ru\xC3\xAD"
-      "do</h3>\n" +
-      figure_table(times, nullptr);
-  out +=
-      "<p class=\"nota\">Os tempos est\xC3\xA3o na escala do registro (n\xC3\xBAmero da amostra - 1 sobre "
-      "w), como no relat\xC3\xB3rio de certifica\xC3\xA7\xC3\xA3o.</p>\n";
+  out += "<h3>Tempos, impulso da janela e ru\xC3\xAD" "do</h3>\n" + figure_table(times, nullptr);
+  out += "<p class=\"nota\">Os tempos est\xC3\xA3o na escala do registro (n\xC3\xBAmero da amostra "
+         "- 1 sobre w), como no relat\xC3\xB3rio de certifica\xC3\xA7\xC3\xA3o.</p>\n";
+  // clang-format on
   return out;
 }
 
@@ -207,158 +141,68 @@ std::string summary_section(const Run& run) {
   const std::optional<int32_t> number = designation_number(ch.Fmed);
   const std::string classe =
       std::string(trimmed(run.cls.classe)) + (number ? " " + std::to_string(*number) : "");
+  // clang-format off
   std::vector<FigureRow> rows = {
-      {"It", "It", shown_number(run.imp.It, kDigits), "N\xC2\xB7s", "impulso total real", {}},
-      {"Fmed",
-       "Fmed",
-       shown_number(ch.Fmed, kDigits),
-       "N",
-       "empuxo m\xC3\xA9"
-       "dio",
-       {}},
-      {"tq", "tq", shown_number(ch.tq, kTimeDigits), "s", "tempo de queima", {}},
-      {"classe_A", "classe", classe, "", "classifica\xC3\xA7\xC3\xA3o do motor", {}},
-      {"ti", "ti", shown_number(run.in.ti, kTimeDigits), "s", "tempo original inicial", {}},
-      {"tf", "tf", shown_number(run.in.tf, kTimeDigits), "s", "tempo original final", {}},
-      {"fm",
-       "fm",
-       shown_number(1000 * run.in.M / ch.tq, kDigits),
-       "g/s",
-       "fluxo de massa m\xC3\xA9"
-       "dio = M/tq",
-       {}},
-      {"c",
-       "c",
-       shown_number(ch.c, kDigits),
-       "m/s",
-       "velocidade de exaust\xC3\xA3o efetiva m\xC3\xA9"
-       "dia",
-       {}},
-      {"Is_A",
-       "Is",
-       shown_number(ch.c / kGo, kDigits),
-       "s",
-       "impulso espec\xC3\xAD"
-       "fico m\xC3\xA9"
-       "dio",
-       {}},
-      {"Fmax",
-       "Fmax",
-       shown_number(run.win.Fmax, kDigits),
-       "N",
-       "empuxo m\xC3\xA1ximo da janela",
-       {}},
-      {"Fmin",
-       "Fmin",
-       shown_number(run.win.Fmin, kDigits),
-       "N",
-       "empuxo m\xC3\xADnimo da janela",
-       {}},
+      {"It", shown_number(run.imp.It, kDigits), "N\xC2\xB7s", "impulso total real"},
+      {"Fmed", shown_number(ch.Fmed, kDigits), "N", "empuxo m\xC3\xA9" "dio"},
+      {"tq", shown_number(ch.tq, kTimeDigits), "s", "tempo de queima"},
+      {"classe_A", classe, "", "classifica\xC3\xA7\xC3\xA3o do motor", {}, "classe"},
+      {"ti", shown_number(run.in.ti, kTimeDigits), "s", "tempo original inicial"},
+      {"tf", shown_number(run.in.tf, kTimeDigits), "s", "tempo original final"},
+      {"fm", shown_number(1000 * run.in.M / ch.tq, kDigits), "g/s",
+       "fluxo de massa m\xC3\xA9" "dio = M/tq"},
+      {"c", shown_number(ch.c, kDigits), "m/s",
+       "velocidade de exaust\xC3\xA3o efetiva m\xC3\xA9" "dia"},
+      {"Is_A", shown_number(ch.c / kGo, kDigits), "s", "impulso espec\xC3\xAD" "fico m\xC3\xA9" "dio",
+       {}, "Is"},
+      {"Fmax", shown_number(run.win.Fmax, kDigits), "N", "empuxo m\xC3\xA1ximo da janela"},
+      {"Fmin", shown_number(run.win.Fmin, kDigits), "N", "empuxo m\xC3\xADnimo da janela"},
   };
   const int32_t expansao = run.in.expansao;
   if (expansao == 0 || expansao == 1 || expansao == 2) {
-    rows.push_back({"pmed",
-                    "pmed",
-                    shown_number(run.sum.pmed, kDigits),
-                    "bar",
-                    "press\xC3\xA3o m\xC3\xA9"
-                    "dia na c\xC3\xA2mara (modelo)",
-                    {}});
-    rows.push_back({"pmax",
-                    "pmax",
-                    shown_number(run.sum.pmax, kDigits),
-                    "bar",
-                    "press\xC3\xA3o m\xC3\xA1xima na c\xC3\xA2mara (modelo)",
-                    {}});
-    rows.push_back(
-        {"EIt", "EIt", shown_number(ch.EIt, kDigits), "%", "erro do impulso total do modelo", {}});
+    rows.push_back({"pmed", shown_number(run.sum.pmed, kDigits), "bar",
+                    "press\xC3\xA3o m\xC3\xA9" "dia na c\xC3\xA2mara (modelo)"});
+    rows.push_back({"pmax", shown_number(run.sum.pmax, kDigits), "bar",
+                    "press\xC3\xA3o m\xC3\xA1xima na c\xC3\xA2mara (modelo)"});
+    rows.push_back({"EIt", shown_number(ch.EIt, kDigits), "%", "erro do impulso total do modelo"});
   }
-  return heading("resumo",
-                 "Resumo do ensaio (sa\xC3\xAD"
-                 "da A)") +
-         figure_table(rows, nullptr);
+  return heading("resumo", "Resumo do ensaio (sa\xC3\xAD" "da A)") + figure_table(rows, nullptr);
+  // clang-format on
 }
 
 std::string measured_pressure_section(const Run& run) {
   if (!run.pc.present) return {};
   const MeasuredPressure& m = run.mp;
+  // clang-format off
   const std::vector<FigureRow> rows = {
-      {"Pmax_m",
-       "Pmax_m",
-       shown_number(m.Pmax_m / kBar, kDigits),
-       "bar",
-       "press\xC3\xA3o medida m\xC3\xA1xima",
-       {}},
-      {"Pmed_m",
-       "Pmed_m",
-       shown_number(m.Pmed_m / kBar, kDigits),
-       "bar",
-       "press\xC3\xA3o medida m\xC3\xA9"
-       "dia na janela de queima",
-       {}},
-      {"c*m",
-       "c*m",
-       shown_number(m.cstar_m, kDigits),
-       "m/s",
-       "velocidade caracter\xC3\xADstica = Ag IPm / M",
-       {}},
-      {"Ec*",
-       "Ec*",
-       shown_number(m.eta_cstar, kDigits),
-       "",
-       "efici\xC3\xAAncia de c* = c*m / c*t",
-       {}},
-      {"Cfm",
-       "Cfm",
-       shown_number(m.Cf_m, kDigits),
-       "",
-       "coeficiente de empuxo = It / (Ag IPm)",
-       {}},
-      {"ECf",
-       "ECf",
-       shown_number(m.eta_Cf, kDigits),
-       "",
-       "efici\xC3\xAAncia de Cf = Cfm / Cft",
-       {}},
-      {"P0/Pm",
-       "P0/Pm",
-       shown_number(m.ratio_med, kDigits),
-       "",
-       "mediana da press\xC3\xA3o reconstru\xC3\xAD"
-       "da sobre a medida",
-       {}},
-      {"atraso",
-       "atraso",
-       shown_number(m.lag, kDigits),
-       "s",
-       "deslocamento de Pm que melhor o alinha com P0",
-       {}},
+      {"Pmax_m", shown_number(m.Pmax_m / kBar, kDigits), "bar", "press\xC3\xA3o medida m\xC3\xA1xima"},
+      {"Pmed_m", shown_number(m.Pmed_m / kBar, kDigits), "bar",
+       "press\xC3\xA3o medida m\xC3\xA9" "dia na janela de queima"},
+      {"c*m", shown_number(m.cstar_m, kDigits), "m/s",
+       "velocidade caracter\xC3\xADstica = Ag IPm / M"},
+      {"Ec*", shown_number(m.eta_cstar, kDigits), "", "efici\xC3\xAAncia de c* = c*m / c*t"},
+      {"Cfm", shown_number(m.Cf_m, kDigits), "", "coeficiente de empuxo = It / (Ag IPm)"},
+      {"ECf", shown_number(m.eta_Cf, kDigits), "", "efici\xC3\xAAncia de Cf = Cfm / Cft"},
+      {"P0/Pm", shown_number(m.ratio_med, kDigits), "",
+       "mediana da press\xC3\xA3o reconstru\xC3\xAD" "da sobre a medida"},
+      {"atraso", shown_number(m.lag, kDigits), "s",
+       "deslocamento de Pm que melhor o alinha com P0"},
   };
   return heading("pressao-medida", "Press\xC3\xA3o medida") + figure_table(rows, nullptr);
+  // clang-format on
 }
 
 std::string import_section(const Run& run) {
   const ImportNotes& n = run.notes;
   if (!n.noise_given) return {};
+  // clang-format off
   const std::vector<FigureRow> rows = {
-      {"ruido",
-       "ru\xC3\xAD"
-       "do",
-       shown_number(n.noise_sd, kDigits),
-       "N",
-       "desvio padr\xC3\xA3o do ru\xC3\xAD"
-       "do da linha de base sem queima",
-       {}},
-      {"tara",
-       "tara",
-       shown_number(n.tare, kDigits),
-       "N",
-       "zero subtra\xC3\xAD"
-       "do da for\xC3\xA7"
-       "a",
-       {}},
+      {"ruido", shown_number(n.noise_sd, kDigits), "N",
+       "desvio padr\xC3\xA3o do ru\xC3\xAD" "do da linha de base sem queima", {}, "ru\xC3\xAD" "do"},
+      {"tara", shown_number(n.tare, kDigits), "N", "zero subtra\xC3\xAD" "do da for\xC3\xA7" "a"},
   };
   return heading("importacao", "Importa\xC3\xA7\xC3\xA3o") + figure_table(rows, nullptr);
+  // clang-format on
 }
 
 // The kept samples (0-based) of the stretch [first, last] of the series.
