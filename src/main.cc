@@ -68,6 +68,8 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.set_help_flag("-h,--help", "mostra este texto");
   app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
   app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_flag("--sem-html", line.run.sem_html,
+               "nao escreve o relatorio HTML (nem a pagina da campanha)");
   app.add_option("--gnuplot", line.run.plotter.program,
                  "programa que desenha os graficos (padrao: gnuplot do PATH)")
       ->type_name("CAMINHO");

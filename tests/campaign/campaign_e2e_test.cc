@@ -81,8 +81,10 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   add_demo(parent, "a");
   add_demo(parent, "b");
   add_demo(parent, "sozinho");
-  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho")).status);
-  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2");
+  // The same date in every HTML report.
+  const std::string date = "export SOURCE_DATE_EPOCH=1700000000; ";
+  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho"), "", date).status);
+  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2", date);
   EXPECT_EQ(0, o.status) << o.out << o.err;
   EXPECT_EQ("Campanha: 2 de 2 pastas completas", last_line(o.out));
   for (const char* name : {"a", "b"}) {
@@ -189,6 +191,8 @@ TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   EXPECT_EQ("bom 1", rows[1][0]);
   EXPECT_EQ("bom 2", rows[2][0]);
   EXPECT_TRUE(fs::exists(parent.at("bom 2") / "resultados" / "demo_saida_A.txt"));
+  EXPECT_NE(std::string::npos,
+            parent.read("campanha.html").find(" Pastas que falharam: limite, vazia, nenhuma.</p>"));
 }
 
 TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
@@ -201,6 +205,35 @@ TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
   EXPECT_FALSE(parent.exists("campanha.txt"));
   EXPECT_FALSE(parent.exists("campanha.csv"));
   EXPECT_FALSE(parent.exists("campanha_estatisticas.csv"));
+  EXPECT_FALSE(parent.exists("campanha.html"));
+}
+
+// campanha.html beside campanha.csv, its table linking each firing's own report (a folder name
+// escaped in the link and in the text); --sem-html leaves every page out and nothing else.
+TEST(Campaign, ThePageLinksEachReportAndSemHtmlLeavesThePagesOut) {
+  for (const bool html : {true, false}) {
+    SCOPED_TRACE(html ? "with the pages" : "--sem-html");
+    CaseFolder parent = CaseFolder::bare();
+    add_demo(parent, "um");
+    add_demo(parent, "d <b>&");
+    fs::create_directory(parent.at("saida"));
+    const RunResult o = run_korvel_in(
+        parent.root(), std::string(html ? "" : "--sem-html ") + "um 'd <b>&' --saida saida");
+    EXPECT_EQ(0, o.status) << o.out << o.err;
+    EXPECT_TRUE(parent.exists("saida/campanha.csv"));
+    EXPECT_EQ(html, parent.exists("saida/campanha.html"));
+    for (const char* name : {"um", "d <b>&"}) {
+      EXPECT_TRUE(parent.exists(std::string(name) + "/resultados/demo.rse"));
+      EXPECT_EQ(html, parent.exists(std::string(name) + "/resultados/demo_relatorio.html"));
+    }
+    if (!html) continue;
+    const std::string page = parent.read("saida/campanha.html");
+    EXPECT_NE(std::string::npos, page.find("<a href=\"../um/resultados/demo_relatorio.html\">"));
+    EXPECT_NE(std::string::npos,
+              page.find("<a href=\"../d%20%3Cb%3E%26/resultados/demo_relatorio.html\">"));
+    EXPECT_NE(std::string::npos, page.find("<td>d &lt;b&gt;&amp;</td>"));
+    EXPECT_EQ(std::string::npos, page.find("d <b>"));
+  }
 }
 
 // Five firings of one motor whose thrust differs by known amounts: the impulse and the mean
