@@ -6,6 +6,7 @@
 #include "analysis/burn_window.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
+#include "analysis/uncertainty.h"
 #include "core/fp_mode.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
@@ -14,6 +15,7 @@
 #include "input/motor_file.h"
 #include "input/pressure_channel.h"
 #include "input/read_inputs.h"
+#include "input/uncertainty_file.h"
 #include "model/measured_pressure.h"
 #include "model/reconstruction.h"
 #include "plots/plots.h"
@@ -24,6 +26,7 @@
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
+#include "reports/uncertainty_report.h"
 #include "run/phase_clock.h"
 
 namespace korvel {
@@ -50,6 +53,7 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   share_allocator_arenas();
   read_inputs(run.in);
   read_motor_file(run);
+  read_uncertainty_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
@@ -67,6 +71,8 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
+  budget_uncertainty(run);
+  write_uncertainty_reports(run, log, console);
   write_certification_report(run, log);
   write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
   measure_pressure(run);
