@@ -23,10 +23,10 @@ void write_degrees(Output& out, const CalibrationPoints& p, const CalibrationFit
   // clang-format off
   static const Layout opening(
       "(/,/,' ---------- AJUSTE DOS POLIN\xD4" "MIOS ----------',/,/,/,"
-      "'   pontos = ',A,'; leituras de ',1PE15.6,' a ',1PE15.6,/,"
-      "'   cargas de ',1PE15.6,' a ',1PE15.6,' N (',A,' no arquivo de pontos)',/,/,"
+      "'   pontos = ',A,'; leituras de',1PE14.6,' a',1PE14.6,/,"
+      "'   cargas de',1PE14.6,' a',1PE14.6,' N (',A,' no arquivo de pontos)',/,/,"
       "'   grau  desvio residual (N)  graus de liberdade  p do teste F contra graus maiores')");
-  static const Layout row("(I7,1PE21.6,I20,1PE35.6)");
+  static const Layout row("(I7,1PE21.6,I20,F35.3)");
   static const Layout last_row("(I7,1PE21.6,I20,T84,'-')");
   static const Layout rule(
       "(/,'   grau escolhido = ',I1,': o menor grau que nenhum grau maior melhora a 5 % "
@@ -51,7 +51,7 @@ void write_polynomial(Output& out, const CalibrationPoints& p, const Calibration
   static const Layout opening(
       "(/,/,' ---------- CALIBRA\xC7\xC3" "O ----------',/,/,/,"
       "'   F = soma de ci x^i (N, x a leitura)',/)");
-  static const Layout coefficient("('   c',I1,' = ',1PE24.16)");
+  static const Layout coefficient("('   c',I1,' = ',1PE16.8)");
   static const Layout limits(
       "(/,'   desvio_residual = desvio residual do ajuste (N) = ',1PE15.6,/,/,"
       "'   limite_inferior = 2.4 desvios residuais, a menor for\xE7" "a calibrada (N) = ',"
