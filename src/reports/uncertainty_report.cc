@@ -60,11 +60,11 @@ void write_sources(Output& out, const UncertaintyInputs& in) {
       "'   incertezas padr\xE3" "o de primeira ordem, combinadas pela raiz da soma dos quadrados;',/,"
       "'   U = k u, k = 2 (cerca de 95 %)',/,/,/,"
       "' ---------- FONTES ----------',/,/,/,"
-      "'   ru\xED" "do      = desvio padr\xE3" "o do ru\xED" "do da linha de base (N) = ',1PE15.6,/,/,"
+      "'   ru\xED" "do     = desvio padr\xE3" "o do ru\xED" "do da linha de base (N) = ',1PE15.6,/,/,"
       "'   rho       = autocorrela\xE7\xE3" "o do ru\xED" "do entre amostras vizinhas = ',1PE15.6,/,/,"
       "'   u_tara    = incerteza padr\xE3" "o da tara, a mesma em toda a curva (N) = ',1PE15.6)");
   static const Layout calibrated(
-      "(/,'   calibra\xE7\xE3" "o = arquivo ',A,', grau ',I1,', ',A,' pontos',/,/,"
+      "(/,'   arquivo   = calibra\xE7\xE3" "o ',A,', grau ',I1,', ',A,' pontos',/,/,"
       "'   desvio    = desvio residual da calibra\xE7\xE3" "o (N) = ',1PE15.6,/,/,"
       "'   cargas    = incerteza das cargas de refer\xEA" "ncia: ',A)");
   static const Layout scale(
