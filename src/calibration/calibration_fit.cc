@@ -251,8 +251,7 @@ CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const s
   bool finite = std::isfinite(cal.desvio_residual) && std::isfinite(cal.limite_inferior);
   for (const std::vector<double>* v : {&cal.a, &cal.c, &cal.cov, &cal.u_cargas})
     for (double x : *v) finite = finite && std::isfinite(x);
-  if (!finite)
-    refuse(path, "o ajuste nao deu numeros finitos: leituras ou cargas grandes demais");
+  if (!finite) refuse(path, "o ajuste nao deu numeros finitos: leituras ou cargas grandes demais");
   if (!monotonic(cal.a))
     refuse(path, "o ajuste de grau " + std::to_string(chosen) +
                      " nao e monotono entre as leituras " + plain_number(lo, 9) + " e " +

@@ -1,6 +1,6 @@
 #include "calibration/calibration_points.h"
 
-#include <cctype>
+#include <algorithm>
 #include <initializer_list>
 
 #include "core/errors.h"
@@ -28,31 +28,14 @@ const std::initializer_list<const char*> kUnits = {"n", "kn", "kgf", "gf", "lbf"
                                                    "kg", "g"};
 // clang-format on
 
-std::vector<std::string> words_of(std::string_view name) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char c : folded(name)) {
-    if (std::isalnum(static_cast<unsigned char>(c))) {
-      word += c;
-    } else if (!word.empty()) {
-      words.push_back(word);
-      word.clear();
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 bool one_of(const std::string& w, std::initializer_list<const char*> list) {
-  for (const char* x : list)
-    if (w == x) return true;
-  return false;
+  return std::find(list.begin(), list.end(), w) != list.end();
 }
 
 // The column a name stands for (kColumns for none) and the unit it gives ("" for none). The
 // first word that names a column decides; a unit is any later word that is one.
 Column column_of(std::string_view name, std::string& unit) {
-  const std::vector<std::string> words = words_of(name);
+  const std::vector<std::string> words = name_words(name);
   Column role = kColumns;
   std::size_t at = 0;
   for (; at < words.size() && role == kColumns; ++at)

@@ -100,16 +100,21 @@ UncertaintyInputs stated_inputs() {
   return in;
 }
 
-// Five quiet samples, 25 N, twenty of 50 N, 25 N, five quiet ones, 0.01 s apart. The whole
-// curve runs from sample 5 to sample 28 (0-based 4 .. 27): trapezoid weights dt/2 at its ends
-// and dt between, 23 dt in all, sum of squares 22.5 dt^2; Itc = 1050 dt = 10.5 N.s; the peak is
-// the first 50 N.
-TEST(UncertaintyBudget, ContributionsByHand) {
+// Five quiet samples, 25 N, twenty of 50 N, 25 N, five quiet ones.
+std::vector<double> small_burn() {
   std::vector<double> F(5, 0.0);
   F.push_back(25);
   F.resize(F.size() + 20, 50.0);
   F.push_back(25);
   F.resize(F.size() + 5, 0.0);
+  return F;
+}
+
+// small_burn, 0.01 s apart. The whole curve runs from sample 5 to sample 28 (0-based 4 .. 27):
+// trapezoid weights dt/2 at its ends and dt between, 23 dt in all, sum of squares 22.5 dt^2;
+// Itc = 1050 dt = 10.5 N.s; the peak is the first 50 N.
+TEST(UncertaintyBudget, ContributionsByHand) {
+  const std::vector<double> F = small_burn();
   const double dt = 0.01, M = 0.01;
   const UncertaintyInputs in = stated_inputs();
   const Certification c = certify(F, dt, M);
@@ -161,11 +166,7 @@ TEST(UncertaintyBudget, ContributionsByHand) {
 // tare's reading z0: the offset a0 and its variance do nothing, the slope's variance gives
 // u = Itc sqrt(cov11) / a1, the loads' shift b1 gives Itc |b1| / a1.
 TEST(UncertaintyBudget, StraightCalibrationByHand) {
-  std::vector<double> F(5, 0.0);
-  F.push_back(25);
-  F.resize(F.size() + 20, 50.0);
-  F.push_back(25);
-  F.resize(F.size() + 5, 0.0);
+  const std::vector<double> F = small_burn();
   UncertaintyInputs in;
   in.given = in.calibrated = true;
   in.tara = 12;
