@@ -82,7 +82,7 @@ TEST(UncertaintySensitivities, CorrelatedSumIsTheDoubleSum) {
     double sum = 0;
     for (std::size_t j = 0; j < s.g.size(); ++j)
       for (std::size_t k = 0; k < s.g.size(); ++k)
-        sum += s.g[j] * s.g[k] * std::pow(rho, std::abs(static_cast<double>(j) - k));
+        sum += s.g[j] * s.g[k] * std::pow(rho, std::abs(static_cast<double>(j) - static_cast<double>(k)));
     expect_close(sum, correlated_sum_of_squares(s, rho), 1e-13);
   }
 }
@@ -308,7 +308,9 @@ TEST(UncertaintyMonteCarlo, ImpulseSpreadMatchesTheBudget) {
     EXPECT_NEAR(1.0, s.sd / s.mean_u, 0.25) << s.sd << " " << s.mean_u;
     EXPECT_GE(s.covered, 0.91);
     EXPECT_LE(s.covered, 0.99);
-    if (c.noise_dominates) EXPECT_LT(s.naive_u / s.sd, 0.75);
+    if (c.noise_dominates) {
+      EXPECT_LT(s.naive_u / s.sd, 0.75);
+    }
   }
 }
 
