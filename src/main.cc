@@ -129,5 +129,7 @@ int main(int argc, char** argv) {
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;
-  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.run}, run);
+  FolderRun how{line.run};
+  how.finished_line = true;
+  return run_in_folder(line.folders.empty() ? "" : line.folders[0], how, run);
 }

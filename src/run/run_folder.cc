@@ -12,7 +12,9 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "core/terminal.h"
 #include "reports/series_csv.h"
+#include "run/finished_line.h"
 #include "run/run_sequence.h"
 
 namespace korvel {
@@ -40,6 +42,10 @@ int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& ru
   try {
     run_korvel(console, how.run, run);
     if (how.series_csv) write_series_csv(run);
+    if (how.finished_line && standard_output_is_terminal()) {
+      screen.append(finished_line(run, folder));
+      screen.end_record();
+    }
     failed = false;
   } catch (const FileError& e) {
     message = e.what();

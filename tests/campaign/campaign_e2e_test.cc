@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -137,6 +138,17 @@ TEST(Campaign, MeasuredPressureJoinsTheComparison) {
   EXPECT_EQ((std::vector<std::string>{"", "", ""}),
             std::vector<std::string>(rows[1].begin() + 13, rows[1].end()));
   EXPECT_EQ("medida", rows[2][0]);
+  // The statistics of a figure only one firing has: that value, no spread, n = 1.
+  const auto stats = csv_rows(parent.read("campanha_estatisticas.csv"));
+  ASSERT_EQ(5u, stats.size());
+  ASSERT_EQ(13u, stats[0].size());
+  EXPECT_EQ("Pmax_m [bar]", stats[0][10]);
+  EXPECT_EQ(rows[2][13], stats[1][10]);
+  EXPECT_EQ((std::vector<std::string>{"desvio", "nan", "nan", "nan"}),
+            (std::vector<std::string>{stats[2][0], stats[2][10], stats[2][11], stats[2][12]}));
+  EXPECT_EQ((std::vector<std::string>{"n", "2", "1", "1", "1"}),
+            (std::vector<std::string>{stats[4][0], stats[4][1], stats[4][10], stats[4][11],
+                                      stats[4][12]}));
   // hanaro_p_pressao.txt: Pmax_m 4.588300E+01 bar, c*m 8.477694E+02 m/s, Cfm 1.510720E+00.
   expect_close(45.883, std::stod(rows[2][13]), 1e-6);  // the report prints seven digits
   expect_close(847.7694, std::stod(rows[2][14]), 1e-6);
@@ -218,6 +230,7 @@ TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
   EXPECT_EQ("Campanha: 0 de 2 pastas completas; falharam: x, y", last_line(o.out));
   EXPECT_FALSE(parent.exists("campanha.txt"));
   EXPECT_FALSE(parent.exists("campanha.csv"));
+  EXPECT_FALSE(parent.exists("campanha_estatisticas.csv"));
 }
 
 // Five firings of one motor whose thrust differs by known amounts: the impulse and the mean
@@ -277,6 +290,40 @@ TEST(Campaign, FiveFiringsWithKnownSpread) {
     const std::string& line = text[table + 4 + static_cast<std::size_t>(k)];
     EXPECT_EQ(std::to_string(k + 1), line.substr(3, 1));
     EXPECT_EQ(deviations[k], line.substr(10, 13));
+  }
+  // campanha_estatisticas.csv: those statistics with every digit, under the figure columns of
+  // campanha.csv: It as above, and every column again from the firings' rows of campanha.csv
+  // (the mean, the sample deviation over n - 1, 100 sd / mean).
+  const auto stats = csv_rows(parent.read("saida/campanha_estatisticas.csv"));
+  ASSERT_EQ(5u, stats.size());
+  std::vector<std::string> stats_header = {"estatistica"};
+  stats_header.insert(stats_header.end(), want_header.begin() + 4, want_header.end());
+  EXPECT_EQ(stats_header, stats[0]);
+  const char* statistic[] = {"media", "desvio", "cv_pct", "n"};
+  for (std::size_t r = 1; r <= 4; ++r) {
+    ASSERT_EQ(stats_header.size(), stats[r].size()) << r;
+    EXPECT_EQ(statistic[r - 1], stats[r][0]);
+  }
+  auto stat = [&](std::size_t r, std::size_t column) {
+    return std::strtod(stats[r][column].c_str(), nullptr);
+  };
+  expect_close(805, stat(1, 1), 1e-12);
+  expect_close(8.05 * std::sqrt(2.5), stat(2, 1), 1e-12);
+  expect_close(std::sqrt(2.5), stat(3, 1), 1e-12);
+  for (std::size_t j = 1; j < stats_header.size(); ++j) {
+    SCOPED_TRACE(stats_header[j]);
+    double sum = 0, squares = 0;
+    for (std::size_t k = 1; k <= 5; ++k) sum += std::strtod(rows[k][j + 3].c_str(), nullptr);
+    const double mean = sum / 5;
+    for (std::size_t k = 1; k <= 5; ++k) {
+      const double d = std::strtod(rows[k][j + 3].c_str(), nullptr) - mean;
+      squares += d * d;
+    }
+    const double sd = std::sqrt(squares / 4);
+    expect_close(mean, stat(1, j));
+    expect_close(sd, stat(2, j), 1e-12);
+    expect_close(sd * 100 / mean, stat(3, j), 1e-12);
+    EXPECT_EQ("5", stats[4][j]);
   }
   EXPECT_TRUE(parent.exists("saida/campanha_graficos.gnu"));
   EXPECT_TRUE(
