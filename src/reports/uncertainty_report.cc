@@ -144,13 +144,11 @@ std::string uncertainty_csv(const Uncertainty& u) {
   return out;
 }
 
-void write_uncertainty_reports(const Run& run, Output& log, Console& console) {
+void write_uncertainty_reports(const Run& run, Output& log) {
   const Uncertainty& u = run.unc;
   if (!u.present) return;
   // clang-format off
   write_message(log, "vai come\xE7" "ar a escrita da sa\xED" "da de incerteza");
-  static const Layout screen(
-      "(' Incerteza (k = ',I1,'): Itc = ',1PE13.6,' +- ',1PE13.6,' Ns, classe ',A)");
   // clang-format on
   Output out = Output::file(result_path(run.in, "_incerteza.txt"));
   write_file_header(out, run.in);
@@ -161,7 +159,6 @@ void write_uncertainty_reports(const Run& run, Output& log, Console& console) {
   Output csv = Output::file(result_path(run.in, "_incerteza.csv"));
   csv.write_block(uncertainty_csv(u));
   csv.close();
-  write_record(console.screen, screen, {static_cast<int32_t>(u.k), u.Itc.value, u.Itc.U, u.classe});
 }
 
 }  // namespace korvel

@@ -5,19 +5,18 @@
 // combined standard uncertainty and U = k u; last the class of Itc - U to Itc + U) and
 // ./resultados/<caso>_incerteza.csv (UTF-8: grandeza,fonte,valor,unidade,u,U,k, one row per
 // source and one "combinada" per figure, valor and unidade the figure's, u the source's
-// contribution; then the row "classe", valor the class or the two classes "F/G"), the run log's
-// message before them and one console line with Itc, its U and the class.
+// contribution; then the row "classe", valor the class or the two classes "F/G"), and the run
+// log's message before them.
 // Reads: the inputs, unc_in, unc.
 
 #include <string>
 
-#include "core/console.h"
 #include "core/output.h"
 #include "core/run.h"
 
 namespace korvel {
 
-void write_uncertainty_reports(const Run& run, Output& log, Console& console);
+void write_uncertainty_reports(const Run& run, Output& log);
 
 // The CSV file's text.
 std::string uncertainty_csv(const Uncertainty& u);

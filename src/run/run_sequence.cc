@@ -72,7 +72,7 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
   budget_uncertainty(run);
-  write_uncertainty_reports(run, log, console);
+  write_uncertainty_reports(run, log);
   write_certification_report(run, log);
   write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
   measure_pressure(run);

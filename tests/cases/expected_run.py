@@ -1300,8 +1300,6 @@ def run(root):
         assert cert['burn'], 'a budget without a burn is not covered'
         budget = uncertainty_budget(Fs[1:], dt, M, cert, unc)
         log += message('vai come\xe7ar a escrita da sa\xedda de incerteza')
-        console.append(' Incerteza (k = 2): Itc = ' + E(cert['It'], 13, 6) + ' +- ' +
-                       E(budget['Itc']['U'], 13, 6) + ' Ns, classe ' + budget['classe'])
     log += message('vai come\xe7ar a escrita da sa\xedda de certifica\xe7\xe3o')
     certificacao = certification_report(header, cert, dt, It, Fmed, tq, budget)
     log += message('vai come\xe7ar a escrita do arquivo do motor para simuladores (.eng)')
