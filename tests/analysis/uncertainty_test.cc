@@ -82,7 +82,8 @@ TEST(UncertaintySensitivities, CorrelatedSumIsTheDoubleSum) {
     double sum = 0;
     for (std::size_t j = 0; j < s.g.size(); ++j)
       for (std::size_t k = 0; k < s.g.size(); ++k)
-        sum += s.g[j] * s.g[k] * std::pow(rho, std::abs(static_cast<double>(j) - static_cast<double>(k)));
+        sum += s.g[j] * s.g[k] *
+               std::pow(rho, std::abs(static_cast<double>(j) - static_cast<double>(k)));
     expect_close(sum, correlated_sum_of_squares(s, rho), 1e-13);
   }
 }
