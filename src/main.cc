@@ -12,6 +12,7 @@
 
 #include "calibration/calibrate_command.h"
 #include "campaign/campaign.h"
+#include "core/platform.h"
 #include "core/run.h"
 #include "import_command.h"
 #include "run/run_folder.h"
@@ -106,6 +107,7 @@ std::string joined(const std::vector<std::string>& words) {
 using namespace korvel;
 
 int main(int argc, char** argv) {
+  prepare_console();
   CLI::App app{"", "korvel"};
   CommandLine line;
   define_command_line(app, line);

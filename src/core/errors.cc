@@ -63,6 +63,8 @@ std::string write_cause(int error_number) {
       return "pasta inexistente";
     case EROFS:
       return "somente leitura";
+    case EBUSY:
+      return "em uso por outro programa";
     case 0:
       return "";
     default:

@@ -25,8 +25,9 @@ struct FileError : std::runtime_error {
 };
 
 // The failure to create or write an output file, with its cause in Portuguese from the system's
-// error number: disco cheio, sem permissao, e uma pasta, pasta inexistente, somente leitura, or
-// the system's own text for any other.
+// error number: disco cheio, sem permissao, e uma pasta, pasta inexistente, somente leitura, em
+// uso por outro programa (a file another program holds open), or the system's own text for any
+// other.
 FileError write_error(const std::string& path, int error_number);
 std::string write_cause(int error_number);
 

@@ -19,7 +19,11 @@ std::string plot_script_path(int k) {
 }
 
 std::string hidden_path(const std::string& path, std::string_view ending) {
+#ifdef _WIN32
+  const std::size_t name = path.find_last_of("/\\:") + 1;  // C:\x\y.txt, C:y.txt, ./y.txt
+#else
   const std::size_t name = path.rfind('/') + 1;
+#endif
   return path.substr(0, name) + "." + path.substr(name) + std::string(ending);
 }
 

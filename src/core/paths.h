@@ -24,7 +24,8 @@ std::string uncertainty_file_path();
 // "./gnu/korvel_curva_F-t<k>.gnu"
 std::string plot_script_path(int k);
 // A hidden name beside a file: a dot before the file name, the ending after it
-// ("./resultados/.x_saida_B.txt.parcial").
+// ("./resultados/.x_saida_B.txt.parcial"; on Windows a backslash or a drive's colon ends the
+// folder too).
 std::string hidden_path(const std::string& path, std::string_view ending);
 
 }  // namespace korvel

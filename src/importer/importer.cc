@@ -1,7 +1,5 @@
 #include "importer/importer.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -13,6 +11,7 @@
 #include "core/output.h"
 #include "core/parallel_rows.h"
 #include "core/paths.h"
+#include "core/platform.h"
 #include "core/read_file.h"
 #include "importer/columns.h"
 #include "importer/conditioning.h"
@@ -241,7 +240,7 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
 }
 
 bool has_extension(const std::string& path, const char* ext) {
-  const std::string e = std::filesystem::path(path).extension().string();
+  const std::string e = path_name(fs_path(path).extension());
   return folded(e) == ext;
 }
 
@@ -361,15 +360,15 @@ void write_whole(const Written& w) {
 }
 
 bool exists(const std::string& path) {
-  struct stat info;
-  return ::stat(path.c_str(), &info) == 0;
+  std::error_code ignored;
+  return std::filesystem::exists(fs_path(path), ignored);
 }
 
 }  // namespace
 
 std::string import_stand_file(const ImportOptions& o) {
   const std::string folder = o.folder.empty() ? "." : o.folder;
-  const std::string stem = std::filesystem::path(o.file).stem().string();
+  const std::string stem = path_name(fs_path(o.file).stem());
   const std::string name = safe_name(o.caso.empty() ? stem : o.caso);
   const std::string entrada = folder + "/entrada/";
   const std::string record_path = entrada + name + ".txt";
@@ -384,7 +383,8 @@ std::string import_stand_file(const ImportOptions& o) {
   const bool write_case =
       o.replace || !(exists(param_path) || exists(general_path) || exists(case_path));
   std::error_code same_error;
-  if (exists(record_path) && std::filesystem::equivalent(o.file, record_path, same_error))
+  if (exists(record_path) &&
+      std::filesystem::equivalent(fs_path(o.file), fs_path(record_path), same_error))
     throw FileError(o.file, 0, FileError::Kind::refused,
                     "o registro importado teria o nome do arquivo de origem (use --caso)");
 
@@ -415,11 +415,10 @@ std::string import_stand_file(const ImportOptions& o) {
   const double ti = static_cast<double>(tare.i_rise) * dt;
   const double tf = static_cast<double>(tare.i_fall) * dt;
   const std::optional<double> M = o.M ? o.M : src.M;
-  const std::string title =
-      !o.titulo.empty() ? o.titulo
-      : !src.title.empty()
-          ? src.title
-          : "Ensaio importado de " + std::filesystem::path(o.file).filename().string();
+  const std::string title = !o.titulo.empty() ? o.titulo
+                            : !src.title.empty()
+                                ? src.title
+                                : "Ensaio importado de " + path_name(fs_path(o.file).filename());
 
   // The import report.
   std::vector<std::string> lines;
@@ -593,7 +592,7 @@ std::string import_stand_file(const ImportOptions& o) {
 
   std::error_code ignored;
   for (const char* sub : {"/entrada", "/resultados", "/gnu"}) {
-    std::filesystem::create_directories(folder + sub, ignored);
+    std::filesystem::create_directories(fs_path(folder + sub), ignored);
   }
   write_record_file(record_path, r);
   for (const Written& w : files) write_whole(w);
