@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <span>
 #include <string>
@@ -22,9 +23,11 @@ namespace {
 // samples.
 std::vector<double> smooth_burn() {
   std::vector<double> F(60, 0.0);
-  for (int k = 1; k <= 30; ++k) F.push_back(100 * std::pow(std::sin(M_PI / 2 * k / 30.5), 2));
+  for (int k = 1; k <= 30; ++k)
+    F.push_back(100 * std::pow(std::sin(std::numbers::pi / 2 * k / 30.5), 2));
   for (int k = 1; k <= 200; ++k) F.push_back(100 - 30.0 * k / 200);
-  for (int k = 1; k <= 40; ++k) F.push_back(70 * std::pow(std::cos(M_PI / 2 * k / 40.5), 2));
+  for (int k = 1; k <= 40; ++k)
+    F.push_back(70 * std::pow(std::cos(std::numbers::pi / 2 * k / 40.5), 2));
   F.resize(F.size() + 60, 0.0);
   return F;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "analysis/certification.h"
@@ -36,7 +37,7 @@ std::vector<double> counts_record() {
   std::vector<double> x;
   for (int i = 0; i < 3000; ++i) {
     const double t = i / 1000.0;
-    const double F = t > 0.5 && t < 2.3 ? 300 * std::sin(M_PI * (t - 0.5) / 1.8) : 0;
+    const double F = t > 0.5 && t < 2.3 ? 300 * std::sin(std::numbers::pi * (t - 0.5) / 1.8) : 0;
     x.push_back(std::round(cell_counts(F) + 3 * std::sin(1.7 * i)));
   }
   return x;
@@ -66,7 +67,7 @@ TEST(CalibratedRecord, SameImpulseAsConvertedByHand) {
   const double It = impulse_of(by_hand);
   EXPECT_NEAR(It, impulse_of(F), 1e-9 * It);
   // 300 N of a half sine over 1.8 s: 2 * 300 * 1.8 / pi N.s, within the cell's fit.
-  EXPECT_NEAR(2 * 300 * 1.8 / M_PI, It, 0.5);
+  EXPECT_NEAR(2 * 300 * 1.8 / std::numbers::pi, It, 0.5);
 }
 
 }  // namespace
