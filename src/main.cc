@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "calibration/calibrate_command.h"
 #include "campaign/campaign.h"
 #include "core/platform.h"
 #include "core/run.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv) {
   define_command_line(app, line);
   ImportOptions import_options;
   const CLI::App* importar = define_import_command(app, import_options);
+  CalibrateOptions calibrate_options;
+  const CLI::App* calibra = define_calibrate_command(app, calibrate_options);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
     sub->group("Subcomandos");
   try {
@@ -126,6 +129,7 @@ int main(int argc, char** argv) {
   if (!app.remaining().empty())
     return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
   if (importar->parsed()) return run_import_command(import_options);
+  if (calibra->parsed()) return run_calibrate_command(calibrate_options);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;

@@ -24,11 +24,13 @@ ALLOWED = {
     'model': {'numeric', 'core', 'text'},
     'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'importer': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
+    'calibration': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports',
+                    'importer'},
     'plots': {'numeric', 'core', 'text'},
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
-    'main': {'numeric', 'core', 'text', 'run', 'importer', 'campaign'},
+    'main': {'numeric', 'core', 'text', 'run', 'importer', 'calibration', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

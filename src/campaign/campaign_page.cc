@@ -86,12 +86,32 @@ std::string firings_table(const std::vector<Shown>& shown, const std::string& fo
   return out + "</table>\n";
 }
 
+// The expanded uncertainties (k = 2) of Itc and Is follow the figures, as in campanha.csv, when
+// a firing has a budget.
+struct UncertaintyColumn {
+  const char* name;
+  const char* unit;
+  std::optional<double> Firing::*value;
+};
+constexpr UncertaintyColumn kUncertaintyColumns[] = {{"U_Itc", " (N.s)", &Firing::U_Itc},
+                                                     {"U_Is", " (s)", &Firing::U_Is}};
+
+bool any_budget(const std::vector<Shown>& shown) {
+  for (const Shown& s : shown)
+    if (s.firing->U_Itc) return true;
+  return false;
+}
+
 std::string figures_table(const std::vector<Shown>& shown, const std::vector<FigureStats>& stats) {
+  const bool budget = any_budget(shown);
   std::string out = "<div class=\"tabela-larga\"><table class=\"resultados\">\n<tr><th>n</th>";
   for (const FigureStats& st : stats) {
     const FigureName& n = kFigureNames[st.figure];
     out += "<th>" + html_text(n.name) + html_text(unit_text(n)) + "</th>";
   }
+  if (budget)
+    for (const UncertaintyColumn& u : kUncertaintyColumns)
+      out += "<th>" + std::string(u.name) + u.unit + "</th>";
   out += "</tr>\n";
   for (std::size_t j = 0; j < shown.size(); ++j) {
     out +=
@@ -101,6 +121,12 @@ std::string figures_table(const std::vector<Shown>& shown, const std::vector<Fig
       out += "<td class=\"numero\" data-figura=\"" + html_text(kFigureNames[st.figure].name) +
              "\">" + (v ? shown_number(*v, kDigits) : std::string()) + "</td>";
     }
+    if (budget)
+      for (const UncertaintyColumn& u : kUncertaintyColumns) {
+        const std::optional<double>& v = (*shown[j].firing).*u.value;
+        out += "<td class=\"numero\" data-figura=\"" + std::string(u.name) + "\">" +
+               (v ? shown_number(*v, kDigits) : std::string()) + "</td>";
+      }
     out += "</tr>\n";
   }
   struct Line {
@@ -121,6 +147,7 @@ std::string figures_table(const std::vector<Shown>& shown, const std::vector<Fig
       out += "<td class=\"numero\" data-figura=\"" + html_text(kFigureNames[st.figure].name) +
              "\">" + shown_number(st.*l.value, kDigits) + "</td>";
     }
+    if (budget) out += "<td></td><td></td>";
     out += "</tr>\n";
   }
   return out + "</table></div>\n";

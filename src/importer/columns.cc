@@ -57,6 +57,12 @@ std::vector<std::string> words_of(std::string_view name) {
   return words;
 }
 
+}  // namespace
+
+std::vector<std::string> name_words(std::string_view name) { return words_of(name); }
+
+namespace {
+
 bool one_of(const std::string& w, std::initializer_list<const char*> list) {
   for (const char* x : list)
     if (w == x) return true;

@@ -58,4 +58,7 @@ std::string listed_columns(const std::vector<std::string>& names);
 // The name in lower-case ASCII, accents dropped (UTF-8 or Windows-1252), mu as u.
 std::string folded(std::string_view name);
 
+// The words of a name: folded, split at every character that is not a letter or a digit.
+std::vector<std::string> name_words(std::string_view name);
+
 }  // namespace korvel

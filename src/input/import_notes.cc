@@ -105,13 +105,6 @@ void read_import_notes(Run& run) {
     notes.source_size = o.size;
     notes.source_sha256 = o.sha256;
   }
-  if (const std::string path = uncertainty_file_path(); exists(path)) {
-    ListReader f = ListReader::open(path);
-    notes.noise_sd = f.read_real();
-    f.read_text(kNameLength);  // line 2, the budget's
-    notes.tare = f.read_real();
-    notes.noise_given = true;
-  }
 }
 
 }  // namespace korvel

@@ -1,11 +1,9 @@
 #pragma once
-// The notes that `korvel importar` leaves in ./entrada/ beside the record, so that the reports
-// can say where a firing's numbers came from. Both files are optional and written like the other
-// input files (one value per line, list-directed, a comment may follow the value):
-// - korvel_origem.txt: the stand file: its name between apostrophes (an apostrophe in it
-//   doubled), its size in bytes, its SHA-256 in 64 hexadecimal digits;
-// - korvel_incerteza.txt: line 1 the standard deviation of the noise of the quiet baseline [N],
-//   line 3 the tare subtracted from the force [N]; the other lines are the uncertainty budget's.
+// The note that `korvel importar` leaves in ./entrada/ beside the record, so that the reports can
+// say where a firing's numbers came from: korvel_origem.txt, optional and written like the other
+// input files (one value per line, list-directed, a comment may follow the value): the stand
+// file's name between apostrophes (an apostrophe in it doubled), its size in bytes, its SHA-256
+// in 64 hexadecimal digits. (The noise and tare of the baseline come with the uncertainty file.)
 
 #include <cstdint>
 #include <string>
@@ -31,7 +29,7 @@ std::string origin_file_text(const SourceOrigin& origin);
 // a size that is not a whole number of bytes or a digest that is not 64 hexadecimal digits.
 SourceOrigin read_origin_file(const std::string& path);
 
-// The phase: both files, each when it exists. Writes: notes. Throws FileError for a faulty one.
+// The phase: the file, when it exists. Writes: notes. Throws FileError for a faulty one.
 void read_import_notes(Run& run);
 
 }  // namespace korvel

@@ -193,13 +193,13 @@ std::string measured_pressure_section(const Run& run) {
 }
 
 std::string import_section(const Run& run) {
-  const ImportNotes& n = run.notes;
-  if (!n.noise_given) return {};
+  const UncertaintyInputs& n = run.unc_in;
+  if (!n.given) return {};
   // clang-format off
   const std::vector<FigureRow> rows = {
-      {"ruido", shown_number(n.noise_sd, kDigits), "N",
+      {"ruido", shown_number(n.ruido, kDigits), "N",
        "desvio padr\xC3\xA3o do ru\xC3\xAD" "do da linha de base sem queima", {}, "ru\xC3\xAD" "do"},
-      {"tara", shown_number(n.tare, kDigits), "N", "zero subtra\xC3\xAD" "do da for\xC3\xA7" "a"},
+      {"tara", shown_number(n.tara, kDigits), "N", "zero subtra\xC3\xAD" "do da for\xC3\xA7" "a"},
   };
   return heading("importacao", "Importa\xC3\xA7\xC3\xA3o") + figure_table(rows, nullptr);
   // clang-format on
@@ -321,7 +321,18 @@ std::string charts_section(const Run& run) {
 
 }  // namespace
 
-std::optional<ExpandedUncertainty> expanded_uncertainty(const Run&) { return std::nullopt; }
+std::optional<ExpandedUncertainty> expanded_uncertainty(const Run& run) {
+  const Uncertainty& u = run.unc;
+  if (!u.present) return std::nullopt;
+  ExpandedUncertainty e;
+  e.k = u.k;
+  e.Itc = u.Itc.U;
+  e.Fpico = u.Fpico.U;
+  e.tq5 = u.tq5.U;
+  e.Fmed5 = u.Fmed5.U;
+  if (u.has_Is) e.Is = u.Is.U;
+  return e;
+}
 
 std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   const std::string title = utf8_from_1252(trimmed(run.in.titulo));

@@ -7,6 +7,7 @@
 #include "analysis/burn_window.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
+#include "analysis/uncertainty.h"
 #include "core/fp_mode.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
@@ -16,6 +17,7 @@
 #include "input/motor_file.h"
 #include "input/pressure_channel.h"
 #include "input/read_inputs.h"
+#include "input/uncertainty_file.h"
 #include "model/measured_pressure.h"
 #include "model/reconstruction.h"
 #include "plots/plots.h"
@@ -28,6 +30,7 @@
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
+#include "reports/uncertainty_report.h"
 #include "run/phase_clock.h"
 
 namespace korvel {
@@ -55,6 +58,7 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   read_inputs(run.in);
   read_motor_file(run);
   read_import_notes(run);
+  read_uncertainty_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
@@ -72,6 +76,8 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
+  budget_uncertainty(run);
+  write_uncertainty_reports(run, log);
   write_certification_report(run, log);
   const std::vector<CurvePoint> points = ahead.eng_points(run);
   write_eng_file(run, log, points);

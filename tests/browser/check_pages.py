@@ -470,7 +470,9 @@ def make_cases(korvel, work):
         (f"'{origin['name']}'        arquivo de origem\r\n{origin['size']}\r\n"
          f"{origin['sha256']}\r\n").encode('cp1252'))
     (imported / 'entrada' / 'korvel_incerteza.txt').write_bytes(
-        b'0.8125     desvio padrao do ruido (N)\r\n2.5\r\n-3.375     tara (N)\r\n')
+        b'0.8125     ruido (N)\r\n0.5        rho\r\n-3.375     tara (N)\r\n0.01       u_tara (N)\r\n'
+        b'0.001      resolucao (N)\r\n0          relogio (ppm)\r\n0          u_massa (g)\r\n'
+        b"1          u_carga (%)\r\n''         arquivo_cal\r\n")
     run = subprocess.run([korvel, 'demo', 'hanaro'], cwd=work, capture_output=True, text=True,
                          timeout=120)
     if run.returncode != 0:

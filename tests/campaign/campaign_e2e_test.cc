@@ -164,6 +164,36 @@ TEST(Campaign, MeasuredPressureJoinsTheComparison) {
       csv_fields(records(file_bytes(parent.at("demo") / "resultados/demo_serie.csv"))[0]).back());
 }
 
+// A firing with an uncertainty budget adds U_Itc and U_Is to campanha.csv, the values of its
+// own budget (tests/cases/uncertainty_scale, computed independently); a firing without one
+// leaves them empty.
+TEST(Campaign, ExpandedUncertaintiesOfTheFiringsWithABudget) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "demo");
+  const fs::path budget = parent.at("incerteza");
+  for (const char* sub : {"resultados", "gnu"}) fs::create_directories(budget / sub);
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests/cases/uncertainty_scale";
+  copy_tree(source / "entrada", budget / "entrada");
+  const RunResult o = run_korvel_in(parent.root(), "demo incerteza");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  const std::vector<std::string>& head = rows[0];
+  ASSERT_EQ(15u, head.size());
+  EXPECT_EQ("U_Itc [N.s]", head[13]);
+  EXPECT_EQ("U_Is [s]", head[14]);
+  EXPECT_EQ((std::vector<std::string>{"", ""}),
+            std::vector<std::string>(rows[1].begin() + 13, rows[1].end()));
+  std::string U_Itc, U_Is;
+  for (const auto& r : csv_rows(file_bytes(source / "expected/escala_incerteza.csv"))) {
+    if (r[0] == "Itc" && r[1] == "combinada") U_Itc = r[5];
+    if (r[0] == "Is" && r[1] == "combinada") U_Is = r[5];
+  }
+  EXPECT_EQ("incerteza", rows[2][0]);
+  EXPECT_EQ(U_Itc, rows[2][13]);
+  EXPECT_EQ(U_Is, rows[2][14]);
+}
+
 TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   CaseFolder parent = CaseFolder::bare();
   add_demo(parent, "bom 1");

@@ -80,21 +80,12 @@ TEST(OriginFile, UpperCaseDigestsReadAsLowerCase) {
   EXPECT_EQ(kAbc, read_origin_file(folder.at("entrada/korvel_origem.txt").string()).sha256);
 }
 
-TEST(ImportNotes, EachFileOnlyWhenItIsThere) {
+TEST(ImportNotes, OnlyWhenTheFileIsThere) {
   CaseFolder folder;
   const InFolder inside(folder);
   korvel::Run run;
   read_import_notes(run);
   EXPECT_FALSE(run.notes.source_given);
-  EXPECT_FALSE(run.notes.noise_given);
-
-  folder.write("entrada/korvel_incerteza.txt",
-               "0.8125   desvio padrao do ruido (N)\r\n'outra coisa'\r\n-3.375 tara (N)\r\n");
-  read_import_notes(run);
-  EXPECT_FALSE(run.notes.source_given);
-  EXPECT_TRUE(run.notes.noise_given);
-  EXPECT_EQ(0.8125, run.notes.noise_sd);
-  EXPECT_EQ(-3.375, run.notes.tare);
 
   folder.write("entrada/korvel_origem.txt", origin_file_text(source_origin("x.dat", "abc")));
   read_import_notes(run);

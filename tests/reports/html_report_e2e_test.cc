@@ -76,7 +76,7 @@ TEST(HtmlRun, AFaultyImportNoteStopsTheRunBeforeAnything) {
       {"entrada/korvel_origem.txt", "'ensaio.csv'\r\n12a\r\n",
        "ERRO: ./entrada/korvel_origem.txt, linha 2: valor ilegivel \"12a\" (o tamanho do arquivo "
        "em bytes, um numero inteiro)\n"},
-      {"entrada/korvel_incerteza.txt", "0.5\r\n1\r\nmuito\r\n",
+      {"entrada/korvel_incerteza.txt", "0.5\r\n0.25\r\nmuito\r\n",
        "ERRO: ./entrada/korvel_incerteza.txt, linha 3: valor ilegivel \"muito\"\n"},
   };
   for (const Case& c : cases) {

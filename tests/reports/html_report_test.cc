@@ -85,9 +85,9 @@ TEST(HtmlReport, TheImportNotesAndTheUncertaintiesOnlyWhenGiven) {
   run.notes.source_name = "ensaio\xE7.csv";
   run.notes.source_size = 18465;
   run.notes.source_sha256 = std::string(64, 'a');
-  run.notes.noise_given = true;
-  run.notes.noise_sd = 0.8125;
-  run.notes.tare = -3.375;
+  run.unc_in.given = true;
+  run.unc_in.ruido = 0.8125;
+  run.unc_in.tara = -3.375;
   ExpandedUncertainty U;
   U.Itc = 1.234;
   U.Fmed5 = 0.0456;

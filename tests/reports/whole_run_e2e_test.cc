@@ -98,6 +98,15 @@ TEST(WholeRun, RecordThatStartsBurningWithPressure) { expect_case_output("openmo
 // the impulse listing of the window it found.
 TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
 
+// The uncertainty file with a stated scale: the budget of every figure (noise correlated from
+// sample to sample, zero, scale, resolution, clock, mass), its log message, and an impulse whose
+// U reaches across the bound of 40 N.s, so the class is E/F.
+TEST(WholeRun, UncertaintyBudgetWithAStatedScale) { expect_case_output("uncertainty_scale"); }
+
+// The uncertainty file naming a calibration of degree 2 with load uncertainties: its fit and
+// loads in place of the scale, through the readings of each force; a certain class.
+TEST(WholeRun, UncertaintyBudgetWithACalibration) { expect_case_output("uncertainty_calibrated"); }
+
 }  // namespace
 
 }  // namespace korvel
