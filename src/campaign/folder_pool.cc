@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "core/errors.h"
 #include "core/worker_threads.h"
 #include "run/run_folder.h"
 
@@ -149,8 +150,8 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
       if (child) {
         running.push_back(*child);
       } else {
-        r.console = "ERRO: nao foi possivel criar o processo da pasta: " +
-                    std::string(std::strerror(errno)) + "\r\n";
+        r.console =
+            "ERRO: nao foi possivel criar o processo da pasta: " + system_cause(errno) + "\r\n";
         print_block(r, out);
       }
       ++next;

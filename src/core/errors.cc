@@ -1,7 +1,6 @@
 #include "core/errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace korvel {
@@ -46,28 +45,51 @@ FileError::FileError(std::string path_, long line_, Kind kind_, std::string text
       text(std::move(text_)),
       note(std::move(note_)) {}
 
-std::string write_cause(int error_number) {
+std::string system_cause(int error_number) {
   switch (error_number) {
+    case 0:
+      return "";
+    case ENOENT:
+      return "nao existe";
+    case EACCES:
+    case EPERM:
+      return "sem permissao";
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
       return "disco cheio";
-    case EACCES:
-    case EPERM:
-      return "sem permissao";
-    case EISDIR:
-      return "e uma pasta";
-    case ENOENT:
-    case ENOTDIR:
-      return "pasta inexistente";
     case EROFS:
       return "somente leitura";
-    case 0:
-      return "";
+    case ENOTDIR:
+      return "nao e uma pasta";
+    case EISDIR:
+      return "e uma pasta";
+    case EEXIST:
+      return "ja existe";
+    case ENAMETOOLONG:
+      return "nome longo demais";
+    case ELOOP:
+      return "links demais no caminho";
+    case EMFILE:
+    case ENFILE:
+      return "arquivos abertos demais";
+    case EFBIG:
+      return "arquivo grande demais";
+    case ENOMEM:
+      return "memoria insuficiente";
+    case EIO:
+      return "erro de leitura ou escrita no disco";
+    case EBUSY:
+      return "em uso";
     default:
-      return std::strerror(error_number);
+      return "erro do sistema numero " + std::to_string(error_number);
   }
+}
+
+std::string write_cause(int error_number) {
+  if (error_number == ENOENT || error_number == ENOTDIR) return "pasta inexistente";
+  return system_cause(error_number);
 }
 
 FileError write_error(const std::string& path, int error_number) {

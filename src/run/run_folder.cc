@@ -32,7 +32,7 @@ int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& ru
     if (!ec) plotter = absolute.string();
   }
   if (!folder.empty() && chdir(folder.c_str()) != 0)
-    return report_failure("ERRO: pasta " + folder + ": " + std::strerror(errno));
+    return report_failure("ERRO: pasta " + folder + ": " + system_cause(errno));
   Output screen = Output::console();
   Console console{screen, std::cin, how.pause};
   std::string message;  // told after the console's own output is out
