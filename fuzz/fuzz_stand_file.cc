@@ -11,7 +11,7 @@
 
 #include "core/errors.h"
 #include "importer/conditioning.h"
-#include "importer/importer.h"
+#include "importer/read_stand.h"
 
 using namespace korvel;
 

@@ -12,7 +12,7 @@
 
 #include "campaign/campaign.h"
 #include "core/run.h"
-#include "import_command.h"
+#include "importer/import_command.h"
 #include "run/run_folder.h"
 
 namespace korvel {

@@ -325,4 +325,28 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift) {
   return tare;
 }
 
+PressureBaseline shift_pressure_baseline(std::vector<double>& P, const Tare& tare) {
+  constexpr double kAmbient = 101325.0;  // pa written to the case file [Pa]
+  PressureBaseline b;
+  if (P.empty() || !tare.baseline) return b;
+  double sd;
+  mean_and_sd(P, tare.begin, tare.end, b.level, sd);
+  b.measured = !std::isnan(b.level);
+  const double near = 0.2 * kAmbient;
+  if (!(std::fabs(b.level) < near) && !(std::fabs(b.level - kAmbient) < near)) {
+    b.offset = b.level - kAmbient;
+    for (double& x : P) x -= b.offset;
+  }
+  return b;
+}
+
+Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
+  Conditioned c;
+  c.r = fix_rate(s, o.frequency, o.sort, curve, o.file);
+  c.samples = s.t.size();
+  c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
+  c.pressure = shift_pressure_baseline(c.r.P, c.tare);
+  return c;
+}
+
 }  // namespace korvel

@@ -4,9 +4,12 @@
 // fixed grid otherwise), and its zero (the mean of the quiet baseline before ignition
 // subtracted, optionally a linear drift to a quiet stretch after the burn).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "importer/import_options.h"
 
 namespace korvel {
 
@@ -69,5 +72,27 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift);
 
 // Mean and standard deviation of F[begin, end).
 void mean_and_sd(const std::vector<double>& F, long begin, long end, double& mean, double& sd);
+
+// The pressure over the force's quiet baseline: a level near 0 (no pressure yet, absolute) or
+// near 1 atm is kept; any other is a transducer's offset, moved so that the baseline reads
+// pa = 101325 Pa.
+struct PressureBaseline {
+  bool measured = false;  // the record has a pressure and the force a baseline
+  double level = 0;       // mean of the pressure over the baseline, before the shift [Pa]
+  double offset = 0;      // subtracted from every sample [Pa]; 0 when the level is kept
+};
+PressureBaseline shift_pressure_baseline(std::vector<double>& P, const Tare& tare);
+
+// The record ready to be written: at one rate, tared, its pressure baseline in place.
+struct Conditioned {
+  FixedRate r;
+  Tare tare;
+  PressureBaseline pressure;
+  std::size_t samples = 0;  // samples after sorting and merging (a curve's with its origin)
+};
+
+// The conditioning of an import: the rate (fix_rate), the zero (tare_record, unless --sem-tara
+// or a curve) and the pressure baseline. Throws FileError as fix_rate.
+Conditioned condition(StandSeries s, bool curve, const ImportOptions& options);
 
 }  // namespace korvel

@@ -10,9 +10,6 @@ namespace korvel {
 
 namespace {
 
-constexpr std::size_t kTextLength = 90;        // case-file name, case name, title
-constexpr std::size_t kRecordNameLength = 50;  // load-cell record name
-
 [[noreturn]] void bad_name(const ListReader& f, const std::string& name, const std::string& note) {
   throw FileError(f.path(), f.line(), FileError::Kind::unreadable, printable_text(name), note);
 }

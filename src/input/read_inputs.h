@@ -3,9 +3,14 @@
 // value per line, list-directed. Writes: every field of Inputs. Throws FileError on a missing
 // file, a file that ends early or an unreadable value.
 
+#include <cstddef>
+
 #include "core/run.h"
 
 namespace korvel {
+
+inline constexpr std::size_t kTextLength = 90;        // case-file name, case name, title
+inline constexpr std::size_t kRecordNameLength = 50;  // load-cell record name
 
 void read_inputs(Inputs& in);
 

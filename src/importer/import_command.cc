@@ -1,10 +1,11 @@
-#include "import_command.h"
+#include "importer/import_command.h"
 
 #include <cstdio>
 #include <new>
 
 #include "core/errors.h"
 #include "importer/importer.h"
+#include "importer/units.h"
 
 namespace korvel {
 
@@ -29,11 +30,12 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--arquivo-pressao", o.pressure_file,
                   "pressao de outro arquivo, com sua coluna de tempo")
       ->type_name("ARQUIVO");
-  cmd->add_option("--unidade-tempo", o.time_unit, "s, ms ou us (vence o cabecalho)")
+  cmd->add_option("--unidade-tempo", o.time_unit,
+                  unit_names(Quantity::time, " ou ") + " (vence o cabecalho)")
       ->type_name("UNIDADE");
-  cmd->add_option("--unidade-empuxo", o.force_unit, "N, kN, kgf, gf, lbf, kg ou g")
+  cmd->add_option("--unidade-empuxo", o.force_unit, unit_names(Quantity::force, " ou "))
       ->type_name("UNIDADE");
-  cmd->add_option("--unidade-pressao", o.pressure_unit, "Pa, kPa, MPa, bar, psi ou atm")
+  cmd->add_option("--unidade-pressao", o.pressure_unit, unit_names(Quantity::pressure, " ou "))
       ->type_name("UNIDADE");
   cmd->add_option_function<double>(
          "--fator", [&o](const double& v) { o.counts_factor = v; },

@@ -1,0 +1,52 @@
+#include "importer/import_targets.h"
+
+#include <cctype>
+#include <filesystem>
+#include <initializer_list>
+
+#include "core/errors.h"
+
+namespace korvel {
+
+namespace {
+
+// Letters, digits, '_', '-' and '.' (others become '_'), at most 40 of them.
+std::string safe_name(std::string name) {
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') c = '_';
+  if (name.size() > 40) name.resize(40);
+  if (name.empty() || name == "." || name == "..") name = "ensaio";
+  return name;
+}
+
+bool exists(const std::string& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() !=
+         std::filesystem::file_type::not_found;
+}
+
+}  // namespace
+
+ImportTargets find_targets(const ImportOptions& o) {
+  ImportTargets t;
+  t.folder = o.folder.empty() ? "." : o.folder;
+  t.name = safe_name(o.caso.empty() ? std::filesystem::path(o.file).stem().string() : o.caso);
+  const std::string entrada = t.folder + "/entrada/";
+  t.record = entrada + t.name + ".txt";
+  t.report = entrada + t.name + "_importacao.txt";
+  t.case_file = entrada + t.name + "_caso.txt";
+  t.parameters = entrada + "param.txt";
+  t.general = entrada + "korvel_dados_geral.txt";
+  for (const std::string& p : {t.record, t.report})
+    if (exists(p) && !o.replace)
+      throw FileError(p, 0, FileError::Kind::refused,
+                      "o arquivo ja existe (--substituir o substitui)");
+  t.write_case = o.replace || !(exists(t.parameters) || exists(t.general) || exists(t.case_file));
+  std::error_code same_error;
+  if (exists(t.record) && std::filesystem::equivalent(o.file, t.record, same_error))
+    throw FileError(o.file, 0, FileError::Kind::refused,
+                    "o registro importado teria o nome do arquivo de origem (use --caso)");
+  return t;
+}
+
+}  // namespace korvel
