@@ -16,7 +16,7 @@ constexpr double g0 = 9.80665;  // N per kgf
 constexpr std::array<Unit, 18> kUnits = {{
     {Quantity::time, "s", "s sec seg", 1, true, false, false, ""},
     {Quantity::time, "ms", "ms msec", 1e-3, false, false, false, ""},
-    {Quantity::time, "us", "us usec", 1e-6, false, false, false, "also `µs`"},
+    {Quantity::time, "us", "us usec", 1e-6, false, false, false, "also `\xC2\xB5s`"},
     {Quantity::force, "N", "n", 1, true, false, false, ""},
     {Quantity::force, "kN", "kn", 1e3, false, true, false, ""},
     {Quantity::force, "kgf", "kgf", g0, false, true, false, ""},
@@ -43,10 +43,6 @@ std::vector<std::string_view> spellings_of(const Unit& u) {
     list.remove_prefix(blank == std::string_view::npos ? list.size() : blank + 1);
   }
   return out;
-}
-
-const char* quantity_word(Quantity q) {
-  return q == Quantity::time ? "time" : q == Quantity::force ? "force" : "pressure";
 }
 
 const char* unit_option(Quantity q) {
@@ -81,15 +77,14 @@ std::string unit_names(Quantity q, const char* last_separator) {
 }
 
 std::string units_table_markdown() {
-  std::string out = "| quantity | option | unit | also written | factor to SI |\n";
+  std::string out = "| option | unit | also written | SI units per unit | note |\n";
   out += "|---|---|---|---|---|\n";
   for (const Unit& u : units()) {
     std::string also;
     for (std::string_view s : spellings_of(u))
       if (s != folded(u.name)) also += (also.empty() ? "`" : ", `") + std::string(s) + "`";
-    if (u.meaning[0] != '\0') also += (also.empty() ? "" : "; ") + std::string(u.meaning);
-    out += std::string("| ") + quantity_word(u.quantity) + " | " + unit_option(u.quantity) +
-           " | `" + u.name + "` | " + also + " | " + plain_number(u.factor, 15) + " |\n";
+    out += std::string("| ") + unit_option(u.quantity) + " | `" + u.name + "` | " + also + " | " +
+           plain_number(u.factor, 15) + " | " + u.meaning + " |\n";
   }
   return out;
 }

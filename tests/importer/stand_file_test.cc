@@ -342,5 +342,41 @@ TEST(StandTare, ARecordThatStartsBurningKeepsItsZero) {
   EXPECT_EQ(before, F);
 }
 
+// The pressure over the force's baseline: near 0 (absolute, before any pressure) or near 1 atm
+// it is kept; any other level is an offset of the transducer, moved so that the baseline reads
+// pa = 101325 Pa. The level is the mean over the baseline samples only.
+TEST(StandPressure, AnOffsetBaselineIsMovedToTheAmbient) {
+  struct Case {
+    const char* what;
+    double level;   // of the baseline [Pa]
+    double offset;  // expected shift [Pa]
+  };
+  const Case cases[] = {
+      {"absolute zero", 500, 0},
+      {"ambient", 101325 + 15000, 0},
+      {"a 10 psi offset", 101325 + 68947.57293168361, 68947.57293168361},
+      {"below zero", -30000, -30000 - 101325},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> P(50, c.level);
+    for (std::size_t k = 20; k < 50; ++k) P[k] = c.level + 2e6;  // the burn
+    Tare tare;
+    tare.baseline = true;
+    tare.begin = 0;
+    tare.end = 20;
+    const PressureBaseline b = shift_pressure_baseline(P, tare);
+    EXPECT_TRUE(b.measured);
+    EXPECT_EQ(c.level, b.level);
+    expect_close(c.offset, b.offset);
+    expect_close(c.level - c.offset, P[0]);
+    expect_close(c.level - c.offset + 2e6, P[30]);
+  }
+  std::vector<double> P(50, 3e5);
+  Tare none;
+  EXPECT_FALSE(shift_pressure_baseline(P, none).measured);
+  EXPECT_EQ(3e5, P[0]);
+}
+
 }  // namespace
 }  // namespace korvel
