@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "core/message_text.h"
+
 namespace korvel {
 
 namespace {
@@ -20,7 +22,7 @@ std::string describe(const std::string& path, long line, FileError::Kind kind,
       what = "o arquivo terminou antes do valor esperado";
       break;
     case FileError::Kind::unreadable:
-      what = "valor ilegivel \"" + text + "\"";
+      what = "valor ilegivel " + quote(text);
       break;
     case FileError::Kind::cannot_write:
       what = "nao foi possivel escrever o arquivo";

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "importer/stand_table.h"
 #include "importer/units.h"
 
@@ -140,7 +141,7 @@ std::string listed_columns(const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (k > 0) out += ", ";
-    out += std::to_string(k + 1) + " " + quoted_text(names[k]);
+    out += std::to_string(k + 1) + " " + quote(names[k]);
   }
   return out;
 }
@@ -170,9 +171,8 @@ int named_column(const TableShape& shape, const std::string& given, Role role,
     for (std::size_t k = 0; k < shape.names.size(); ++k)
       if (folded(shape.names[k]) == want) return static_cast<int>(k);
   }
-  refuse(
-      shape, path,
-      std::string("coluna ") + quoted_text(given) + " (--" + role_word(role) + ") nao encontrada");
+  refuse(shape, path,
+         std::string("coluna ") + quote(given) + " (--" + role_word(role) + ") nao encontrada");
 }
 
 // The best column of a role by its name, -1 when none; refuses a tie at the top.
@@ -254,7 +254,7 @@ ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& option
   auto known = [&](const ColumnName& n, int k, const std::string& option, const char* flag) {
     if (!n.unknown_unit.empty() && option.empty())
       refuse(shape, path,
-             "unidade desconhecida " + quoted_text(n.unknown_unit) + " na coluna " +
+             "unidade desconhecida " + quote(n.unknown_unit) + " na coluna " +
                  std::to_string(k + 1) + " (use " + flag + ")");
   };
   known(t, c.time, options.time_unit, "--unidade-tempo");

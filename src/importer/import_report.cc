@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "core/message_text.h"
 #include "text/number_format.h"
 #include "text/phrase.h"
 
@@ -100,7 +101,7 @@ const char* delimiter_name(char d) {
 
 std::string column_label(const ColumnRead& c) {
   const std::string number = count(static_cast<long>(c.column + 1));
-  return c.named ? say(kSay.named_column, {number, quoted_text(c.name)})
+  return c.named ? say(kSay.named_column, {number, quote(c.name, Shown::report)})
                  : say(kSay.column, {number});
 }
 
@@ -121,12 +122,12 @@ void table_lines(const StandRead& read, const ImportOptions& o, Lines& out) {
               ? say(kSay.header_with_names, {count(shape.header_lines), count(shape.names_line)})
               : say(kSay.header_without_names, {count(shape.header_lines)}));
   for (const TableShape::Header& h : shape.first_header)
-    out.add(say(kSay.quoted_line, {count(h.line), quoted_text(h.text)}));
+    out.add(say(kSay.quoted_line, {count(h.line), quote(h.text, Shown::report)}));
   out.add(say(kSay.rows_read, {count(t.counts.rows_read), count(t.rows_used)}));
   out.add(say(kSay.rows_passed,
               {count(t.counts.blank), count(t.counts.incomplete), count(t.counts.not_a_number)}));
   for (const RowCounts::Passed& p : t.counts.first_passed)
-    out.add(say(kSay.quoted_line, {count(p.line), quoted_text(p.text)}));
+    out.add(say(kSay.quoted_line, {count(p.line), quote(p.text, Shown::report)}));
   if (t.time.column >= 0)
     out.add(say(t.time.unit_deduced ? kSay.time_column_deduced : kSay.time_column,
                 {column_label(t.time), t.time.unit, num(t.time.factor, 9)}));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "core/read_file.h"
 #include "importer/columns.h"
 #include "importer/stand_formats.h"
@@ -42,7 +43,7 @@ const Unit& unit_of(Quantity q, const std::string& spelling, const std::string& 
   if (const Unit* u = find_unit(q, spelling)) return *u;
   throw FileError(path, 0, FileError::Kind::refused,
                   std::string("unidade de ") + quantity_word(q) + " desconhecida " +
-                      quoted_text(spelling) + " (conhecidas: " + unit_names(q) + ")");
+                      quote(spelling) + " (conhecidas: " + unit_names(q) + ")");
 }
 
 // Converts a time column to seconds; a column without a unit of integers a step of 1 or more
@@ -66,7 +67,7 @@ std::string column_name(const TableShape& shape, int k) {
 
 std::string column_label(const TableShape& shape, int k) {
   std::string label = "coluna " + std::to_string(k + 1);
-  if (!shape.names.empty()) label += ' ' + quoted_text(column_name(shape, k));
+  if (!shape.names.empty()) label += ' ' + quote(column_name(shape, k));
   return label;
 }
 

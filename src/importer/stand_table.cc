@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
 
 #include "core/errors.h"
@@ -30,23 +29,6 @@ bool LineCursor::next(std::string_view& line) {
 std::string_view without_bom(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return bytes;
-}
-
-std::string quoted_text(std::string_view text) {
-  std::string out = "\"";
-  const std::size_t limit = 60;
-  for (std::size_t k = 0; k < text.size() && k < limit; ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    if (c < 0x20 || c >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > limit) out += "...";
-  return out + "\"";
 }
 
 namespace {

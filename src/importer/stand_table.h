@@ -85,7 +85,4 @@ class LineCursor {
 // The text without a leading UTF-8 byte-order mark.
 std::string_view without_bom(std::string_view bytes);
 
-// A line or field quoted for a report: at most 60 bytes, control and non-ASCII bytes escaped.
-std::string quoted_text(std::string_view text);
-
 }  // namespace korvel
