@@ -203,6 +203,38 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
   }
 }
 
+// A command line at fault is refused with status 2 before anything is read or written, the
+// stand files there or not.
+TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"importar a.csv --masa 1", "ERRO: opcao desconhecida --masa (quis dizer --massa?)"},
+      {"importar a.csv b.csv", "ERRO: argumento a mais: \"b.csv\""},
+      {"importar a.csv --massa", "ERRO: a opcao --massa pede um valor"},
+      {"importar nada.csv --pasta", "ERRO: a opcao --pasta pede um valor"},
+      {"--gnuplt gnuplot", "ERRO: opcao desconhecida --gnuplt (quis dizer --gnuplot?)"},
+      {"--tempo-limite-grafico x", "ERRO: valor invalido para --tempo-limite-grafico: \"x\""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("a.csv", "t,F\n0,1\n0.001,2\n");
+    folder.write("b.csv", "t,F\n0,1\n0.001,2\n");
+    const std::vector<std::string> before = tree(folder.root());
+    const RunResult r = run_korvel_in(folder.root(), c.args);
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(before, tree(folder.root()));
+  }
+}
+
 TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
   CaseFolder folder;
   std::string rows = "t,F\n";
