@@ -43,7 +43,7 @@ CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const Sta
   v.w = {input_integer(c.r.w)};
   v.nmax = {input_integer(static_cast<int64_t>(c.r.F.size()) + 1)};
   v.torig = {"0"};
-  v.graficos = {"0"};
+  v.graficos = {o.no_plots ? "0" : "1"};
   v.reservado = {"0"};
   v.Dg = o.Dg ? InputValue{input_real(*o.Dg, 15)} : InputValue{"PREENCHA_Dg_m", fill};
   v.pa = {"101325.0"};

@@ -48,6 +48,9 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_flag("--deriva", o.drift, "remove tambem a deriva linear ate depois da queima");
   cmd->add_flag("--ordenar", o.sort, "ordena pelo tempo as linhas cujo tempo volta");
   cmd->add_flag("--pressao-relativa", o.gauge_pressure, "a pressao e relativa: soma pa");
+  cmd->add_flag("--inverter", o.invert,
+                "troca o sinal do empuxo (celula de carga ligada ao contrario)");
+  cmd->add_flag("--sem-graficos", o.no_plots, "graficos = 0 no arquivo do caso: sem graficos");
   cmd->add_flag("--substituir", o.replace, "substitui arquivos existentes");
   cmd->add_option_function<double>(
          "--massa", [&o](const double& v) { o.M = v / 1000; }, "massa de propelente M (g)")

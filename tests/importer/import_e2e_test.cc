@@ -60,8 +60,8 @@ std::string synthetic_stand_file() {
 TEST(ImportRun, OffsetDriftJitterMsAndKgfGiveTheKnownImpulse) {
   CaseFolder folder = CaseFolder::bare();
   folder.write("bancada.csv", synthetic_stand_file());
-  const RunResult import =
-      run_korvel_in(folder.root(), "importar bancada.csv --deriva --massa 200 --garganta 0.008");
+  const RunResult import = run_korvel_in(
+      folder.root(), "importar bancada.csv --deriva --massa 200 --garganta 0.008 --sem-graficos");
   ASSERT_EQ(0, import.status) << import.err;
   const std::string report = folder.read("entrada/bancada_importacao.txt");
   EXPECT_NE(std::string::npos, report.find("deriva removida")) << report;
@@ -121,7 +121,7 @@ TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
   for (int i = 0; i < 300; ++i)
     text += std::to_string(i) + "," + ((i >= 100 && i < 200) ? "10" : "0") + "\n";
   folder.write("curta.csv", text);
-  const RunResult import = run_korvel_in(folder.root(), "importar curta.csv");
+  const RunResult import = run_korvel_in(folder.root(), "importar curta.csv --sem-graficos");
   ASSERT_EQ(0, import.status) << import.err;
   EXPECT_NE(std::string::npos, import.out.find("falta preencher: M")) << import.out;
   for (const char* name :
@@ -139,8 +139,8 @@ TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
   EXPECT_EQ(1, stop.status);
   EXPECT_NE(std::string::npos, stop.err.find("curta_caso.txt, linha 5")) << stop.err;
   // The same again with what was missing: the run completes.
-  const RunResult again =
-      run_korvel_in(folder.root(), "importar curta.csv --massa 10 --garganta 0.004 --substituir");
+  const RunResult again = run_korvel_in(
+      folder.root(), "importar curta.csv --massa 10 --garganta 0.004 --substituir --sem-graficos");
   ASSERT_EQ(0, again.status) << again.err;
   const RunResult run = run_korvel_in(folder.root());
   EXPECT_EQ(0, run.status) << run.err;
@@ -200,6 +200,29 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_EQ(before, tree(folder.root()));
+  }
+}
+
+// An imported folder draws its plots (graficos = 1) unless --sem-graficos; --substituir writes
+// what the options of its own command say, whatever the file said before.
+TEST(ImportCommand, ImportedFoldersPlotUnlessAskedNot) {
+  CaseFolder folder = CaseFolder::bare();
+  std::string rows = "t,F\n";
+  for (int i = 0; i < 100; ++i) rows += std::to_string(i) + "e-3," + (i > 40 ? "9" : "0") + "\n";
+  folder.write("dados.csv", rows);
+  struct Step {
+    const char* args;
+    const char* graficos;
+  };
+  const Step steps[] = {
+      {"importar dados.csv", "1 "},
+      {"importar dados.csv --substituir --sem-graficos", "0 "},
+      {"importar dados.csv --substituir", "1 "},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.args);
+    ASSERT_EQ(0, run_korvel_in(folder.root(), s.args).status);
+    EXPECT_EQ(0u, records(folder.read("entrada/dados_caso.txt"))[8].rfind(s.graficos, 0));
   }
 }
 
