@@ -48,9 +48,25 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
 // Linear interpolation of (x, y) at x_at, sorted x; the end values outside.
 double interpolate(const std::vector<double>& x, const std::vector<double>& y, double x_at);
 
+// Why no quiet baseline was found before the burn.
+enum class BaselineFault {
+  none,
+  burning_at_start,  // the burn starts within the record's first samples
+  no_burn,           // the force never rises clearly above its level at the start
+  not_quiet          // the samples before the burn drift or rise: no level to tare
+};
+
 // The zero of the record and the noise of its baseline.
 struct Tare {
-  bool baseline = false;    // a quiet stretch before ignition was found
+  bool baseline = false;                      // a quiet stretch before ignition was found
+  BaselineFault fault = BaselineFault::none;  // why not, when not
+  double start_level = 0;    // median of the first tenth of a second (10 samples at least) [N]
+  double start_sd = 0;       // their noise, from the median absolute deviation [N]
+  double start_change = 0;   // not_quiet: the change of the line fitted to them [N]
+  std::vector<long> spikes;  // baseline samples far off its median, out of its mean and noise
+  std::vector<double> spike_values;  // their forces, before the tare [N]
+  bool stepped = false;     // the level stepped up before the burn: the baseline is after the step
+  double level_before = 0;  // the level of the quiet stretch before the step [N]
   long begin = 0, end = 0;  // the baseline samples [begin, end)
   double offset = 0;        // mean of the baseline, before the tare [N]
   bool applied = false;     // the offset (and drift) subtracted

@@ -1,6 +1,7 @@
 #include "importer/import_report.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "core/message_text.h"
@@ -57,7 +58,13 @@ constexpr struct {
   const char* written_kept = "mantidas como est\xE3" "o";
   const char* written_grid = "interpoladas linearmente na grade fixa";
   const char* no_tare_curve = "tara: nenhuma (curva publicada, zero fora da queima)";
-  const char* no_baseline = "tara: nenhuma; o registro come\xE7" "a j\xE1" " queimando (sem linha de base), o zero do arquivo foi mantido";
+  const char* burning_at_start = "tara: nenhuma; o registro come\xE7" "a j\xE1" " queimando (sem linha de base), o zero do arquivo foi mantido";
+  const char* no_burn = "tara: nenhuma; o empuxo n\xE3" "o sobe claramente acima do n\xED" "vel do in\xED" "cio, o zero do arquivo foi mantido";
+  const char* not_quiet = "tara: nenhuma; o in\xED" "cio do registro n\xE3" "o \xE9" " quieto (a reta ajustada a ele varia {} N), o zero do arquivo foi mantido";
+  const char* start_level = "n\xED" "vel no in\xED" "cio do registro (mediana) = {} N";
+  const char* stepped = "n\xED" "vel antes da linha de base = {} N (de t = 0 s a t = {} s); a tara \xE9" " o n\xED" "vel de logo antes da queima";
+  const char* spikes = "amostras isoladas fora da linha de base (deixadas fora da tara e do ru\xED" "do) = {}";
+  const char* spike = "  t = {} s: {} N";
   const char* baseline = "linha de base = de t = {} s a t = {} s ({} amostras), m\xE9" "dia = {} N";
   const char* tared = "tara = {} N subtra\xED" "dos";
   const char* not_tared = "tara: n\xE3" "o aplicada (--sem-tara), o zero do arquivo foi mantido";
@@ -78,6 +85,8 @@ constexpr struct {
   const char* record_pressure = "registro = entrada/{}.txt (t F P por linha; s, N, Pa absoluta)";
 } kSay;
 // clang-format on
+
+constexpr std::size_t kSpikesShown = 5;  // spikes of the baseline told one by one
 
 std::string num(double x, int digits = 6) { return report_number(x, digits); }
 std::string count(std::size_t n) { return std::to_string(n); }
@@ -185,10 +194,14 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
   if (c.r.curve) {
     out.add(kSay.no_tare_curve);
   } else if (!tare.baseline) {
-    out.add(kSay.no_baseline);
+    out.add(tare.fault == BaselineFault::no_burn     ? std::string(kSay.no_burn)
+            : tare.fault == BaselineFault::not_quiet ? say(kSay.not_quiet, {num(tare.start_change)})
+                                                     : std::string(kSay.burning_at_start));
+    out.add(say(kSay.start_level, {num(tare.start_level)}));
   } else {
     out.add(say(kSay.baseline,
                 {at(tare.begin), at(tare.end), count(tare.end - tare.begin), num(tare.offset, 9)}));
+    if (tare.stepped) out.add(say(kSay.stepped, {num(tare.level_before), at(tare.begin)}));
     out.add(tare.applied ? say(kSay.tared, {num(tare.offset, 9)}) : kSay.not_tared);
     out.add(tare.after ? say(kSay.after,
                              {at(tare.after_begin), at(tare.after_end), num(tare.after_mean, 9)})
@@ -197,6 +210,11 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
             : o.drift          ? kSay.drift_without_after
                                : kSay.drift_not_asked);
     out.add(say(kSay.noise, {num(tare.sd), num(tare.pp)}));
+    if (!tare.spikes.empty()) {
+      out.add(say(kSay.spikes, {count(tare.spikes.size())}));
+      for (std::size_t k = 0; k < tare.spikes.size() && k < kSpikesShown; ++k)
+        out.add(say(kSay.spike, {at(tare.spikes[k]), num(tare.spike_values[k])}));
+    }
   }
   if (c.pressure.measured)
     out.add(c.pressure.offset != 0
@@ -212,7 +230,13 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
 
 }  // namespace
 
-std::string report_number(double x, int digits) { return plain_number(x, digits); }
+std::string report_number(double x, int digits) {
+  const double a = std::fabs(x);
+  if (a == 0 || !std::isfinite(a) || (a >= 1e-6 && a < 1e15)) return plain_number(x, digits);
+  char buffer[48];  // far from 1: 1.5e+308, not 309 digits
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, x);
+  return buffer;
+}
 
 std::string import_report(const ImportOptions& options, const ImportTargets& targets,
                           const StandRead& read, const Conditioned& ready) {

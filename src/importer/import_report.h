@@ -16,7 +16,8 @@ namespace korvel {
 std::string import_report(const ImportOptions& options, const ImportTargets& targets,
                           const StandRead& read, const Conditioned& ready);
 
-// A number of the report: rounded to digits significant digits, in plain form.
+// A number of the report: rounded to digits significant digits, in plain form from 1e-6 to
+// below 1e15, in exponent form outside (1.5e+308).
 std::string report_number(double x, int digits = 6);
 
 }  // namespace korvel
