@@ -117,8 +117,11 @@ ColumnName read_column_name(std::string_view name) {
       for (Quantity q : {Quantity::force, Quantity::pressure})
         if (const Unit* u = find_unit(q, w); u != nullptr && u->names_role)
           c.role = q == Quantity::force ? Role::force : Role::pressure, unit = u;
-    } else if (unit == nullptr) {
-      unit = find_unit(quantity_of(c.role), w);
+    } else if (const Unit* u = find_unit(quantity_of(c.role), w)) {
+      if (unit == nullptr)
+        unit = u;
+      else if (std::string(u->name) != unit->name && c.second_unit.empty())
+        c.second_unit = u->name;
     }
   }
   // A unit written between parentheses or brackets must be one we know.
@@ -257,6 +260,16 @@ ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& option
              "unidade desconhecida " + quote(n.unknown_unit) + " na coluna " +
                  std::to_string(k + 1) + " (use " + flag + ")");
   };
+  auto single = [&](const ColumnName& n, int k, const std::string& option, const char* flag) {
+    if (!n.second_unit.empty() && option.empty())
+      refuse(shape, path,
+             "a coluna " + std::to_string(k + 1) + " " +
+                 quote(shape.names[static_cast<std::size_t>(k)]) + " tem duas unidades, " + n.unit +
+                 " e " + n.second_unit + " (use " + flag + ")");
+  };
+  single(t, c.time, options.time_unit, "--unidade-tempo");
+  single(f, c.force, options.force_unit, "--unidade-empuxo");
+  single(p, c.pressure, options.pressure_unit, "--unidade-pressao");
   known(t, c.time, options.time_unit, "--unidade-tempo");
   known(f, c.force, options.force_unit, "--unidade-empuxo");
   known(p, c.pressure, options.pressure_unit, "--unidade-pressao");

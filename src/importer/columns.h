@@ -19,6 +19,7 @@ enum class Role { none, time, force, pressure };
 struct ColumnName {
   Role role = Role::none;
   std::string unit;          // its usual spelling, "ms", "lbf", "psi", ... ("" when none is given)
+  std::string second_unit;   // another unit the name gives ("thrust (kg) (N)"), "" for none
   bool raw = false;          // raw counts ("Force(raw)")
   bool gauge = false;        // a gauge pressure ("psig")
   bool other = false;        // a column of something else ("Temperature1(C)", "Thrust Coefficient")

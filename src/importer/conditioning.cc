@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "importer/stand_table.h"
-#include "text/number_format.h"
 
 namespace korvel {
 
@@ -21,9 +21,12 @@ double interpolate(const std::vector<double>& x, const std::vector<double>& y, d
 
 namespace {
 
-std::string number(double x) { return plain_number(x, 9); }
+std::string number(double x) { return message_number(x); }
 
 constexpr double kMostSamples = 1e8;  // a grid of more samples is refused, not allocated
+// A grid of more samples than this from fewer rows than kFewRows asks for the rate instead.
+constexpr double kMostUnasked = 1e7;
+constexpr std::size_t kFewRows = 1000;
 
 void check_order(StandSeries& s, bool sort, const std::string& path, long& moved) {
   const std::size_t n = s.t.size();
@@ -55,8 +58,8 @@ void check_order(StandSeries& s, bool sort, const std::string& path, long& moved
   s = std::move(sorted);
 }
 
-// Samples of one time become one, their mean.
-long merge_duplicates(StandSeries& s) {
+// Samples of one time become one, their mean; first_line: the line of the first merged.
+long merge_duplicates(StandSeries& s, long& first_line) {
   const std::size_t n = s.t.size();
   const bool pressure = !s.P.empty();
   std::size_t out = 0;
@@ -73,6 +76,7 @@ long merge_duplicates(StandSeries& s) {
     s.t[out] = s.t[k];
     s.F[out] = F / count;
     if (pressure) s.P[out] = P / count;
+    if (j > k + 1 && merged == 0) first_line = s.line[k + 1];
     s.line[out] = s.line[k];
     merged += static_cast<long>(j - k - 1);
     ++out;
@@ -133,7 +137,7 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
     throw FileError(path, 0, FileError::Kind::refused,
                     "o arquivo tem menos de duas amostras com numeros");
   check_order(s, sort, path, r.sorted);
-  r.duplicates = merge_duplicates(s);
+  r.duplicates = merge_duplicates(s, r.first_duplicate_line);
   if (s.t.size() < 2)
     throw FileError(path, 0, FileError::Kind::refused, "todas as amostras tem o mesmo tempo");
   r.t0 = s.t.front();
@@ -152,9 +156,24 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
       r.longest_gap = std::max(r.longest_gap, h);
     }
   }
+  const double span = s.t.back() - s.t.front();
+  // Knots on a clock that starts far from 0 (an absolute one) are moved to start at 0.
+  if (curve && !(s.t.front() <= span)) {
+    for (double& t : s.t) t -= r.t0;
+    r.moved_to_zero = true;
+  }
+  // A few rows spread far apart are no record of a few seconds: the rate must be asked for.
+  auto too_many = [&](double samples) {
+    if (frequency == 0 && n < kFewRows && samples > kMostUnasked)
+      throw FileError(path, 0, FileError::Kind::refused,
+                      "a reamostragem escreveria " + number(samples) + " amostras a partir de " +
+                          std::to_string(n) + " linhas (de " + number(r.t0) + " s a " +
+                          number(r.t0 + span) + " s): use --frequencia HZ");
+  };
   if (curve) {
     r.curve = true;
     r.w = frequency > 0 ? frequency : 1000;
+    too_many((s.t.back() + 2 * kCurveMargin) * r.w + 1);
     if (!(s.t.front() >= 0) || !((s.t.back() + 2 * kCurveMargin) * r.w < kMostSamples))
       throw FileError(path, 0, FileError::Kind::refused,
                       "a curva iria de " + number(s.t.front()) + " s a " + number(s.t.back()) +
@@ -162,18 +181,18 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
     resample_curve(s, r.w, r.F, r.P);
     return r;
   }
-  const double span = s.t.back() - s.t.front();
   const double rate = static_cast<double>(n - 1) / span;
   const double nearest = std::round(rate);
   if (r.uniform && nearest >= 1 && nearest < 2e9 && std::fabs(rate - nearest) <= 1e-3 * rate &&
       (frequency == 0 || frequency == nearest)) {
     r.kept = true;
     r.w = static_cast<int32_t>(nearest);
-    r.F = s.F;
-    r.P = s.P;
+    r.F = std::move(s.F);
+    r.P = std::move(s.P);
     return r;
   }
   const double chosen = frequency > 0 ? frequency : std::round(r.rate_found);
+  if (chosen >= 1 && chosen < 1e7) too_many(span * chosen + 1);
   if (!(chosen >= 1 && chosen < 1e7) || !(span * chosen < kMostSamples))
     throw FileError(path, 0, FileError::Kind::refused,
                     "nao foi possivel achar uma frequencia de amostragem (passo mediano " +
@@ -441,6 +460,20 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift) {
   }
   find_baseline(F, tare);
   if (tare.baseline) find_after(F, tare);
+  // A burn below the start's level, far deeper than anything above it: the cell is wired
+  // backwards.
+  {
+    double low = median5(F, 0), high = low;
+    for (long k = 1; k < static_cast<long>(F.size()); ++k) {
+      const double m = median5(F, k);
+      low = std::min(low, m);
+      high = std::max(high, m);
+    }
+    const double depth = tare.start_level - low;
+    tare.lowest = low;
+    tare.negative_burn = depth > 3 * (high - tare.start_level) &&
+                         depth > std::max(6 * tare.start_sd, 1e-9 * std::fabs(low));
+  }
   if (tare.baseline && apply) {
     tare.applied = true;
     const double cb = 0.5 * static_cast<double>(tare.begin + tare.end - 1);

@@ -23,25 +23,30 @@ struct StandSeries {
 
 // The record at its fixed rate.
 struct FixedRate {
-  int32_t w = 0;             // rate written [Hz]
-  double rate_found = 0;     // rate of the file's median step [Hz]
-  double median_step = 0;    // [s]
-  bool uniform = false;      // every step within 1 % of the median
-  bool kept = false;         // samples written as they are
-  bool curve = false;        // a published curve's knots, with quiet margins
-  double t0 = 0;             // the file's first time [s]
-  long duplicates = 0;       // samples merged into the one before, same time
-  long gaps = 0;             // steps longer than twice the median
-  double longest_gap = 0;    // [s]
-  long sorted = 0;           // samples moved by sorting
-  std::vector<double> F, P;  // one per sample at w, from t = 0
+  int32_t w = 0;                  // rate written [Hz]
+  double rate_found = 0;          // rate of the file's median step [Hz]
+  double median_step = 0;         // [s]
+  bool uniform = false;           // every step within 1 % of the median
+  bool kept = false;              // samples written as they are
+  bool curve = false;             // a published curve's knots, with quiet margins
+  double t0 = 0;                  // the file's first time [s]
+  bool moved_to_zero = false;     // a curve's knots on a clock far from 0, moved to start at 0
+  long duplicates = 0;            // samples merged into the one before, same time
+  long first_duplicate_line = 0;  // the line of the first of them
+  long gaps = 0;                  // steps longer than twice the median
+  double longest_gap = 0;         // [s]
+  long sorted = 0;                // samples moved by sorting
+  std::vector<double> F, P;       // one per sample at w, from t = 0
 };
 
 // Quiet margins of a published curve [s].
 inline constexpr double kCurveMargin = 0.5;
 
-// Throws FileError naming the line of a time that goes back (unless sort), and when no rate can
-// be found. frequency: the rate asked for, 0 for none. curve: the samples are knots of a curve.
+// Throws FileError naming the line of a time that goes back (unless sort), when no rate can be
+// found, and when fewer than 1000 rows would make more than 10,000,000 samples at a rate not
+// asked for. frequency: the rate asked for, 0 for none. curve: the samples are knots of a curve;
+// knots whose first time lies farther from 0 than their span are moved to start at 0, so the
+// record holds at most (2 span + 1 s) w + 1 samples (span w + 1 for any other record).
 FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
                    const std::string& path);
 
@@ -65,6 +70,8 @@ struct Tare {
   double start_change = 0;   // not_quiet: the change of the line fitted to them [N]
   std::vector<long> spikes;  // baseline samples far off its median, out of its mean and noise
   std::vector<double> spike_values;  // their forces, before the tare [N]
+  bool negative_burn = false;  // the force goes far below its start, not above: wired backwards
+  double lowest = 0;           // the lowest of the median of five [N]
   bool stepped = false;     // the level stepped up before the burn: the baseline is after the step
   double level_before = 0;  // the level of the quiet stretch before the step [N]
   long begin = 0, end = 0;  // the baseline samples [begin, end)

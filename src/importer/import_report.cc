@@ -76,6 +76,8 @@ constexpr struct {
   const char* noise = "ru\xED" "do da linha de base: desvio padr\xE3" "o = {} N; pico a pico = {} N";
   const char* pressure_baseline = "press\xE3" "o na linha de base = {} Pa";
   const char* pressure_shifted = "press\xE3" "o na linha de base = {} Pa; desvio de {} Pa subtra\xED" "do (a linha de base passa a pa = 101325 Pa)";
+  const char* negative_burn = "o empuxo fica negativo durante a queima (m\xED" "nimo = {} N): a c\xE9" "lula de carga est\xE1" " ligada ao contr\xE1" "rio? --inverter troca o sinal";
+  const char* inverted = "sinal do empuxo trocado (--inverter)";
   const char* peak = "empuxo m\xE1" "ximo = {} N; acima de 5 % do m\xE1" "ximo de t = {} s a t = {} s";
   const char* clipped = "valor repetido no topo (satura\xE7\xE3" "o?) = {} amostras de {} N";
   const char* not_clipped = "valor repetido no topo: nenhum";
@@ -170,6 +172,7 @@ void reading_lines(const ImportOptions& o, const StandRead& read, Lines& out) {
       break;
   }
   if (!o.pressure_file.empty()) out.add(say(kSay.pressure_file, {o.pressure_file}));
+  if (o.invert) out.add(kSay.inverted);
   out.add("");
 }
 
@@ -220,6 +223,7 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
     out.add(c.pressure.offset != 0
                 ? say(kSay.pressure_shifted, {num(c.pressure.level), num(c.pressure.offset)})
                 : say(kSay.pressure_baseline, {num(c.pressure.level)}));
+  if (tare.negative_burn) out.add(say(kSay.negative_burn, {num(tare.lowest)}));
   out.add(say(kSay.peak, {num(tare.peak), at(tare.i_rise), at(tare.i_fall)}));
   out.add(tare.clip_run >= 3 ? say(kSay.clipped, {count(tare.clip_run), num(tare.clip_value)})
                              : kSay.not_clipped);

@@ -16,7 +16,7 @@ std::string import_stand_file(const ImportOptions& options) {
   CaseDraft draft = draft_case(options, targets, read, ready);
   draft.files.push_back({targets.report, import_report(options, targets, read, ready)});
   write_case_folder(targets, draft);
-  return import_summary(options, targets, ready, draft);
+  return import_summary(options, targets, read, ready, draft);
 }
 
 }  // namespace korvel

@@ -46,9 +46,24 @@ const Unit& unit_of(Quantity q, const std::string& spelling, const std::string& 
                       quote(spelling) + " (conhecidas: " + unit_names(q) + ")");
 }
 
+// The values in SI units: value * factor + add. A value that is no longer finite (1e308 kgf) is
+// refused as a non-number would be, naming its line.
+void to_si(std::vector<double>& v, const std::vector<int32_t>& lines, double factor, double add,
+           const char* unit, const std::string& path) {
+  for (std::size_t k = 0; k < v.size(); ++k) {
+    const double x = v[k] * factor + add;
+    if (!std::isfinite(x))
+      throw FileError(path, k < lines.size() ? lines[k] : 0, FileError::Kind::refused,
+                      "o valor " + message_number(v[k]) + " " + unit +
+                          " nao cabe num numero depois da conversao para o SI");
+    v[k] = x;
+  }
+}
+
 // Converts a time column to seconds; a column without a unit of integers a step of 1 or more
 // apart is a millisecond clock.
-ColumnRead to_seconds(std::vector<double>& t, std::string unit, const std::string& path) {
+ColumnRead to_seconds(std::vector<double>& t, const std::vector<int32_t>& lines, std::string unit,
+                      const std::string& path) {
   ColumnRead c;
   if (unit.empty()) {
     unit = all_integers(t) && median_step(t) >= 1 ? "ms" : "s";
@@ -57,7 +72,7 @@ ColumnRead to_seconds(std::vector<double>& t, std::string unit, const std::strin
   const Unit& u = unit_of(Quantity::time, unit, path);
   c.unit = u.name;
   c.factor = u.factor;
-  for (double& x : t) x *= u.factor;
+  to_si(t, lines, u.factor, 0, u.name, path);
   return c;
 }
 
@@ -88,7 +103,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
   src.s.line = std::move(cols.line);
   if (c.time >= 0) {
     src.s.t = std::move(cols.values[0]);
-    table.time = to_seconds(src.s.t, c.time_unit, path);
+    table.time = to_seconds(src.s.t, src.s.line, c.time_unit, path);
     table.time.column = c.time;
     table.time.named = !shape.names.empty();
     table.time.name = column_name(shape, c.time);
@@ -117,7 +132,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     force.unit = u.name;
     force.factor = u.factor;
   }
-  for (double& x : src.s.F) x *= force.factor;
+  to_si(src.s.F, src.s.line, force.factor, 0, force.unit.c_str(), path);
   if (c.pressure >= 0) {
     src.s.P = std::move(cols.values[2]);
     if (c.pressure_unit.empty())
@@ -134,8 +149,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     pressure.unit = u.gauge ? "psi" : u.name;
     pressure.factor = u.factor;
     pressure.gauge = c.pressure_gauge || u.gauge;
-    const double add = pressure.gauge ? kAmbient : 0.0;
-    for (double& x : src.s.P) x = x * u.factor + add;
+    to_si(src.s.P, src.s.line, u.factor, pressure.gauge ? kAmbient : 0.0, u.name, path);
     src.pressure = true;
   }
   src.curve = c.time >= 0 && src.s.t.size() <= kMostKnots;
@@ -180,13 +194,13 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
     throw FileError(path, 0, FileError::Kind::refused,
                     "menos de duas amostras de press\xE3"
                     "o");
-  to_seconds(cols.values[0], time_unit, path);
+  to_seconds(cols.values[0], cols.line, time_unit, path);
   const std::vector<double>& pt = cols.values[0];
   for (std::size_t k = 1; k < pt.size(); ++k)
     if (pt[k] < pt[k - 1])
       throw FileError(path, cols.line[k], FileError::Kind::refused, "o tempo volta");
   std::vector<double> P = cols.values[1];
-  for (double& x : P) x = x * pu.factor + (gauge ? kAmbient : 0.0);
+  to_si(P, cols.line, pu.factor, gauge ? kAmbient : 0.0, pu.name, path);
   record.P.resize(record.t.size());
   for (std::size_t k = 0; k < record.t.size(); ++k) record.P[k] = interpolate(pt, P, record.t[k]);
 }

@@ -169,6 +169,14 @@ TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
   }
 }
 
+// n rows "t,F" 1 ms apart (after a header), F = 1 but at row k, where it is value.
+std::string rows(int n, const std::string& value, int k) {
+  std::string text = "t,F\n";
+  for (int i = 0; i < n; ++i)
+    text += std::to_string(i) + "e-3," + (i == k && !value.empty() ? value : "1") + "\n";
+  return text;
+}
+
 TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
   struct Case {
     const char* what;
@@ -188,6 +196,18 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
        "ERRO: dados.csv: unidade de empuxo desconhecida \"furlong\""},
       {"a non-number in the data", "t,F\n0,1\n0.001,x1\n0.002,2\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"x1\""},
+      {"a force beyond any double in N", rows(100, "1e308", 50), "importar dados.csv --unidade-empuxo kgf",
+       "ERRO: dados.csv, linha 52: o valor 1e+308 kgf nao cabe num numero depois da conversao para o SI"},
+      {"two units in a force's name", "t,thrust (kg) (N)\n0,1\n0.001,2\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 1: a coluna 2 \"thrust (kg) (N)\" tem duas unidades, kg e N (use --unidade-empuxo)"},
+      {"two units in a time's name", "time (s) [ms],F\n0,1\n1,2\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 1: a coluna 1 \"time (s) [ms]\" tem duas unidades, s e ms (use --unidade-tempo)"},
+      {"a hundred rows over 20000 s", rows(99, "", 0) + "20000,1\n", "importar dados.csv",
+       "ERRO: dados.csv: a reamostragem escreveria 2e+07 amostras a partir de 100 linhas (de 0 s a 20000 s): use --frequencia HZ"},
+      {"a value of 10 MB", "t,F\n0,1\n0.001,1" + std::string(10'000'000, 'x') + "\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 3: valor ilegivel \"1" + std::string(59, 'x') + "...\" (um valor"},
+      {"a NUL inside a number", std::string("t,F\n0,1\n0.001,1\0" "5\n", 18), "importar dados.csv",
+       "ERRO: dados.csv, linha 3: valor ilegivel \"1\\x005\" (um valor"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -199,6 +219,7 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_GT(300u, r.err.size());
     EXPECT_EQ(before, tree(folder.root()));
   }
 }
@@ -256,6 +277,57 @@ TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
     EXPECT_EQ("", r.out);
     EXPECT_EQ(before, tree(folder.root()));
   }
+}
+
+// Nothing is lost or turned without a word on the console: rows passed over (an AVISO past 1 %),
+// a burn below zero (an AVISO naming --inverter), a clock far from 0 (moved to 0, the record as
+// long as its span).
+TEST(ImportCommand, WhatWasDoneToTheDataIsOnTheConsole) {
+  std::string third = "t,F\n";  // 6000 rows, every third with a semicolon
+  for (int i = 0; i < 6000; ++i)
+    third += std::to_string(i) + "e-3" + (i % 3 == 1 ? ";" : ",") + (i > 3000 ? "50" : "1") + "\n";
+  std::string few = rows(1000, "", 0);
+  few.replace(few.find("\n500e-3,1\n"), 10, "\n500e-3,\n");
+  std::string backwards = "t,F\n";
+  for (int i = 0; i < 300; ++i)
+    backwards += std::to_string(i) + "e-3," + (i >= 100 && i < 200 ? "-90" : "0.5") + "\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string says;  // a line of the console, whole
+    std::size_t record_lines;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a third of the rows with another delimiter", third,
+       "  AVISO: linhas de dados puladas: 2000 de 6000 (incompletas, com campo vazio ou outro numero de campos: 2000; com nan: 0); a primeira na linha 3",
+       3000},  // the 4000 left, 1 and 2 ms apart, interpolated at 500 Hz over 5.999 s
+      {"one row of a thousand", few,
+       "  linhas de dados puladas: 1 de 1000 (incompletas, com campo vazio ou outro numero de campos: 1; com nan: 0); a primeira na linha 502",
+       1000},
+      {"a cell wired backwards", backwards,
+       "  AVISO: o empuxo fica negativo durante a queima (minimo -90 N): a celula de carga esta ligada ao contrario? --inverter troca o sinal",
+       300},
+      {"three rows on an absolute clock", "tempo (s),F\n168340,1\n168341,2\n168342,1\n",
+       "  3001 amostras a 1000 Hz (curva reamostrada), empuxo maximo 2 N", 3001},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("dados.csv", c.bytes);
+    const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\n" + c.says + "\n")) << r.out;
+    EXPECT_EQ(c.record_lines, records(folder.read("entrada/dados.txt")).size());
+  }
+  // Turned, the backwards cell gives its burn with no warning.
+  CaseFolder folder = CaseFolder::bare();
+  folder.write("dados.csv", backwards);
+  const RunResult r = run_korvel_in(folder.root(), "importar dados.csv --inverter");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("AVISO")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("empuxo maximo 90.5 N")) << r.out;
 }
 
 TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {

@@ -182,6 +182,10 @@ TEST(StandFile, RefusalsNameTheLine) {
       {"one column without a rate", "-22.5\n-22.4\n", 0, "--frequencia"},
       {"a unit in the names that is none we know", "t (s),F (daN)\n0,1\n0.001,2\n", 1,
        "unidade desconhecida \"daN\" na coluna 2 (use --unidade-empuxo)"},
+      {"two units in a name", "t (s),thrust (kg) (N)\n0,1\n0.001,2\n", 1,
+       "tem duas unidades, kg e N (use --unidade-empuxo)"},
+      {"a force of 1e308 kgf", "t,F (kgf)\n0,1\n0.001,1e308\n", 3,
+       "o valor 1e+308 kgf nao cabe num numero"},
   };
   // clang-format on
   for (const Case& c : cases) {
