@@ -64,11 +64,10 @@ CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const Stand
   CaseDraft d;
   d.files.push_back(
       {t.record, {}, [&c](Output& out) { write_load_cell_record(out, c.r.w, c.r.F, c.r.P); }});
-  if (t.write_case) {
-    d.files.push_back({t.parameters, parameter_file(parameters())});
-    d.files.push_back({t.general, general_data_file(general_data(t, c))});
+  if (t.write_parameters) d.files.push_back({t.parameters, parameter_file(parameters())});
+  if (t.write_general) d.files.push_back({t.general, general_data_file(general_data(t, c))});
+  if (t.write_case)
     d.files.push_back({t.case_file, case_file(case_values(o, t, read, c, d.to_fill))});
-  }
   return d;
 }
 

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <new>
+#include <stdexcept>
 
 #include "core/errors.h"
+#include "core/worker_threads.h"
 #include "importer/importer.h"
 #include "importer/units.h"
 
@@ -79,6 +81,7 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
 }
 
 int run_import_command(const ImportOptions& options) {
+  share_allocator_arenas();
   try {
     const std::string summary = import_stand_file(options);
     std::fputs(summary.c_str(), stdout);
@@ -87,6 +90,8 @@ int run_import_command(const ImportOptions& options) {
     std::fflush(stdout);
     std::fprintf(stderr, "%s\n", e.what());
   } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "ERRO: memoria insuficiente para o arquivo da bancada\n");
+  } catch (const std::length_error&) {
     std::fprintf(stderr, "ERRO: memoria insuficiente para o arquivo da bancada\n");
   }
   return 1;

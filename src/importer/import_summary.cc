@@ -19,6 +19,7 @@ constexpr struct {
   const char* report = "  relatorio da importacao: {}";
   const char* case_written = "  caso: {} (com param.txt e korvel_dados_geral.txt)";
   const char* case_kept = "  arquivos do caso ja existentes mantidos (--substituir os reescreve)";
+  const char* some_kept = "  escritos: {}; mantidos os que ja existiam: {} (--substituir os reescreve)";
   const char* to_fill = "  falta preencher: {}";
   const char* burning_at_start = "  AVISO: tara nenhuma: o registro comeca ja queimando (sem linha de base); nivel no inicio {} N, o zero do arquivo foi mantido";
   const char* no_burn = "  AVISO: tara nenhuma: o empuxo nao sobe claramente acima do nivel do inicio; nivel no inicio {} N, o zero do arquivo foi mantido";
@@ -92,7 +93,17 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
             : say(kSay.burning_at_start, {start}));
   }
   add(say(kSay.report, {t.report}));
-  add(t.write_case ? say(kSay.case_written, {t.case_file}) : std::string(kSay.case_kept));
+  std::string written, kept;
+  for (const auto& [write, path] :
+       {std::pair{t.write_parameters, &t.parameters}, std::pair{t.write_general, &t.general},
+        std::pair{t.write_case, &t.case_file}})
+    (write ? written : kept) += (write ? written : kept).empty() ? *path : ", " + *path;
+  if (kept.empty())
+    add(say(kSay.case_written, {t.case_file}));
+  else if (written.empty())
+    add(kSay.case_kept);
+  else
+    add(say(kSay.some_kept, {written, kept}));
   for (const std::string& f : draft.to_fill) add(say(kSay.to_fill, {f}));
   return out;
 }

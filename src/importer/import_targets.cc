@@ -5,6 +5,8 @@
 #include <initializer_list>
 
 #include "core/errors.h"
+#include "core/message_text.h"
+#include "input/read_inputs.h"
 
 namespace korvel {
 
@@ -41,7 +43,20 @@ ImportTargets find_targets(const ImportOptions& o) {
     if (exists(p) && !o.replace)
       throw FileError(p, 0, FileError::Kind::refused,
                       "o arquivo ja existe (--substituir o substitui)");
-  t.write_case = o.replace || !(exists(t.parameters) || exists(t.general) || exists(t.case_file));
+  t.write_parameters = o.replace || !exists(t.parameters);
+  t.write_general = o.replace || !exists(t.general);
+  if (!t.write_general) {
+    const std::string named = read_case_file_name(t.general);
+    // The case file is written only inside entrada/, where the run reads it.
+    if (named.empty() || named.find_first_of("/\\") != std::string::npos || named == "." ||
+        named == "..")
+      throw FileError(t.general, 1, FileError::Kind::refused,
+                      "o arquivo do caso " + quote(named) +
+                          " nao e um nome de arquivo em entrada/ (--substituir reescreve o "
+                          "korvel_dados_geral.txt)");
+    t.case_file = entrada + named;
+  }
+  t.write_case = o.replace || !exists(t.case_file);
   std::error_code same_error;
   if (exists(t.record) && std::filesystem::equivalent(o.file, t.record, same_error))
     throw FileError(o.file, 0, FileError::Kind::refused,

@@ -79,6 +79,11 @@ void read_case(Inputs& in) {
 
 }  // namespace
 
+std::string read_case_file_name(const std::string& general_data_path) {
+  ListReader f = ListReader::open(general_data_path);
+  return std::string(trimmed(read_file_name(f, kTextLength)));
+}
+
 void read_inputs(Inputs& in) {
   read_parameters(in);
   read_general_data(in);

@@ -4,6 +4,7 @@
 // file, a file that ends early or an unreadable value.
 
 #include <cstddef>
+#include <string>
 
 #include "core/run.h"
 
@@ -13,5 +14,9 @@ inline constexpr std::size_t kTextLength = 90;        // case-file name, case na
 inline constexpr std::size_t kRecordNameLength = 50;  // load-cell record name
 
 void read_inputs(Inputs& in);
+
+// The case file a general-data file names (its first value, trimmed). Throws FileError as
+// read_inputs does.
+std::string read_case_file_name(const std::string& general_data_path);
 
 }  // namespace korvel

@@ -330,6 +330,49 @@ TEST(ImportCommand, WhatWasDoneToTheDataIsOnTheConsole) {
   EXPECT_NE(std::string::npos, r.out.find("empuxo maximo 90.5 N")) << r.out;
 }
 
+// The user's own input files are kept and the import completes the set around them, so that
+// the folder runs: the case file a kept korvel_dados_geral.txt names is the one written.
+TEST(ImportCommand, TheUsersOwnInputFilesAreKeptAndTheSetCompleted) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> own;  // file under entrada/, bytes
+    std::string case_file;                                 // written under entrada/
+  };
+  const std::string param = "1.0E-6\n1.0\n100\n1000.0\n";
+  const std::string general = "'meu caso.txt'\n1\n0.01\n0.1\n0.5\n";
+  const Case cases[] = {
+      {"param.txt alone", {{"param.txt", param}}, "dados_caso.txt"},
+      {"the general file alone", {{"korvel_dados_geral.txt", general}}, "meu caso.txt"},
+      {"both", {{"param.txt", param}, {"korvel_dados_geral.txt", general}}, "meu caso.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder;
+    std::string bytes = "t,F\n";
+    for (int i = 0; i < 300; ++i)
+      bytes += std::to_string(i) + "e-3," + (i >= 100 && i < 200 ? "60" : "0") + "\n";
+    folder.write("dados.csv", bytes);
+    for (const auto& [name, text] : c.own) folder.write("entrada/" + name, text);
+    const RunResult r = run_korvel_in(
+        folder.root(), "importar dados.csv --massa 10 --garganta 0.004 --sem-graficos");
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const auto& [name, text] : c.own) EXPECT_EQ(text, folder.read("entrada/" + name));
+    EXPECT_TRUE(folder.exists("entrada/" + c.case_file));
+    EXPECT_NE(std::string::npos, r.out.find("mantidos os que ja existiam")) << r.out;
+    const RunResult run = run_korvel_in(folder.root());
+    EXPECT_EQ(0, run.status) << run.err;
+  }
+  // A kept general file that names a case file outside entrada/ is refused, and nothing written.
+  CaseFolder folder;
+  folder.write("dados.csv", rows(300, "", 0));
+  folder.write("entrada/korvel_dados_geral.txt", "'../fora.txt'\n1\n0.01\n0.1\n0.5\n");
+  const std::vector<std::string> before = tree(folder.root());
+  const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("nao e um nome de arquivo em entrada/")) << r.err;
+  EXPECT_EQ(before, tree(folder.root()));
+}
+
 TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
   CaseFolder folder;
   std::string rows = "t,F\n";
