@@ -28,6 +28,20 @@ std::string title_of(const ImportOptions& o, const StandRead& read) {
   return "Ensaio importado de " + std::filesystem::path(o.file).filename().string();
 }
 
+// The title as gnuplot's enhanced text shows it as written: each of _ ^ @ & ~ { } (a subscript,
+// a superscript, ...) after a backslash, in the plot scripts, whose single-quoted strings pass the
+// backslash on. At most length characters, never cutting a pair.
+std::string plot_safe(const std::string& title, std::size_t length) {
+  std::string out;
+  for (char c : title) {
+    const bool special = std::string_view("_^@&~{}").find(c) != std::string_view::npos;
+    if (out.size() + (special ? 2 : 1) > length) break;
+    if (special) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
                        const Conditioned& c, std::vector<std::string>& to_fill) {
   const char* fill = ": preencha com o valor medido";
@@ -51,7 +65,7 @@ CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const Sta
   v.De = {input_real(o.De.value_or(0.0), 15)};
   v.propellant = {input_integer(o.propellant.value_or(0))};
   v.caso = {input_text(t.name, kTextLength)};
-  v.titulo = {input_text(title_of(o, read), kTextLength)};
+  v.titulo = {input_text(plot_safe(title_of(o, read), kTextLength), kTextLength)};
   if (!M) to_fill.push_back("M (linha 5 de " + t.case_file + ")");
   if (!o.Dg) to_fill.push_back("Dg (linha 11 de " + t.case_file + ")");
   return v;

@@ -247,6 +247,41 @@ TEST(ImportCommand, ImportedFoldersPlotUnlessAskedNot) {
   }
 }
 
+// The title reaches the plot scripts so that gnuplot's enhanced text shows it as written: each
+// of _ ^ @ & ~ { } after a backslash (gnuplot 5.4 draws 'olympus\_knsb' as olympus_knsb).
+TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
+  struct Case {
+    std::string titulo;  // "" for the one made from the file's name
+    std::string line;    // line 17 of the case file, up to its comment
+  };
+  const std::string long_title = std::string(89, 'a') + "_b";  // the pair would pass 90
+  const Case cases[] = {
+      {"", "'Ensaio importado de olympus\\_knsb.csv'"},
+      {"a^2 {x} @&~", "'a\\^2 \\{x\\} \\@\\&\\~'"},
+      {long_title, "'" + std::string(89, 'a') + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titulo);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("olympus_knsb.csv", rows(300, "50", 150));
+    const std::string titulo = c.titulo.empty() ? "" : " --titulo '" + c.titulo + "'";
+    ASSERT_EQ(0, run_korvel_in(folder.root(),
+                               "importar olympus_knsb.csv --massa 10 --garganta 0.004" + titulo)
+                     .status);
+    const std::string line = records(folder.read("entrada/olympus_knsb_caso.txt"))[16];
+    EXPECT_EQ(c.line + "  titulo", line);
+  }
+  // The run writes the title into each script as it reads it.
+  CaseFolder folder = CaseFolder::bare();
+  folder.write("olympus_knsb.csv", rows(300, "50", 150));
+  ASSERT_EQ(
+      0,
+      run_korvel_in(folder.root(), "importar olympus_knsb.csv --massa 10 --garganta 0.004").status);
+  ASSERT_EQ(0, run_korvel_in(folder.root(), "--gnuplot true").status);
+  EXPECT_NE(std::string::npos, folder.read("gnu/korvel_curva_F-t2.gnu")
+                                   .find("set title 'Ensaio importado de olympus\\_knsb.csv'"));
+}
+
 // A command line at fault is refused with status 2 before anything is read or written, the
 // stand files there or not.
 TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
