@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "core/message_text.h"
+#include "core/phrase.h"
 
 namespace korvel {
 
@@ -23,20 +24,6 @@ constexpr struct {
   const char* see_help = " ({} --help explica)";
 } kSay;
 // clang-format on
-
-std::string say(const char* phrase, const std::string& a = {}, const std::string& b = {}) {
-  std::string out;
-  int n = 0;
-  for (const char* p = phrase; *p != '\0'; ++p) {
-    if (p[0] == '{' && p[1] == '}') {
-      out += n++ == 0 ? a : b;
-      ++p;
-    } else {
-      out += *p;
-    }
-  }
-  return out;
-}
 
 void for_each_app(CLI::App& app, const std::function<void(CLI::App&)>& f) {
   f(app);
@@ -97,13 +84,13 @@ std::string refusal_of_error(CLI::App& app, const CLI::ParseError& e) {
   const CLI::Option* o = option_of(app, e.what());
   const std::string name = o != nullptr ? o->get_name() : std::string();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && o != nullptr)
-    return say(kSay.no_value, name);
+    return say(kSay.no_value, {name});
   if ((dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
        dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) &&
       o != nullptr)
-    return say(kSay.bad_value, name, quote(values_of(*o)));
+    return say(kSay.bad_value, {name, quote(values_of(*o))});
   if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr)
-    return o != nullptr ? say(kSay.missing, name) : std::string(kSay.no_subcommand);
+    return o != nullptr ? say(kSay.missing, {name}) : std::string(kSay.no_subcommand);
   return kSay.other;
 }
 
@@ -116,7 +103,7 @@ std::string refusal_of_extras(CLI::App& app) {
     if (rest.empty()) return;
     const std::string& arg = rest.front();
     if (arg.size() < 2 || arg[0] != '-') {
-      refusal = say(kSay.extra, quote(arg));
+      refusal = say(kSay.extra, {quote(arg)});
       return;
     }
     // The options valid where it was given: the app's, and those of a subcommand that passes
@@ -127,8 +114,8 @@ std::string refusal_of_extras(CLI::App& app) {
         for (const std::string& n : option_names(*sub)) valid.push_back(n);
     const std::string given = arg.substr(0, arg.find('='));
     const std::string meant = nearest_option(given, valid);
-    refusal = meant.empty() ? say(kSay.unknown_option, shown_text(given))
-                            : say(kSay.meant, shown_text(given), meant);
+    refusal = meant.empty() ? say(kSay.unknown_option, {shown_text(given)})
+                            : say(kSay.meant, {shown_text(given), meant});
   });
   return refusal;
 }
@@ -145,7 +132,7 @@ std::string parse_refusal(CLI::App& app, const std::function<void()>& parse) {
     refusal = refusal_of_error(app, e);
   }
   if (refusal.empty()) return refusal;
-  return refusal + say(kSay.see_help, program_of(innermost(app)));
+  return refusal + say(kSay.see_help, {program_of(innermost(app))});
 }
 
 std::size_t edit_distance(const std::string& a, const std::string& b) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/message_text.h"
+#include "core/phrase.h"
 #include "text/number_format.h"
-#include "text/phrase.h"
 
 namespace korvel {
 

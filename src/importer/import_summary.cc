@@ -1,7 +1,7 @@
 #include "importer/import_summary.h"
 
 #include "core/message_text.h"
-#include "text/phrase.h"
+#include "core/phrase.h"
 
 namespace korvel {
 

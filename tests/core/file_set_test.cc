@@ -15,14 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    names.push_back(fs::relative(e.path(), root).generic_string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Until commit() no file has its name; at commit() every one has.
 TEST(FileSet, EveryFileTakesItsNameAtCommit) {
   CaseFolder folder = CaseFolder::bare();
@@ -35,8 +27,8 @@ TEST(FileSet, EveryFileTakesItsNameAtCommit) {
   EXPECT_EQ("antigo\r\n", folder.read("b.txt"));
   EXPECT_FALSE(folder.exists("novo/sub/a.txt"));
   set.commit();
-  EXPECT_EQ((std::vector<std::string>{"b.txt", "novo", "novo/sub", "novo/sub/a.txt"}),
-            tree(folder.root()));
+  EXPECT_EQ((std::vector<std::string>{"b.txt", "novo/", "novo/sub/", "novo/sub/a.txt"}),
+            file_tree(folder.root()));
   EXPECT_EQ("a", folder.read("novo/sub/a.txt"));
   EXPECT_EQ("b\r\n", folder.read("b.txt"));
 }
@@ -47,7 +39,7 @@ TEST(FileSet, ASetGivenUpLeavesTheFolderAsItWas) {
   CaseFolder folder = CaseFolder::bare();
   const std::string dir = folder.root().string();
   folder.write("b.txt", "antigo\r\n");
-  const std::vector<std::string> before = tree(folder.root());
+  const std::vector<std::string> before = file_tree(folder.root());
   try {
     FileSet set;
     set.make_folder(dir + "/novo/sub");
@@ -57,7 +49,7 @@ TEST(FileSet, ASetGivenUpLeavesTheFolderAsItWas) {
     throw std::bad_alloc();
   } catch (const std::bad_alloc&) {
   }
-  EXPECT_EQ(before, tree(folder.root()));
+  EXPECT_EQ(before, file_tree(folder.root()));
   EXPECT_EQ("antigo\r\n", folder.read("b.txt"));
 }
 
@@ -66,7 +58,7 @@ TEST(FileSet, AFileThatCannotBeMadeStopsTheSet) {
   CaseFolder folder = CaseFolder::bare();
   const std::string dir = folder.root().string();
   folder.write("nao_pasta", "x");
-  const std::vector<std::string> before = tree(folder.root());
+  const std::vector<std::string> before = file_tree(folder.root());
   struct Case {
     const char* what;
     bool folder;  // make_folder(path), else add(path)
@@ -93,7 +85,7 @@ TEST(FileSet, AFileThatCannotBeMadeStopsTheSet) {
     } catch (const FileError& e) {
       EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
     }
-    EXPECT_EQ(before, tree(folder.root()));
+    EXPECT_EQ(before, file_tree(folder.root()));
   }
 }
 

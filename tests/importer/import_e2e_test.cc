@@ -24,15 +24,6 @@ double value_after(const std::string& text, const std::string& label) {
   return NAN;
 }
 
-std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> names;
-  if (!fs::exists(root)) return names;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    names.push_back(fs::relative(e.path(), root).string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A stand file as a stand writes it: a 20 N offset and a drift of 2 N/s on the load cell, a clock
 // in ms with 1 % jitter, the force in kgf. The true curve is a trapezoid of 300 N: rise
 // 1.00-1.05 s, plateau to 2.05 s, fall to 2.15 s; its impulse is 300 (0.025 + 1 + 0.05) N.s.
@@ -96,7 +87,7 @@ TEST(ImportRun, APressureColumnChangesNothingOfTheOtherFiles) {
     folder.write("entrada/registro.txt", *record);
     const RunResult r = run_korvel_in(folder.root());
     ASSERT_EQ(0, r.status) << r.err;
-    for (const std::string& name : tree(folder.at("resultados"))) {
+    for (const std::string& name : file_tree(folder.at("resultados"))) {
       if (name == "teste_saida_H.txt") {
         logs[k] = folder.read("resultados/" + name);
       } else if (name != "teste_pressao.txt" || k == 0) {
@@ -214,13 +205,13 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     SCOPED_TRACE(c.what);
     CaseFolder folder = CaseFolder::bare();
     if (!c.bytes.empty()) folder.write("dados.csv", c.bytes);
-    const std::vector<std::string> before = tree(folder.root());
+    const std::vector<std::string> before = file_tree(folder.root());
     const RunResult r = run_korvel_in(folder.root(), c.args);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_GT(300u, r.err.size());
-    EXPECT_EQ(before, tree(folder.root()));
+    EXPECT_EQ(before, file_tree(folder.root()));
   }
 }
 
@@ -304,13 +295,13 @@ TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
     CaseFolder folder = CaseFolder::bare();
     folder.write("a.csv", "t,F\n0,1\n0.001,2\n");
     folder.write("b.csv", "t,F\n0,1\n0.001,2\n");
-    const std::vector<std::string> before = tree(folder.root());
+    const std::vector<std::string> before = file_tree(folder.root());
     const RunResult r = run_korvel_in(folder.root(), c.args);
     EXPECT_EQ(2, r.status);
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_EQ("", r.out);
-    EXPECT_EQ(before, tree(folder.root()));
+    EXPECT_EQ(before, file_tree(folder.root()));
   }
 }
 
@@ -401,11 +392,11 @@ TEST(ImportCommand, TheUsersOwnInputFilesAreKeptAndTheSetCompleted) {
   CaseFolder folder;
   folder.write("dados.csv", rows(300, "", 0));
   folder.write("entrada/korvel_dados_geral.txt", "'../fora.txt'\n1\n0.01\n0.1\n0.5\n");
-  const std::vector<std::string> before = tree(folder.root());
+  const std::vector<std::string> before = file_tree(folder.root());
   const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("nao e um nome de arquivo em entrada/")) << r.err;
-  EXPECT_EQ(before, tree(folder.root()));
+  EXPECT_EQ(before, file_tree(folder.root()));
 }
 
 TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
@@ -414,11 +405,11 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
   for (int i = 0; i < 70; ++i) rows += std::to_string(i) + "e-3,1\n";
   folder.write("dados.csv", rows);
   folder.write("entrada/dados.txt", "meu registro\n");
-  const std::vector<std::string> before = tree(folder.root());
+  const std::vector<std::string> before = file_tree(folder.root());
   const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(0u, r.err.rfind("ERRO: ./entrada/dados.txt: o arquivo ja existe", 0)) << r.err;
-  EXPECT_EQ(before, tree(folder.root()));
+  EXPECT_EQ(before, file_tree(folder.root()));
   EXPECT_EQ("meu registro\n", folder.read("entrada/dados.txt"));
   EXPECT_EQ(0, run_korvel_in(folder.root(), "importar dados.csv --substituir").status);
   const std::vector<std::string> record = records(folder.read("entrada/dados.txt"));

@@ -13,15 +13,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Every file under root, by its name relative to root; folders end with '/'.
-std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    names.push_back(fs::relative(e.path(), root).generic_string() + (e.is_directory() ? "/" : ""));
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // Small clean stand files imported as a user imports them; every file the import writes and its
 // console lines are compared whole with tests/cases/<case>/expected (console.txt and entrada/).
 // The values were checked against the curves the files were made from: the tare is the offset,
@@ -57,10 +48,10 @@ TEST(ImportGolden, CleanStandFilesGiveTheirFilesByteForByte) {
     EXPECT_EQ("", r.err);
     EXPECT_EQ(file_bytes(expected / "console.txt"), r.out);
     std::vector<std::string> want = {c.source, "gnu/", "resultados/"};
-    for (const std::string& name : tree(expected))
+    for (const std::string& name : file_tree(expected))
       if (name != "console.txt") want.push_back(name);
     std::sort(want.begin(), want.end());
-    EXPECT_EQ(want, tree(folder.root()));
+    EXPECT_EQ(want, file_tree(folder.root()));
     for (const auto& e : fs::directory_iterator(expected / "entrada")) {
       const std::string name = "entrada/" + e.path().filename().string();
       SCOPED_TRACE(name);

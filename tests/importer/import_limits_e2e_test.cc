@@ -17,14 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    names.push_back(fs::relative(e.path(), root).generic_string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A stand file of n rows at 10 kHz: a burn of 100 N from 40 % to 80 % of it.
 std::string stand_file(int n) {
   std::string text = "t,F\n";
@@ -71,7 +63,7 @@ TEST(ImportLimits, ALimitOnMemoryLeavesTheFolderAsItWas) {
     ++refused;
     EXPECT_EQ(1, r.status);
     EXPECT_EQ("ERRO: memoria insuficiente para o arquivo da bancada\n", r.err);
-    EXPECT_EQ(std::vector<std::string>{}, tree(folder.root()));
+    EXPECT_EQ(std::vector<std::string>{}, file_tree(folder.root()));
   }
   EXPECT_GT(refused, 0);
   EXPECT_GT(completed, 0);
@@ -122,7 +114,7 @@ TEST_F(SmallDisk, AFullDiskLeavesTheFolderAsItWasAndARetrySucceeds) {
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("(disco cheio)")) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
-    EXPECT_EQ(std::vector<std::string>{"meu.txt"}, tree(disk_.root()));
+    EXPECT_EQ(std::vector<std::string>{"meu.txt"}, file_tree(disk_.root()));
     EXPECT_EQ("meu\n", file_bytes(disk_.root() / "meu.txt"));
   }
   EXPECT_GE(full, 5);

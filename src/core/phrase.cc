@@ -1,4 +1,4 @@
-#include "text/phrase.h"
+#include "core/phrase.h"
 
 namespace korvel {
 
