@@ -273,6 +273,38 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
                                    .find("set title 'Ensaio importado de olympus\\_knsb.csv'"));
 }
 
+// Names from the file are shown in the console's encoding, whatever the file's: UTF-8 on a UTF-8
+// console, the letters without their accents elsewhere; never a Windows-1252 byte.
+TEST(ImportCommand, NamesFromTheFileInTheConsolesEncoding) {
+  struct Case {
+    const char* what;
+    std::string names;  // the header line
+    const char* locale;
+    std::string says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"UTF-8 names, UTF-8 console", "Tempo;Press\xC3\xA3o (bar)", "C.UTF-8",
+       "colunas: 1 \"Tempo\", 2 \"Press\xC3\xA3o (bar)\""},
+      {"Windows-1252 names, UTF-8 console", "Tempo;Press\xE3o (bar)", "pt_BR.UTF-8",
+       "colunas: 1 \"Tempo\", 2 \"Press\xC3\xA3o (bar)\""},
+      {"UTF-8 names, ASCII console", "Tempo;Press\xC3\xA3o (bar)", "C",
+       "colunas: 1 \"Tempo\", 2 \"Pressao (bar)\""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("dados.csv", c.names + "\n0;1\n0,001;2\n");
+    const RunResult r = run_korvel_in(folder.root(),
+                                      "importar dados.csv --empuxo 'For\xC3\xA7"
+                                      "a'",
+                                      std::string("LC_ALL=") + c.locale + "; export LC_ALL;");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+  }
+}
+
 // A command line at fault is refused with status 2 before anything is read or written, the
 // stand files there or not.
 TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
