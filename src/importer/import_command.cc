@@ -17,9 +17,10 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->option_defaults()->group("Opcoes");
   cmd->set_help_flag("-h,--help", "mostra este texto");
   cmd->footer(
-      "Escreve entrada/<nome>.txt (t F [P] em s, N, Pa), entrada/<nome>_importacao.txt e,\n"
-      "quando a pasta ainda nao tem arquivos de entrada, param.txt, korvel_dados_geral.txt e\n"
-      "entrada/<nome>_caso.txt. Nada existente e substituido sem --substituir.\n");
+      "Escreve entrada/<nome>.txt (t F [P] em s, N, Pa), entrada/<nome>_importacao.txt e cada\n"
+      "um de param.txt, korvel_dados_geral.txt e entrada/<nome>_caso.txt que a pasta ainda nao\n"
+      "tem; os que ja existem sao mantidos e usados. Os arquivos sao escritos todos ou nenhum.\n"
+      "Nada existente e substituido sem --substituir.\n");
   cmd->add_option("ARQUIVO", o.file, "arquivo da bancada")->required()->type_name("");
   cmd->add_option("--pasta", o.folder, "pasta do ensaio (padrao: a pasta atual)")
       ->type_name("PASTA");
@@ -76,7 +77,9 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
       ->check(CLI::Range(0, 2));
   cmd->add_option("--caso", o.caso, "nome do caso e dos arquivos (padrao: o do arquivo)")
       ->type_name("NOME");
-  cmd->add_option("--titulo", o.titulo, "titulo do ensaio")->type_name("TEXTO");
+  cmd->add_option("--titulo", o.titulo,
+                  "titulo do ensaio (_ ^ @ & ~ { } recebem \\ antes, para os graficos)")
+      ->type_name("TEXTO");
   return cmd;
 }
 
