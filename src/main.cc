@@ -10,6 +10,7 @@
 
 #include "campaign/campaign.h"
 #include "cli/strict_command_line.h"
+#include "core/platform.h"
 #include "core/run.h"
 #include "importer/import_command.h"
 #include "run/run_folder.h"
@@ -47,6 +48,8 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.set_help_flag("-h,--help", "mostra este texto");
   app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
   app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_flag("--sem-html", line.run.sem_html,
+               "nao escreve o relatorio HTML (nem a pagina da campanha)");
   app.add_option("--gnuplot", line.run.plotter.program,
                  "programa que desenha os graficos (padrao: gnuplot do PATH)")
       ->type_name("CAMINHO");
@@ -69,6 +72,7 @@ void define_command_line(CLI::App& app, CommandLine& line) {
 using namespace korvel;
 
 int main(int argc, char** argv) {
+  prepare_console();
   CLI::App app{"", "korvel"};
   CommandLine line;
   define_command_line(app, line);
@@ -77,5 +81,7 @@ int main(int argc, char** argv) {
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;
-  return run_in_folder(line.folders.empty() ? "" : line.folders[0], FolderRun{line.run}, run);
+  FolderRun how{line.run};
+  how.finished_line = true;
+  return run_in_folder(line.folders.empty() ? "" : line.folders[0], how, run);
 }

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Certification figures of korvel beside those of certified motors.
 
-    tools/certification_table.py KORVEL_BINARY [--realdata DIR] [--out DIR]
+    tools/certification_table.py KORVEL_BINARY DIR [--out DIR]
 
-Every RASP .eng file of the realdata folder (certified commercial motors) becomes a korvel case
+Every RASP .eng file of the folder DIR (certified commercial motors) becomes a korvel case
 by `korvel importar FILE --pasta DIR --garganta DG`: the curve resampled at 1 kHz by linear
 interpolation from (0, 0), 0.5 s of quiet samples before and after. The throat, which the file
 cannot give and the figures here do not depend on, is sized for about 40 bar from the curve's
@@ -104,10 +104,9 @@ def certification_of(root, name):
 
 
 def main():
-    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     parser.add_argument('korvel', help='the korvel binary')
-    parser.add_argument('--realdata', default=os.path.join(here, '..', '..', 'shared', 'realdata'))
+    parser.add_argument('realdata', metavar='DIR', help='the folder of .eng files')
     parser.add_argument('--out', help='keep the case folders here (default: a temporary folder)')
     args = parser.parse_args()
     out = args.out or tempfile.mkdtemp(prefix='korvel_cert_')

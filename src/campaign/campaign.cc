@@ -5,9 +5,12 @@
 #include <set>
 #include <thread>
 
+#include "campaign/campaign_page.h"
 #include "campaign/campaign_report.h"
+#include "campaign/folder_process.h"
 #include "campaign/overlay_plots.h"
 #include "core/errors.h"
+#include "core/platform.h"
 #include "core/read_file.h"
 #include "core/worker_threads.h"
 #include "run/run_folder.h"
@@ -21,8 +24,8 @@ std::string repeated(const std::vector<CampaignFolder>& folders) {
   std::set<std::filesystem::path> seen;
   for (const CampaignFolder& f : folders) {
     std::error_code error;
-    std::filesystem::path p = std::filesystem::weakly_canonical(f.path, error);
-    if (error) p = std::filesystem::absolute(f.path, error).lexically_normal();
+    std::filesystem::path p = std::filesystem::weakly_canonical(fs_path(f.path), error);
+    if (error) p = std::filesystem::absolute(fs_path(f.path), error).lexically_normal();
     if (!seen.insert(p).second) return f.name;
   }
   return {};
@@ -51,17 +54,19 @@ void define_campaign(CLI::App& app, CampaignLine& line) {
       ->type_name("")
       ->required();
   line.campanha->fallthrough();
+  app.add_option("--processo-da-campanha", line.child)->group("");
 }
 
 bool is_campaign(const CampaignLine& line, const std::vector<std::string>& folders) {
-  return (line.campanha != nullptr && line.campanha->parsed()) || folders.size() > 1 ||
+  return !line.child.empty() || (line.campanha != nullptr && line.campanha->parsed()) ||
+         folders.size() > 1 ||
          (line.trabalhos_option != nullptr && line.trabalhos_option->count() > 0) ||
          (line.saida_option != nullptr && line.saida_option->count() > 0);
 }
 
 std::vector<CampaignFolder> read_folder_list(const std::string& path) {
   const std::string bytes = read_file(path);
-  const std::filesystem::path base = std::filesystem::path(path).parent_path();
+  const std::filesystem::path base = fs_path(path).parent_path();
   std::vector<CampaignFolder> folders;
   std::size_t start = 0;
   long number = 0;
@@ -75,8 +80,8 @@ std::vector<CampaignFolder> read_folder_list(const std::string& path) {
     if (name.find('\0') != std::string::npos)
       throw FileError(path, number, FileError::Kind::unreadable, "\\0",
                       "um nome de pasta nao pode ter o byte nulo");
-    const std::filesystem::path p(name);
-    folders.push_back({name, p.is_absolute() || base.empty() ? name : (base / p).string()});
+    const std::filesystem::path p = fs_path(name);
+    folders.push_back({name, p.is_absolute() || base.empty() ? name : path_name(base / p)});
   }
   return folders;
 }
@@ -100,6 +105,10 @@ std::string campaign_summary(const std::vector<FolderResult>& results) {
 
 int run_campaign(const CampaignLine& line, const std::vector<std::string>& names,
                  const RunOptions& options) {
+  if (!line.child.empty()) {
+    if (!names.empty()) return report_failure("ERRO: linha de comando invalida");
+    return run_campaign_child(line.child, options);
+  }
   std::vector<CampaignFolder> folders;
   try {
     if (line.campanha != nullptr && line.campanha->parsed()) folders = read_folder_list(line.list);
@@ -112,7 +121,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (!twice.empty())
     return report_failure("ERRO: a pasta " + twice + " aparece mais de uma vez na campanha");
   std::error_code error;
-  if (!line.saida.empty() && !std::filesystem::is_directory(line.saida, error))
+  if (!line.saida.empty() && !std::filesystem::is_directory(fs_path(line.saida), error))
     return report_failure("ERRO: pasta de saida " + line.saida + ": nao existe");
 
   const int jobs = line.trabalhos > 0 ? line.trabalhos : static_cast<int>(usable_cores());
@@ -127,6 +136,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (any) {
     try {
       write_campaign_reports(results, line.saida);
+      if (!options.sem_html) write_campaign_page(results, line.saida);
       write_overlay_plots(results, line.saida, options.plotter);
     } catch (const FileError& e) {
       report_failure(e.what());

@@ -17,18 +17,21 @@ struct CampaignLine {
   std::string list;   // campanha LISTA: a text file naming one folder per line
   int trabalhos = 0;  // runs at a time; 0: one per core the process may use
   std::string saida;  // where the campaign's files go ("": the current folder)
+  std::string child;  // the hidden --processo-da-campanha: this process runs one folder of one
   CLI::App* campanha = nullptr;
   CLI::Option* trabalhos_option = nullptr;
   CLI::Option* saida_option = nullptr;
 };
 
-// Adds the subcommand campanha LISTA and the options --trabalhos N and --saida PASTA.
+// Adds the subcommand campanha LISTA and the options --trabalhos N and --saida PASTA (and the
+// hidden option by which a campaign on Windows starts the run of each folder).
 void define_campaign(CLI::App& app, CampaignLine& line);
 
 // A campaign is asked for by the subcommand, by more than one folder, or by its options.
 bool is_campaign(const CampaignLine& line, const std::vector<std::string>& folders);
 
-// Runs the campaign; returns the exit status: 0 when every folder completed.
+// Runs the campaign (or, with the hidden option, the one folder of a campaign's child process);
+// returns the exit status: 0 when every folder completed.
 int run_campaign(const CampaignLine& line, const std::vector<std::string>& folders,
                  const RunOptions& options);
 

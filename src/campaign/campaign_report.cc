@@ -163,14 +163,21 @@ void write_text(const std::string& path, const Completed& c, const std::vector<F
   out.close();
 }
 
-void write_csv(const std::string& path, const Completed& c, const std::vector<FigureStats>& st) {
-  Output out = Output::file(path);
-  std::vector<std::string> header = {"pasta", "caso", "classe", "designacao"};
+// The header fields of the figure columns: name and unit ("It [N.s]").
+std::vector<std::string> figure_headers(const std::vector<FigureStats>& st) {
+  std::vector<std::string> header;
   for (const FigureStats& s : st) {
     const FigureName& n = kFigureNames[s.figure];
     header.push_back(csv_text(std::string(n.name) +
                               (n.unit[0] != '\0' ? std::string(" [") + n.unit + "]" : "")));
   }
+  return header;
+}
+
+void write_csv(const std::string& path, const Completed& c, const std::vector<FigureStats>& st) {
+  Output out = Output::file(path);
+  std::vector<std::string> header = {"pasta", "caso", "classe", "designacao"};
+  for (std::string& h : figure_headers(st)) header.push_back(std::move(h));
   out.write_block(csv_record(header));
   for (std::size_t j = 0; j < c.firings.size(); ++j) {
     const Firing& f = c.firings[j];
@@ -181,6 +188,28 @@ void write_csv(const std::string& path, const Completed& c, const std::vector<Fi
       const std::optional<double>& v = f.value[s.figure];
       row.push_back(v ? csv_number(*v) : "");
     }
+    out.write_block(csv_record(row));
+  }
+  out.close();
+}
+
+// The statistics rows of campanha.txt for spreadsheets: one row per statistic, a column per
+// figure, the figure columns of campanha.csv.
+void write_statistics_csv(const std::string& path, const std::vector<FigureStats>& st) {
+  Output out = Output::file(path);
+  std::vector<std::string> header = {"estatistica"};
+  for (std::string& h : figure_headers(st)) header.push_back(std::move(h));
+  out.write_block(csv_record(header));
+  const struct {
+    const char* name;
+    double (*of)(const FigureStats&);
+  } rows[] = {{"media", [](const FigureStats& s) { return s.mean; }},
+              {"desvio", [](const FigureStats& s) { return s.sd; }},
+              {"cv_pct", [](const FigureStats& s) { return s.cv; }},
+              {"n", [](const FigureStats& s) { return static_cast<double>(s.n); }}};
+  for (const auto& r : rows) {
+    std::vector<std::string> row = {r.name};
+    for (const FigureStats& s : st) row.push_back(csv_number(r.of(s)));
     out.write_block(csv_record(row));
   }
   out.close();
@@ -198,6 +227,7 @@ void write_campaign_reports(const std::vector<FolderResult>& results, const std:
   const std::vector<FigureStats> stats = compare_firings(c.firings);
   write_text(output_path(folder, "campanha.txt"), c, stats, results.size());
   write_csv(output_path(folder, "campanha.csv"), c, stats);
+  write_statistics_csv(output_path(folder, "campanha_estatisticas.csv"), stats);
 }
 
 }  // namespace korvel

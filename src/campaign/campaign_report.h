@@ -6,7 +6,10 @@
 //   values more than two standard deviations away marked with "*";
 // - campanha.csv (RFC 4180, UTF-8): a header row of names with units, then one row per firing:
 //   folder, caso, class, designation and the figures, every number so that it reads back as
-//   the same double.
+//   the same double;
+// - campanha_estatisticas.csv (the same conventions): a header row "estatistica" and the figure
+//   columns of campanha.csv, then the rows media, desvio, cv_pct and n of campanha.txt's
+//   statistics (n: the firings that have the figure).
 // A measured-pressure figure has its column only when some firing has it; a firing without it
 // leaves its field empty (blank in the text).
 
@@ -17,7 +20,7 @@
 
 namespace korvel {
 
-// Writes both files into folder ("" or "." for the current one) from the completed folders of
+// Writes the three files into folder ("" or "." for the current one) from the completed folders of
 // the results. Throws FileError (cannot_write) when one cannot be written.
 void write_campaign_reports(const std::vector<FolderResult>& results, const std::string& folder);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The folders of a campaign, each run as `korvel PASTA` would run it, in a child process of its
-// own: the working folder is the process's, so each run enters its folder without disturbing
-// the others, and a run that fails, however it fails, takes only its own process with it. The
-// children see an empty console input and their fatal stops do not pause. Each child's console
-// output and error messages are collected and printed as one block when that child ends.
+// own (folder_process.h): the working folder is the process's, so each run enters its folder
+// without disturbing the others, and a run that fails, however it fails, takes only its own
+// process with it. The children see an empty console input and their fatal stops do not pause.
+// Each child's console output and error messages are collected and printed as one block when
+// that child ends.
 
 #include <cstdio>
 #include <optional>
@@ -23,8 +24,8 @@ struct CampaignFolder {
 // What became of one folder.
 struct FolderResult {
   CampaignFolder folder;
-  int status = -1;               // its exit status; 128 + the signal when a signal ended it
-  std::string console;           // its console output and error messages, in their order
+  int status = -1;      // its exit status; on Linux 128 + the signal when a signal ended it
+  std::string console;  // its console output and error messages, in their order
   std::optional<Firing> firing;  // the figures of a complete run
   bool completed() const { return status == 0 && firing.has_value(); }
 };

@@ -83,7 +83,7 @@ std::string system_cause(int error_number) {
     case EIO:
       return "erro de leitura ou escrita no disco";
     case EBUSY:
-      return "em uso";
+      return "em uso por outro programa";
     default:
       return "erro do sistema numero " + std::to_string(error_number);
   }

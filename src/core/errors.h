@@ -25,7 +25,8 @@ struct FileError : std::runtime_error {
 };
 
 // The cause of a failed system call in Portuguese (ASCII), from the system's error number:
-// nao existe, sem permissao, disco cheio, somente leitura, nao e uma pasta, e uma pasta, ...;
+// nao existe, sem permissao, disco cheio, somente leitura, nao e uma pasta, e uma pasta, em
+// uso por outro programa (a file another program holds open), ...;
 // "erro do sistema numero N" for one without a text of its own, never the C library's English.
 std::string system_cause(int error_number);
 

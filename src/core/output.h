@@ -78,8 +78,18 @@ class Output {
 
 // True where a file written under another name and then renamed to this one gives what
 // Output::file would: no file has the name yet, or a plain writable file with no other name has
-// it (a link or a device is written through, never replaced). Always false where renaming over
-// a file is not atomic.
+// it (a link or a device is written through, never replaced).
 bool replaceable_by_rename(const std::string& path);
+
+// Gives the file `from` the name `to` in one step, replacing the file that had it (on Windows
+// with MoveFileEx, which fails while another program holds that file open); 0, or the system's
+// error number (EBUSY for a file held open).
+int rename_over(const std::string& from, const std::string& to);
+
+// The file of that name held open (-1 when there is none, and always on Windows, where a file
+// held open cannot be renamed over), so that its name can go to a new file while its bytes are
+// freed later, at release_file.
+int hold_file(const std::string& path);
+void release_file(int held);
 
 }  // namespace korvel

@@ -12,12 +12,20 @@ std::string result_path(const Inputs& in, std::string_view suffix) {
 
 std::string motor_file_path() { return input_path("korvel_motor.txt"); }
 
+std::string origin_file_path() { return input_path("korvel_origem.txt"); }
+
+std::string uncertainty_file_path() { return input_path("korvel_incerteza.txt"); }
+
 std::string plot_script_path(int k) {
   return kScriptFolder + std::string("korvel_curva_F-t") + std::to_string(k) + ".gnu";
 }
 
 std::string hidden_path(const std::string& path, std::string_view ending) {
+#ifdef _WIN32
+  const std::size_t name = path.find_last_of("/\\:") + 1;  // C:\x\y.txt, C:y.txt, ./y.txt
+#else
   const std::size_t name = path.rfind('/') + 1;
+#endif
   return path.substr(0, name) + "." + path.substr(name) + std::string(ending);
 }
 

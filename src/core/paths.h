@@ -19,10 +19,15 @@ std::string input_path(std::string_view name);
 std::string result_path(const Inputs& in, std::string_view suffix);
 // "./entrada/korvel_motor.txt", the optional motor file.
 std::string motor_file_path();
+// "./entrada/korvel_origem.txt" and "./entrada/korvel_incerteza.txt", the optional notes of the
+// import: the source file, and the noise and tare of its baseline.
+std::string origin_file_path();
+std::string uncertainty_file_path();
 // "./gnu/korvel_curva_F-t<k>.gnu"
 std::string plot_script_path(int k);
 // A hidden name beside a file: a dot before the file name, the ending after it
-// ("./resultados/.x_saida_B.txt.parcial").
+// ("./resultados/.x_saida_B.txt.parcial"; on Windows a backslash or a drive's colon ends the
+// folder too).
 std::string hidden_path(const std::string& path, std::string_view ending);
 
 }  // namespace korvel

@@ -24,8 +24,13 @@ std::string read_file(const std::string& path) {
   if (!f) throw failed(errno);
   constexpr std::size_t kReadBlock = 1 << 20;
   std::string bytes;
+#ifdef _WIN32
+  struct _stat64 info;  // the size of a file beyond 2 GB too
+  const bool sized = _fstat64(_fileno(f.get()), &info) == 0 && (info.st_mode & _S_IFREG) != 0;
+#else
   struct stat info;
   const bool sized = fstat(fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode);
+#endif
   bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : kReadBlock);
   std::size_t got = 0;
   for (;;) {

@@ -55,6 +55,19 @@ struct MotorFile {
   std::string maker = "korvel";
 };
 
+// read_import_notes: what `korvel importar` left in ./entrada/ beside the record, each part only
+// when its file is there: the source file (korvel_origem.txt) and the noise and tare found in
+// its quiet baseline (korvel_incerteza.txt).
+struct ImportNotes {
+  bool source_given = false;
+  std::string source_name;    // the stand file's name, without folders (Windows-1252)
+  uint64_t source_size = 0;   // its size [bytes]
+  std::string source_sha256;  // its SHA-256, 64 lower-case hexadecimal digits
+  bool noise_given = false;
+  double noise_sd = 0;  // standard deviation of the quiet baseline [N]
+  double tare = 0;      // the zero subtracted from the force [N]
+};
+
 // count_record and read_record.
 struct Record {
   int32_t nc = 0;     // number of samples (lines of the record)
@@ -224,6 +237,7 @@ struct MeasuredPressure {
 struct Run {
   Inputs in;
   MotorFile motor;
+  ImportNotes notes;
   Record rec;
   Samples s;
   PressureChannel pc;

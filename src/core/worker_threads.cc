@@ -6,8 +6,13 @@
 #if defined(__linux__)
 #include <sched.h>
 #endif
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <vector>
 
@@ -31,6 +36,12 @@ unsigned usable_cores() {
   cpu_set_t set;
   if (sched_getaffinity(0, sizeof(set), &set) == 0) {
     return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
+  }
+#elif defined(_WIN32)
+  DWORD_PTR process = 0;
+  DWORD_PTR system = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
+    return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(process)));
   }
 #endif
   return std::max(1u, std::thread::hardware_concurrency());

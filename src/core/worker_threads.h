@@ -31,7 +31,8 @@ PoolLimits& pool_limits();
 // (ulimit -v) the rows of a large table then find no memory at all.
 void share_allocator_arenas();
 
-// The cores the pools may keep busy: the limit above, or else the cores this process may run on.
+// The cores the pools may keep busy: the limit above, or else the cores this process may run on
+// (its affinity on Linux and Windows).
 unsigned usable_cores();
 
 // True when one more thread may start (and counts it), false when the limit above is reached.

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/file_set.h"
+#include "core/platform.h"
 #include "input/input_writer.h"
 #include "input/read_inputs.h"
 
@@ -25,7 +26,7 @@ GeneralDataValues general_data(const ImportTargets& t, const Conditioned& c) {
 std::string title_of(const ImportOptions& o, const StandRead& read) {
   if (!o.titulo.empty()) return o.titulo;
   if (!read.title.empty()) return read.title;
-  return "Ensaio importado de " + std::filesystem::path(o.file).filename().string();
+  return "Ensaio importado de " + path_name(fs_path(o.file).filename());
 }
 
 // The title as gnuplot's enhanced text shows it as written: each of _ ^ @ & ~ { } (a subscript,

@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/message_text.h"
+#include "core/platform.h"
 #include "input/read_inputs.h"
 
 namespace korvel {
@@ -23,7 +24,7 @@ std::string safe_name(std::string name) {
 
 bool exists(const std::string& path) {
   std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() !=
+  return std::filesystem::symlink_status(fs_path(path), error).type() !=
          std::filesystem::file_type::not_found;
 }
 
@@ -32,7 +33,7 @@ bool exists(const std::string& path) {
 ImportTargets find_targets(const ImportOptions& o) {
   ImportTargets t;
   t.folder = o.folder.empty() ? "." : o.folder;
-  t.name = safe_name(o.caso.empty() ? std::filesystem::path(o.file).stem().string() : o.caso);
+  t.name = safe_name(o.caso.empty() ? path_name(fs_path(o.file).stem()) : o.caso);
   const std::string entrada = t.folder + "/entrada/";
   t.record = entrada + t.name + ".txt";
   t.report = entrada + t.name + "_importacao.txt";
@@ -58,7 +59,8 @@ ImportTargets find_targets(const ImportOptions& o) {
   }
   t.write_case = o.replace || !exists(t.case_file);
   std::error_code same_error;
-  if (exists(t.record) && std::filesystem::equivalent(o.file, t.record, same_error))
+  if (exists(t.record) &&
+      std::filesystem::equivalent(fs_path(o.file), fs_path(t.record), same_error))
     throw FileError(o.file, 0, FileError::Kind::refused,
                     "o registro importado teria o nome do arquivo de origem (use --caso)");
   return t;

@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/message_text.h"
+#include "core/platform.h"
 #include "core/read_file.h"
 #include "importer/columns.h"
 #include "importer/stand_formats.h"
@@ -206,7 +207,7 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
 }
 
 bool has_extension(const std::string& path, const char* ext) {
-  const std::string e = std::filesystem::path(path).extension().string();
+  const std::string e = path_name(fs_path(path).extension());
   return folded(e) == ext;
 }
 

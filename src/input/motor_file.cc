@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/platform.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 
@@ -34,7 +35,7 @@ void read_motor_file(Run& run) {
   motor.loaded_mass = run.in.M;
   const std::string path = motor_file_path();
   std::error_code ignored;
-  if (!std::filesystem::exists(path, ignored)) return;
+  if (!std::filesystem::exists(fs_path(path), ignored)) return;
   ListReader f = ListReader::open(path);
   motor.diameter = f.read_real();
   motor.length = f.read_real();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/paths.h"
+#include "core/platform.h"
 #include "plots/plot_scripts.h"
 #include "text/layout.h"
 
@@ -31,7 +32,7 @@ std::string plot_fault(const ProcessResult& r, const std::string& image, double 
   if (r.exit_code == -1) return r.why;
   if (r.exit_code != 0) return "o gnuplot terminou com o codigo " + std::to_string(r.exit_code);
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(image, ec);
+  const std::uintmax_t size = std::filesystem::file_size(fs_path(image), ec);
   if (ec) return "a imagem nao foi criada";
   if (size == 0) return "a imagem esta vazia";
   return "";

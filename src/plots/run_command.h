@@ -33,6 +33,11 @@ struct ProcessResult {
 using ProcessStarter = ProcessResult (*)(const std::vector<std::string>& argv, double time_limit);
 ProcessResult start_process(const std::vector<std::string>& argv, double time_limit);
 
+// The argument in quotes, as the C runtime of a Windows program splits its command line back
+// into the same argument: backslashes are doubled before a quote and at the end, and a quote is
+// escaped by a backslash.
+std::string quoted_argument(const std::string& arg);
+
 // The starter run_command uses; start_process unless a test puts a recorder in its place.
 // Gives back the previous one.
 ProcessStarter set_process_starter(ProcessStarter starter);

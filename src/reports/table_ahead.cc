@@ -4,13 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
 #include "core/errors.h"
 #include "core/fp_mode.h"
+#include "core/output.h"
 #include "core/paths.h"
 #include "core/worker_threads.h"
 #include "reports/time_series_table.h"
@@ -70,22 +66,6 @@ TableAhead::~TableAhead() {
   if (releaser_.joinable()) releaser_.join();
 }
 
-namespace {
-
-#if defined(__unix__) || defined(__APPLE__)
-// The table of an earlier run, held open (-1 when there is none) so that its name can go to the
-// new table while its bytes are freed later.
-int hold_old(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
-void release_old(int fd) {
-  if (fd >= 0) ::close(fd);
-}
-#else
-int hold_old(const std::string&) { return -1; }
-void release_old(int) {}
-#endif
-
-}  // namespace
-
 bool TableAhead::finish() {
   writer_.join();
   if (!complete_) std::remove(hidden_.c_str());
@@ -100,14 +80,13 @@ bool TableAhead::finish() {
   // One rename gives the new table the name, so there is always a whole table under it. Freeing
   // a large old table takes a while: it is held open across the rename and let go on another
   // thread while the run goes on.
-  const int old = hold_old(path_);
-  if (std::rename(hidden_.c_str(), path_.c_str()) != 0) {
-    const int error_number = errno;
-    release_old(old);
+  const int old = hold_file(path_);
+  if (const int error_number = rename_over(hidden_, path_); error_number != 0) {
+    release_file(old);
     std::remove(hidden_.c_str());
     throw write_error(path_, error_number);
   }
-  if (old >= 0 && !start_thread(releaser_, [old] { release_old(old); })) release_old(old);
+  if (old >= 0 && !start_thread(releaser_, [old] { release_file(old); })) release_file(old);
   return true;
 }
 

@@ -1,7 +1,5 @@
 #include "run/run_folder.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,7 +10,10 @@
 
 #include "core/console.h"
 #include "core/errors.h"
+#include "core/platform.h"
+#include "core/terminal.h"
 #include "reports/series_csv.h"
+#include "run/finished_line.h"
 #include "run/run_sequence.h"
 
 namespace korvel {
@@ -26,13 +27,14 @@ int report_failure(const std::string& message) {
 int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& run) {
   FolderRun how = how_given;
   std::string& plotter = how.run.plotter.program;
-  if (plotter.find('/') != std::string::npos && plotter[0] != '/') {
+  const std::filesystem::path program = fs_path(plotter);
+  if (program.has_parent_path() && program.is_relative()) {
     std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(plotter, ec);
-    if (!ec) plotter = absolute.string();
+    const std::filesystem::path absolute = std::filesystem::absolute(program, ec);
+    if (!ec) plotter = path_name(absolute);
   }
-  if (!folder.empty() && chdir(folder.c_str()) != 0)
-    return report_failure("ERRO: pasta " + folder + ": " + system_cause(errno));
+  if (const int error = folder.empty() ? 0 : enter_folder(folder); error != 0)
+    return report_failure("ERRO: pasta " + folder + ": " + system_cause(error));
   Output screen = Output::console();
   Console console{screen, std::cin, how.pause};
   std::string message;  // told after the console's own output is out
@@ -40,6 +42,10 @@ int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& ru
   try {
     run_korvel(console, how.run, run);
     if (how.series_csv) write_series_csv(run);
+    if (how.finished_line && standard_output_is_terminal()) {
+      screen.append(finished_line(run, folder));
+      screen.end_record();
+    }
     failed = false;
   } catch (const FileError& e) {
     message = e.what();

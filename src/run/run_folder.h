@@ -13,6 +13,8 @@ struct FolderRun {
   RunOptions run;           // timing and plotter
   bool pause = true;        // false: the fatal stops do not wait for the operator
   bool series_csv = false;  // after a complete run, also ./resultados/<caso>_serie.csv
+  // After a complete run, when standard output is a terminal: one line of the figures.
+  bool finished_line = false;
 };
 
 // Runs in the folder (the current one when empty) into run; returns the exit status: 0 after a

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "analysis/burn_window.h"
 #include "analysis/classification.h"
@@ -10,6 +11,7 @@
 #include "core/run.h"
 #include "core/solve_progress.h"
 #include "core/worker_threads.h"
+#include "input/import_notes.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
 #include "input/pressure_channel.h"
@@ -19,8 +21,10 @@
 #include "plots/plots.h"
 #include "reports/certification_report.h"
 #include "reports/eng_file.h"
+#include "reports/html_report.h"
 #include "reports/pressure_report.h"
 #include "reports/reports_ahead.h"
+#include "reports/rse_file.h"
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
@@ -50,6 +54,7 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   share_allocator_arenas();
   read_inputs(run.in);
   read_motor_file(run);
+  read_import_notes(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
@@ -68,9 +73,14 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
   write_certification_report(run, log);
-  write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
+  const std::vector<CurvePoint> points = ahead.eng_points(run);
+  write_eng_file(run, log, points);
+  write_rse_file(run, points);                      clock.lap("certificacao e .eng");
   measure_pressure(run);
   write_pressure_report(run, log);                  clock.lap("pressao medida");
+  if (!options.sem_html) {
+    write_html_report(run, log);                    clock.lap("relatorio HTML");
+  }
   if (run.in.graficos == 1) {
     write_plots(run, log, options.plotter);         clock.lap("graficos");
   }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -80,8 +81,10 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   add_demo(parent, "a");
   add_demo(parent, "b");
   add_demo(parent, "sozinho");
-  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho")).status);
-  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2");
+  // The same date in every HTML report.
+  const std::string date = "export SOURCE_DATE_EPOCH=1700000000; ";
+  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho"), "", date).status);
+  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2", date);
   EXPECT_EQ(0, o.status) << o.out << o.err;
   EXPECT_EQ("Campanha: 2 de 2 pastas completas", last_line(o.out));
   for (const char* name : {"a", "b"}) {
@@ -137,6 +140,17 @@ TEST(Campaign, MeasuredPressureJoinsTheComparison) {
   EXPECT_EQ((std::vector<std::string>{"", "", ""}),
             std::vector<std::string>(rows[1].begin() + 13, rows[1].end()));
   EXPECT_EQ("medida", rows[2][0]);
+  // The statistics of a figure only one firing has: that value, no spread, n = 1.
+  const auto stats = csv_rows(parent.read("campanha_estatisticas.csv"));
+  ASSERT_EQ(5u, stats.size());
+  ASSERT_EQ(13u, stats[0].size());
+  EXPECT_EQ("Pmax_m [bar]", stats[0][10]);
+  EXPECT_EQ(rows[2][13], stats[1][10]);
+  EXPECT_EQ((std::vector<std::string>{"desvio", "nan", "nan", "nan"}),
+            (std::vector<std::string>{stats[2][0], stats[2][10], stats[2][11], stats[2][12]}));
+  EXPECT_EQ((std::vector<std::string>{"n", "2", "1", "1", "1"}),
+            (std::vector<std::string>{stats[4][0], stats[4][1], stats[4][10], stats[4][11],
+                                      stats[4][12]}));
   // hanaro_p_pressao.txt: Pmax_m 4.588300E+01 bar, c*m 8.477694E+02 m/s, Cfm 1.510720E+00.
   expect_close(45.883, std::stod(rows[2][13]), 1e-6);  // the report prints seven digits
   expect_close(847.7694, std::stod(rows[2][14]), 1e-6);
@@ -177,6 +191,8 @@ TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   EXPECT_EQ("bom 1", rows[1][0]);
   EXPECT_EQ("bom 2", rows[2][0]);
   EXPECT_TRUE(fs::exists(parent.at("bom 2") / "resultados" / "demo_saida_A.txt"));
+  EXPECT_NE(std::string::npos,
+            parent.read("campanha.html").find(" Pastas que falharam: limite, vazia, nenhuma.</p>"));
 }
 
 TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
@@ -188,6 +204,36 @@ TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
   EXPECT_EQ("Campanha: 0 de 2 pastas completas; falharam: x, y", last_line(o.out));
   EXPECT_FALSE(parent.exists("campanha.txt"));
   EXPECT_FALSE(parent.exists("campanha.csv"));
+  EXPECT_FALSE(parent.exists("campanha_estatisticas.csv"));
+  EXPECT_FALSE(parent.exists("campanha.html"));
+}
+
+// campanha.html beside campanha.csv, its table linking each firing's own report (a folder name
+// escaped in the link and in the text); --sem-html leaves every page out and nothing else.
+TEST(Campaign, ThePageLinksEachReportAndSemHtmlLeavesThePagesOut) {
+  for (const bool html : {true, false}) {
+    SCOPED_TRACE(html ? "with the pages" : "--sem-html");
+    CaseFolder parent = CaseFolder::bare();
+    add_demo(parent, "um");
+    add_demo(parent, "d <b>&");
+    fs::create_directory(parent.at("saida"));
+    const RunResult o = run_korvel_in(
+        parent.root(), std::string(html ? "" : "--sem-html ") + "um 'd <b>&' --saida saida");
+    EXPECT_EQ(0, o.status) << o.out << o.err;
+    EXPECT_TRUE(parent.exists("saida/campanha.csv"));
+    EXPECT_EQ(html, parent.exists("saida/campanha.html"));
+    for (const char* name : {"um", "d <b>&"}) {
+      EXPECT_TRUE(parent.exists(std::string(name) + "/resultados/demo.rse"));
+      EXPECT_EQ(html, parent.exists(std::string(name) + "/resultados/demo_relatorio.html"));
+    }
+    if (!html) continue;
+    const std::string page = parent.read("saida/campanha.html");
+    EXPECT_NE(std::string::npos, page.find("<a href=\"../um/resultados/demo_relatorio.html\">"));
+    EXPECT_NE(std::string::npos,
+              page.find("<a href=\"../d%20%3Cb%3E%26/resultados/demo_relatorio.html\">"));
+    EXPECT_NE(std::string::npos, page.find("<td>d &lt;b&gt;&amp;</td>"));
+    EXPECT_EQ(std::string::npos, page.find("d <b>"));
+  }
 }
 
 // Five firings of one motor whose thrust differs by known amounts: the impulse and the mean
@@ -247,6 +293,40 @@ TEST(Campaign, FiveFiringsWithKnownSpread) {
     const std::string& line = text[table + 4 + static_cast<std::size_t>(k)];
     EXPECT_EQ(std::to_string(k + 1), line.substr(3, 1));
     EXPECT_EQ(deviations[k], line.substr(10, 13));
+  }
+  // campanha_estatisticas.csv: those statistics with every digit, under the figure columns of
+  // campanha.csv: It as above, and every column again from the firings' rows of campanha.csv
+  // (the mean, the sample deviation over n - 1, 100 sd / mean).
+  const auto stats = csv_rows(parent.read("saida/campanha_estatisticas.csv"));
+  ASSERT_EQ(5u, stats.size());
+  std::vector<std::string> stats_header = {"estatistica"};
+  stats_header.insert(stats_header.end(), want_header.begin() + 4, want_header.end());
+  EXPECT_EQ(stats_header, stats[0]);
+  const char* statistic[] = {"media", "desvio", "cv_pct", "n"};
+  for (std::size_t r = 1; r <= 4; ++r) {
+    ASSERT_EQ(stats_header.size(), stats[r].size()) << r;
+    EXPECT_EQ(statistic[r - 1], stats[r][0]);
+  }
+  auto stat = [&](std::size_t r, std::size_t column) {
+    return std::strtod(stats[r][column].c_str(), nullptr);
+  };
+  expect_close(805, stat(1, 1), 1e-12);
+  expect_close(8.05 * std::sqrt(2.5), stat(2, 1), 1e-12);
+  expect_close(std::sqrt(2.5), stat(3, 1), 1e-12);
+  for (std::size_t j = 1; j < stats_header.size(); ++j) {
+    SCOPED_TRACE(stats_header[j]);
+    double sum = 0, squares = 0;
+    for (std::size_t k = 1; k <= 5; ++k) sum += std::strtod(rows[k][j + 3].c_str(), nullptr);
+    const double mean = sum / 5;
+    for (std::size_t k = 1; k <= 5; ++k) {
+      const double d = std::strtod(rows[k][j + 3].c_str(), nullptr) - mean;
+      squares += d * d;
+    }
+    const double sd = std::sqrt(squares / 4);
+    expect_close(mean, stat(1, j));
+    expect_close(sd, stat(2, j), 1e-12);
+    expect_close(sd * 100 / mean, stat(3, j), 1e-12);
+    EXPECT_EQ("5", stats[4][j]);
   }
   EXPECT_TRUE(parent.exists("saida/campanha_graficos.gnu"));
   EXPECT_TRUE(

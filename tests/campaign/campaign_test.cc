@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "campaign/firing.h"
+#include "campaign/folder_process.h"
 #include "core/errors.h"
 #include "support/case_folder.h"
 
@@ -46,15 +47,20 @@ TEST(Firing, AnythingElseIsNotDecoded) {
 }
 
 TEST(FolderList, OneFolderPerLine) {
+#ifdef _WIN32
+  const std::string absolute = "D:\\ensaios\\abs";
+#else
+  const std::string absolute = "/abs/ensaio";
+#endif
   CaseFolder dir = CaseFolder::bare();
-  dir.write("lista.txt",
-            "# ensaios de terca\r\n  ensaio 1  \r\n\r\n\t/abs/ensaio\n \n"
-            "ensaio \xC3\xA7");
+  dir.write("lista.txt", "# ensaios de terca\r\n  ensaio 1  \r\n\r\n\t" + absolute +
+                             "\n \n"
+                             "ensaio \xC3\xA7");
   const std::vector<CampaignFolder> got = read_folder_list(dir.at("lista.txt").string());
   ASSERT_EQ(3u, got.size());
   EXPECT_EQ("ensaio 1", got[0].name);
   EXPECT_EQ((dir.root() / "ensaio 1").string(), got[0].path);
-  EXPECT_EQ("/abs/ensaio", got[1].path);
+  EXPECT_EQ(absolute, got[1].path);
   EXPECT_EQ("ensaio \xC3\xA7", got[2].name);
 }
 
@@ -69,6 +75,16 @@ TEST(FolderList, FaultsNameTheFileAndLine) {
     EXPECT_EQ(dir.at("lista.txt").string(), e.path);
   }
   EXPECT_THROW(read_folder_list(dir.at("nenhuma.txt").string()), FileError);
+}
+
+// The hidden option of a campaign's child process runs nothing unless it names the cores, the
+// pipe of the figures and the folder.
+TEST(CampaignChild, AMalformedOptionRunsNothing) {
+  for (const char* text : {"", "2", "2:", "2:3", "x:3:pasta", "0:3:pasta", "2:-1:pasta", "2:y:p"}) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(1, run_campaign_child(text, {}));
+  }
+  EXPECT_EQ("2:348:C:\\a b", child_option(2, 348, "C:\\a b"));
 }
 
 TEST(CampaignSummary, CountsAndNamesTheFailures) {

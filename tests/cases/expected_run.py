@@ -4,8 +4,8 @@
     python3 tests/cases/expected_run.py CASE_FOLDER
 
 Reads CASE_FOLDER/entrada/ and writes CASE_FOLDER/expected/: the run log, the summary report, the
-time-series table, the impulse listing, the certification report and the RASP motor file (named
-after caso), the measured-pressure report when every record line has a third number, and
+time-series table, the impulse listing, the certification report, the RASP motor file and
+RockSim's engine file (named after caso), the measured-pressure report when every record line has a third number, and
 console.txt. Everything is computed here by the written rules of the system, in Python's IEEE
 doubles (math.sqrt is correctly rounded by IEEE 754; log10 and pow are the correctly rounded
 ones, worked out below in decimal arithmetic, not the C library's), and every field is rendered
@@ -581,6 +581,60 @@ def eng_file(root, case, c, points, dt):
     return lines
 
 
+def xml_text(text):
+    return (ascii_text(text).replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+            .replace('"', '&quot;').replace("'", '&#39;'))
+
+
+def rse_file(root, case, c, points, dt):
+    """RockSim's engine XML: the .eng points after an explicit (0, 0), the motor's mass [g] from
+    initWt down to initWt - propWt in proportion to the impulse of the points delivered so far."""
+    motor = motor_file(root, case['M'])
+    given = motor is not None
+    if motor is None:
+        motor = {'diameter': 0.0, 'length': 0.0, 'mass': case['M'], 'delays': 'P',
+                 'maker': 'korvel'}
+    propWt = case['M'] * 1000
+    light = motor['mass'] * 1000 < propWt
+    initWt = propWt if light else motor['mass'] * 1000
+    d, step = 3, 1e-3
+    while d < 9 and step > dt * (1 + 1e-9):
+        d, step = d + 1, step / 10
+    shown = [('0', '0')] + [(F(t, d + 6, d).strip(), F(f, 12, 3).strip()) for t, f in points]
+    shown = [shown[0]] + [p for p in shown[1:] if float(p[0]) > 0]
+    delivered = [0.0]
+    for (t0, f0), (t1, f1) in zip(shown, shown[1:]):
+        delivered.append(delivered[-1] + 0.5 * (float(f0) + float(f1)) *
+                         (float(t1) - float(t0)))
+    total = delivered[-1]
+    attributes = [('mfg', xml_text(motor['maker'])), ('code', xml_text(designations(c)[0])),
+                  ('dia', plain(motor['diameter'], 7)), ('len', plain(motor['length'], 7)),
+                  ('initWt', plain(initWt, 7)), ('propWt', plain(propWt, 7)),
+                  ('delays', xml_text(motor['delays'].replace('-', ','))),
+                  ('Itot', plain(c['It'], 7)), ('avgThrust', plain(c['Favg'], 7)),
+                  ('peakThrust', plain(c['Fpk'], 7)), ('burn-time', plain(c['tb'], 8)),
+                  ('Isp', plain(c['Is'], 7)), ('throatDia', plain(case['Dg'] * 1000, 7)),
+                  ('auto-calc-mass', '0'), ('auto-calc-cg', '0')]
+    comments = (xml_text(case['titulo'].strip()) + '; caso ' + xml_text(case['caso'].strip()) +
+                '; korvel %s: curva de empuxo do ensaio estatico, %d pontos' % (version(root),
+                                                                                len(shown)))
+    if not given:
+        comments += ('; diametro, comprimento, massa total, retardos e fabricante sao valores '
+                     'padrao: os valores reais vem de ./entrada/korvel_motor.txt')
+    if light:
+        comments += ('; a massa total carregada do arquivo do motor e menor que a massa de '
+                     'propelente: initWt e a massa de propelente')
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<engine-database>', '  <engine-list>',
+             '    <engine' + ''.join(' %s="%s"' % a for a in attributes) + '>',
+             '      <comments>' + comments + '</comments>', '      <data>']
+    cg = motor['length'] / 2
+    for (t, f), done in zip(shown, delivered):
+        m = initWt - propWt * (done / total if total > 0 else 0.0)
+        lines.append('        <eng-data t="%s" f="%s" m="%s" cg="%s"/>' %
+                     (t, f, F(m, 40, 3).strip(), F(cg, 40, 3).strip()))
+    return lines + ['      </data>', '    </engine>', '  </engine-list>', '</engine-database>']
+
+
 # --- the run -------------------------------------------------------------------------------
 
 # --- the measured chamber pressure ---------------------------------------------------------
@@ -1014,11 +1068,14 @@ def run(root):
     cert = certification(Fs[1:], dt, M)
     certificacao = certification_report(header, cert, dt, It, Fmed, tq)
     log += message('vai come\xe7ar a escrita do arquivo do motor para simuladores (.eng)')
-    eng = eng_file(root, c, cert, curve_points(Fs[1:], dt, cert), dt)
+    points = curve_points(Fs[1:], dt, cert)
+    eng = eng_file(root, c, cert, points, dt)
+    rse = rse_file(root, c, cert, points, dt)
     if Pm is not None:
         log += message('vai come\xe7ar a escrita da sa\xedda de press\xe3o medida')
         m = measured_pressure(c, Pm, Fs, P0, dt, i_ti, i_tf, It, Ag, cert)
         pressao = pressure_report(header, m)
+    log += message('vai come\xe7ar a escrita do relat\xf3rio HTML')
     log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
 
     out = os.path.join(root, 'expected')
@@ -1034,6 +1091,7 @@ def run(root):
     save(caso + '_saida_C.txt', listing)
     save(caso + '_certificacao.txt', certificacao)
     save(caso + '.eng', eng)
+    save(caso + '.rse', rse)
     if Pm is not None:
         save(caso + '_pressao.txt', pressao)
     save('console.txt', console)

@@ -38,9 +38,12 @@ TEST_F(OutputFile, ReplacesAnOldFileWhole) {
   write_new(dir_ / "b.txt");
   EXPECT_EQ("novo\r\n", file_bytes(dir_ / "b2.txt"));
 
-  // A symbolic link is written through, and stays a link.
+  // A symbolic link is written through, and stays a link (where the system lets a test make one:
+  // Windows asks for a privilege).
   write_file(dir_ / "alvo.txt", std::string(5000, 'v'));
-  fs::create_symlink(dir_ / "alvo.txt", dir_ / "c.txt");
+  std::error_code no_link;
+  fs::create_symlink(dir_ / "alvo.txt", dir_ / "c.txt", no_link);
+  if (no_link) return;
   write_new(dir_ / "c.txt");
   EXPECT_TRUE(fs::is_symlink(dir_ / "c.txt"));
   EXPECT_EQ("novo\r\n", file_bytes(dir_ / "alvo.txt"));

@@ -31,7 +31,8 @@ const std::string kLastMessage = " vai come\xE7" "ar a abrir os arquivos de sa\x
 const std::string kLogEnd =
     " vai come\xE7" "ar a escrita da sa\xED" "da B\r\n"
     " vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o\r\n"
-    " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n" +
+    " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n"
+    " vai come\xE7" "ar a escrita do relat\xF3" "rio HTML\r\n" +
     kPlotsLogEnd;
 // clang-format on
 

@@ -25,7 +25,8 @@ std::string file_bytes(const fs::path& path) {
 }
 
 // Runs the case and compares: console.txt with the standard output, every other expected file
-// with the file of the same name in resultados/, which must hold nothing else.
+// with the file of the same name in resultados/, which must hold nothing else but the HTML
+// report (its own tests check what it holds).
 void expect_case_output(const std::string& name) {
   const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests" / "cases" / name;
   CaseFolder folder;
@@ -45,6 +46,12 @@ void expect_case_output(const std::string& name) {
       continue;
     }
     want_files.insert(file);
+    const std::string log_ending = "_saida_H.txt";
+    if (file.size() > log_ending.size() && file.ends_with(log_ending)) {
+      const std::string html = file.substr(0, file.size() - log_ending.size()) + "_relatorio.html";
+      want_files.insert(html);
+      EXPECT_TRUE(folder.read("resultados/" + html).starts_with("<!DOCTYPE html>"));
+    }
     const std::string got = folder.read("resultados/" + file);
     const std::vector<std::string> w = records(want);
     const std::vector<std::string> g = records(got);

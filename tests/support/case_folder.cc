@@ -1,11 +1,14 @@
 #include "support/case_folder.h"
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 namespace korvel {
@@ -38,9 +41,20 @@ void copy_tree(const fs::path& from, const fs::path& to) {
 CaseFolder::CaseFolder() : CaseFolder({"entrada", "resultados", "gnu"}) {}
 
 CaseFolder::CaseFolder(std::initializer_list<const char*> dirs) {
+#ifdef _WIN32
+  std::random_device seed;
+  std::mt19937_64 draw(seed());
+  for (int k = 0; k < 100 && root_.empty(); ++k) {
+    const fs::path p =
+        fs::temp_directory_path() / ("korvel_" + std::to_string(draw() % 1000000000));
+    if (fs::create_directory(p)) root_ = p;
+  }
+  if (root_.empty()) throw std::runtime_error("cannot make a temporary folder");
+#else
   std::string templ = (fs::temp_directory_path() / "korvel_XXXXXX").string();
   if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("cannot make " + templ);
   root_ = templ;
+#endif
   for (const char* dir : dirs) fs::create_directory(root_ / dir);
 }
 

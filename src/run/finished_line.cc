@@ -1,0 +1,31 @@
+#include "run/finished_line.h"
+
+#include "analysis/certification.h"
+#include "text/number_format.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kDigits = 5;
+
+std::string reports_folder(const std::string& folder) {
+  std::string shown;
+  for (char c : folder) {
+    const auto u = static_cast<unsigned char>(c);
+    shown += u < 0x20 || u == 0x7F ? '?' : c;
+  }
+  if (!shown.empty() && shown.back() != '/' && shown.back() != '\\') shown += '/';
+  return shown + "resultados/";
+}
+
+}  // namespace
+
+std::string finished_line(const Run& run, const std::string& folder) {
+  const Certification& c = run.cert;
+  return "Motor " + full_designation(c) + ": impulso total " + plain_number(c.It_total, kDigits) +
+         " N.s, empuxo maximo " + plain_number(c.Fpk, kDigits) + " N, tempo de queima " +
+         plain_number(c.tb, kDigits) + " s; relatorios em " + reports_folder(folder);
+}
+
+}  // namespace korvel

@@ -1,0 +1,58 @@
+#include "run/finished_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace korvel {
+
+namespace {
+
+// A K motor: 1281.26 N.s in all, 360.4 N on average between the 5 % crossings.
+korvel::Run certified_run() {
+  korvel::Run run;
+  Certification& c = run.cert;
+  c.burn = true;
+  c.classe = "K   ";
+  c.It_total = 1281.26;
+  c.Favg = 360.4;
+  c.Fpk = 420.517;
+  c.tb = 3.04849;
+  return run;
+}
+
+TEST(FinishedLine, FiguresToFiveDigitsAndTheReportsFolder) {
+  const std::string figures =
+      "Motor 1281K360: impulso total 1281.3 N.s, empuxo maximo 420.52 N, tempo de queima "
+      "3.0485 s; relatorios em ";
+  const struct {
+    const char* folder;
+    const char* shown;
+  } cases[] = {{"", "resultados/"},
+               {"examples/demo", "examples/demo/resultados/"},
+               {"casos/placa/", "casos/placa/resultados/"},
+               {"/tmp/ensaio \xC3\xA7", "/tmp/ensaio \xC3\xA7/resultados/"},  // as typed
+               {"a\nb\x1B[2J", "a?b?[2J/resultados/"}};  // still one line, no terminal codes
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.folder);
+    EXPECT_EQ(figures + k.shown, finished_line(certified_run(), k.folder));
+  }
+}
+
+// A record without a burn: no class, no designation, the figures NaN but the peak.
+TEST(FinishedLine, NoBurn) {
+  korvel::Run run;
+  Certification& c = run.cert;
+  c.classe = "-   ";
+  c.It_total = c.Favg = c.tb = std::nan("");
+  c.Fpk = 0;
+  EXPECT_EQ(
+      "Motor -: impulso total NaN N.s, empuxo maximo 0 N, tempo de queima NaN s; relatorios em "
+      "resultados/",
+      finished_line(run, ""));
+}
+
+}  // namespace
+
+}  // namespace korvel
