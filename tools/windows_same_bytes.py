@@ -60,8 +60,10 @@ class Builds:
             command = [str(self.linux / 'korvel')] + args
         else:
             command = [str(WINE_RUN), str(self.windows / 'korvel.exe')] + args
+        # One date of the run for both sides, which the HTML report shows.
+        env = dict(os.environ, SOURCE_DATE_EPOCH='1767225600')
         done = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=600)
+                              timeout=600, env=env)
         return done.returncode, done.stdout, done.stderr
 
 

@@ -5,6 +5,7 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/platform.h"
 #include "core/sha256.h"
 #include "text/csv.h"
 #include "text/list_input.h"
@@ -67,8 +68,13 @@ bool exists(const std::string& path) {
 
 SourceOrigin source_origin(std::string_view file_name, std::string_view bytes) {
   SourceOrigin o;
-  o.name = windows1252_from_utf8(
-      std::filesystem::path(std::string(file_name)).filename().generic_string());
+  const std::string name = path_name(fs_path(file_name).filename());
+  // A name is UTF-8 on Linux and already in the system's code page (Windows-1252) on Windows.
+#ifdef _WIN32
+  o.name = name;
+#else
+  o.name = windows1252_from_utf8(name);
+#endif
   o.size = bytes.size();
   o.sha256 = sha256_hex(bytes);
   return o;

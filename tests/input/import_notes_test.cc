@@ -15,7 +15,12 @@ namespace {
 const char kAbc[] = "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad";
 
 TEST(OriginFile, WrittenAsTheOtherInputFilesAndReadBack) {
-  const SourceOrigin o = source_origin("bancada/ensaio d'\xC3\xA1gua.csv", "abc");
+#ifdef _WIN32
+  const char* given = "bancada\\ensaio d'\xE1gua.csv";  // names in the system's code page
+#else
+  const char* given = "bancada/ensaio d'\xC3\xA1gua.csv";  // names in UTF-8
+#endif
+  const SourceOrigin o = source_origin(given, "abc");
   EXPECT_EQ("ensaio d'\xE1gua.csv", o.name);  // without its folder, Windows-1252
   EXPECT_EQ(3u, o.size);
   EXPECT_EQ(kAbc, o.sha256);

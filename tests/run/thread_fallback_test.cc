@@ -55,7 +55,12 @@ std::map<std::string, std::string> demo_run(int32_t min_samples, int64_t chunk_r
 }
 
 TEST(ThreadFallback, ThreadsThatCannotStartLeaveTheSameBytes) {
-  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);  // the same date in every HTML report
+  // The same date in every HTML report.
+#ifdef _WIN32
+  _putenv_s("SOURCE_DATE_EPOCH", "1700000000");
+#else
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+#endif
   const std::map<std::string, std::string> plain = demo_run(1 << 30, 1 << 30, -1);
   ASSERT_EQ(8u, plain.size());
   struct Case {
