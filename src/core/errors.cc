@@ -9,9 +9,13 @@ namespace korvel {
 
 namespace {
 
+constexpr std::size_t kMostPathShown = 1000;  // characters of a file's name in a message
+
 std::string describe(const std::string& path, long line, FileError::Kind kind,
                      const std::string& text, const std::string& note) {
-  std::string where = path;
+  // The name as the console shows it: a name from a Windows-1252 input file is no byte sequence
+  // to send to a UTF-8 terminal.
+  std::string where = shown_text(path, Shown::console, kMostPathShown);
   if (line > 0) where += ", linha " + std::to_string(line);
   std::string what;
   switch (kind) {

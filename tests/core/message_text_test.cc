@@ -7,6 +7,8 @@
 #include <limits>
 #include <string>
 
+#include "core/errors.h"
+
 namespace korvel {
 namespace {
 
@@ -68,6 +70,22 @@ TEST(MessageText, LongTextsAreCut) {
   for (int k = 0; k < 60; ++k) want += "\xC3\xA7";
   EXPECT_EQ("\"" + want + "...\"", quote(accents));
   EXPECT_EQ("\"" + std::string(60, 'x') + "\"", quote(std::string(60, 'x')));
+}
+
+// A file's name from a Windows-1252 input file, in a message on a UTF-8 console, is UTF-8.
+TEST(MessageText, AFilesNameInAnErrorIsShownAsTheConsoleShowsIt) {
+  const FileError e("./entrada/caso \xE7.txt", 3, FileError::Kind::refused, "x");
+  {
+    Locale utf8("C.UTF-8");
+    EXPECT_EQ(
+        "ERRO: ./entrada/caso \xC3\xA7.txt, linha 3: x",
+        std::string(FileError("./entrada/caso \xE7.txt", 3, FileError::Kind::refused, "x").what()));
+  }
+  Locale ascii("C");
+  EXPECT_EQ(
+      "ERRO: ./entrada/caso c.txt, linha 3: x",
+      std::string(FileError("./entrada/caso \xE7.txt", 3, FileError::Kind::refused, "x").what()));
+  EXPECT_EQ("./entrada/caso \xE7.txt", e.path);  // the name itself stays as it was
 }
 
 TEST(MessageText, NumbersHaveAtMostSixDigits) {
