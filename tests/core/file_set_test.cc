@@ -68,8 +68,9 @@ TEST(FileSet, AFileThatCannotBeMadeStopsTheSet) {
   const Case cases[] = {
       {"a file in a folder that is a file", false, dir + "/nao_pasta/a.txt",
        "nao_pasta/a.txt: nao foi possivel escrever o arquivo (pasta inexistente)"},
+      // (the cause is the system's: nao e uma pasta on Linux, nao existe on Windows)
       {"a folder under a file", true, dir + "/nao_pasta/sub",
-       "nao_pasta/sub: nao foi possivel criar a pasta (nao e uma pasta)"},
+       "sub: nao foi possivel criar a pasta ("},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

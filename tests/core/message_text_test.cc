@@ -12,6 +12,17 @@
 namespace korvel {
 namespace {
 
+#ifdef _WIN32
+// The console's encoding is its code page there, not the environment's locale.
+#define SKIP_WITHOUT_LOCALES() GTEST_SKIP() << "the console's code page decides"
+
+class Locale {
+ public:
+  explicit Locale(const char*) {}
+};
+#else
+#define SKIP_WITHOUT_LOCALES() (void)0
+
 // The console's locale for the life of the object.
 class Locale {
  public:
@@ -30,8 +41,10 @@ class Locale {
   std::string old_;
   bool had_ = false;
 };
+#endif
 
 TEST(MessageText, NamesAsTheDestinationShowsThem) {
+  SKIP_WITHOUT_LOCALES();
   struct Case {
     const char* what;
     std::string text;
@@ -62,6 +75,7 @@ TEST(MessageText, NamesAsTheDestinationShowsThem) {
 // Sixty characters at most, whatever their bytes, and an ellipsis after them: a 10 MB value
 // gives a line of the console, not 10 MB.
 TEST(MessageText, LongTextsAreCut) {
+  SKIP_WITHOUT_LOCALES();
   Locale utf8("C.UTF-8");
   EXPECT_EQ("\"" + std::string(60, '9') + "...\"", quote(std::string(10'000'000, '9')));
   std::string accents;
@@ -74,6 +88,7 @@ TEST(MessageText, LongTextsAreCut) {
 
 // A file's name from a Windows-1252 input file, in a message on a UTF-8 console, is UTF-8.
 TEST(MessageText, AFilesNameInAnErrorIsShownAsTheConsoleShowsIt) {
+  SKIP_WITHOUT_LOCALES();
   const FileError e("./entrada/caso \xE7.txt", 3, FileError::Kind::refused, "x");
   {
     Locale utf8("C.UTF-8");
