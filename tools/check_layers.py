@@ -18,6 +18,7 @@ import sys
 ALLOWED = {
     'numeric': set(),
     'core': set(),
+    'cli': {'core'},
     'text': {'numeric', 'core'},
     'input': {'numeric', 'core', 'text'},
     'analysis': {'numeric', 'core', 'text'},
@@ -30,7 +31,7 @@ ALLOWED = {
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
-    'main': {'numeric', 'core', 'text', 'run', 'importer', 'calibration', 'campaign'},
+    'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

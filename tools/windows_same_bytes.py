@@ -197,7 +197,9 @@ def import_and_run(builds, work, cmp, imports, what):
         results = {side: builds.run(side, work / side, ['importar'] + args)
                    for side in ('linux', 'windows')}
         cmp.runs(f'{what} importar {args[0]}', results['linux'], results['windows'])
-        results = {side: builds.run(side, work / side, [folder]) for side in ('linux', 'windows')}
+        # An imported case draws its plots: both builds draw them with the stand-in plotter.
+        results = {side: builds.run(side, work / side, ['--gnuplot', builds.plotter(side), folder])
+                   for side in ('linux', 'windows')}
         cmp.runs(f'{what} run of {folder}', results['linux'], results['windows'])
         cmp.folders(f'{what} {folder}', work / 'linux' / folder, work / 'windows' / folder)
 

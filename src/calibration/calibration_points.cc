@@ -4,8 +4,10 @@
 #include <initializer_list>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "importer/columns.h"
 #include "importer/stand_table.h"
+#include "importer/units.h"
 #include "text/number_format.h"
 
 namespace korvel {
@@ -52,8 +54,9 @@ Column column_of(std::string_view name, std::string& unit) {
 }
 
 void check_rows(const TableColumns& cols, const std::string& path) {
-  if (cols.incomplete + cols.not_a_number > 0)
-    refuse(path, cols.first_passed.empty() ? 0 : cols.first_passed[0].line,
+  const RowCounts& n = cols.counts;
+  if (n.incomplete + n.not_a_number > 0)
+    refuse(path, n.first_passed.empty() ? 0 : n.first_passed[0].line,
            "ponto com um campo vazio, um nan ou outro numero de campos");
 }
 
@@ -84,13 +87,15 @@ CalibrationPoints read_calibration_points(std::string_view bytes, const std::str
              std::string("nenhuma coluna de ") + kColumnNames[c] +
                  "; colunas: " + listed_columns(shape.names));
   CalibrationPoints p;
-  if (units[kLoad].empty() || !force_factor(units[kLoad], p.load_factor))
+  const Unit* load = find_unit(Quantity::force, units[kLoad]);
+  if (load == nullptr)
     refuse(path, shape.names_line,
-           "o nome da coluna das cargas deve dizer a unidade (N, kgf, kg, g, lbf): " +
-               quoted_text(shape.names[static_cast<std::size_t>(column[kLoad])]));
-  p.load_unit = unit_name(units[kLoad]);
+           "o nome da coluna das cargas deve dizer a unidade (" + unit_names(Quantity::force) +
+               "): " + quote(shape.names[static_cast<std::size_t>(column[kLoad])]));
+  p.load_factor = load->factor;
+  p.load_unit = load->name;
   double u_factor = p.load_factor;
-  if (!units[kUncertainty].empty()) force_factor(units[kUncertainty], u_factor);
+  if (const Unit* u = find_unit(Quantity::force, units[kUncertainty])) u_factor = u->factor;
 
   const int wanted[3] = {column[kReading], column[kLoad], column[kUncertainty]};
   TableColumns cols = read_columns(bytes, shape, wanted, path);

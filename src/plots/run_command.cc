@@ -19,6 +19,7 @@
 #endif
 #endif
 
+#include "core/errors.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -226,7 +227,7 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   // The child tells a failed exec through this pipe, which a successful exec closes.
   int report[2];
   if (pipe(report) != 0) {
-    r.why = argv[0] + ": " + std::strerror(errno);
+    r.why = argv[0] + ": " + system_cause(errno);
     return r;
   }
   fcntl(report[0], F_SETFD, FD_CLOEXEC);
@@ -248,7 +249,7 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   }
   close(report[1]);
   if (pid < 0) {
-    r.why = argv[0] + ": " + std::strerror(errno);
+    r.why = argv[0] + ": " + system_cause(errno);
     close(report[0]);
     return r;
   }
@@ -264,7 +265,7 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   if (n == static_cast<ssize_t>(sizeof exec_error)) {  // the program could not be started
     while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
     }
-    r.why = argv[0] + ": " + std::strerror(exec_error);
+    r.why = argv[0] + ": " + system_cause(exec_error);
     return r;
   }
   r.started = true;

@@ -66,7 +66,7 @@ TEST(CalibrationPoints, FaultsNameTheFileAndLine) {
   };
   const Case cases[] = {
       {"1;2\n3;4\n5;6\n", "p.csv: falta a linha de nomes das colunas"},
-      {"leitura;carga\n1;2\n3;4\n", "deve dizer a unidade (N, kgf, kg, g, lbf): \"carga\""},
+      {"leitura;carga\n1;2\n3;4\n", "deve dizer a unidade (N, kN, kgf, gf, lbf, kg, g): \"carga\""},
       {"leitura;carga (daN)\n1;2\n3;4\n", "deve dizer a unidade"},
       {"leitura;tempo (s)\n1;2\n3;4\n", "nenhuma coluna de carga"},
       {"leitura;sinal;carga (N)\n1;1;2\n3;3;4\n", "duas colunas de leitura"},

@@ -215,7 +215,7 @@ TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   EXPECT_NE(
       std::string::npos,
       o.out.find("ERRO: ./entrada/param.txt: arquivo inexistente ou que nao pode ser aberto"));
-  EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: No such file or directory"));
+  EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: nao existe"));
   const auto rows = csv_rows(parent.read("campanha.csv"));
   ASSERT_EQ(3u, rows.size());
   EXPECT_EQ("bom 1", rows[1][0]);

@@ -151,7 +151,7 @@ TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
   EXPECT_EQ(0, WEXITSTATUS(raw));
   const std::string warning = file_bytes(err);
   EXPECT_EQ(0u, warning.find("AVISO: os graficos nao foram desenhados (")) << warning;
-  EXPECT_NE(std::string::npos, warning.find("gnuplot: No such file or directory")) << warning;
+  EXPECT_NE(std::string::npos, warning.find("gnuplot: nao existe")) << warning;
   EXPECT_EQ(warning.size() - 1, warning.find('\n')) << warning;  // a single line
   EXPECT_EQ(10, demo.scripts());
   // clang-format off
