@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "burnrate/burn_rate_command.h"
 #include "campaign/campaign.h"
 #include "core/run.h"
 #include "import_command.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
   define_command_line(app, line);
   ImportOptions import_options;
   const CLI::App* importar = define_import_command(app, import_options);
+  BurnRateLine taxa;
+  define_burn_rate_command(app, taxa);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
     sub->group("Subcomandos");
   try {
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
   if (!app.remaining().empty())
     return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
   if (importar->parsed()) return run_import_command(import_options);
+  if (taxa.command->parsed()) return run_burn_rate_command(taxa, line.run.plotter);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;

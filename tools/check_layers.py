@@ -25,10 +25,11 @@ ALLOWED = {
     'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'importer': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'plots': {'numeric', 'core', 'text'},
+    'burnrate': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
-    'main': {'numeric', 'core', 'text', 'run', 'importer', 'campaign'},
+    'main': {'numeric', 'core', 'text', 'run', 'importer', 'campaign', 'burnrate'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
