@@ -77,7 +77,7 @@ void reduce_folder(Outcome& o, bool several, const PlotterOptions& plotter) {
   std::error_code ec;
   const fs::path back = fs::current_path(ec);
   if (ec || (fs::current_path(o.folder, ec), ec)) {
-    warn(prefix + "ERRO: pasta " + o.folder + ": " + ec.message());
+    warn("ERRO: pasta " + o.folder + ": " + ec.message());
     return;
   }
   const std::string failure = reduce_here(o, prefix, plotter);
