@@ -1,5 +1,7 @@
 #include "burnrate/burn_rate_plot.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 
@@ -27,8 +29,60 @@ std::string head(const std::string& image, const std::string& title_utf8) {
   s += "set xlabel 'press\xC3\xA3o da c\xC3\xA2mara (MPa)'\n";
   s += "set ylabel 'taxa de queima (mm/s)'\n";
   s += "set grid\n";
+  s += "set format xy '%g'\n";
   s += "set title '" + gnuplot_quoted(title_utf8) + "' noenhanced\n";
   return s;
+}
+
+// The extent of the values of an axis.
+struct Extent {
+  double lo = INFINITY, hi = -INFINITY;
+  void add(double v) {
+    lo = std::fmin(lo, v);
+    hi = std::fmax(hi, v);
+  }
+};
+
+// A log axis a quarter beyond the values, at least a factor of three wide, labelled at 1 to 9
+// times the powers of ten inside it (a span within a decade has no label of its own otherwise).
+std::string log_axis(char axis, Extent e) {
+  double lo = e.lo / 1.25, hi = e.hi * 1.25;
+  if (!(hi / lo >= 3)) {
+    const double centre = std::sqrt(lo * hi);
+    lo = centre / 1.7320508075688772;
+    hi = centre * 1.7320508075688772;
+  }
+  std::string s =
+      std::string("set ") + axis + "range [" + csv_number(lo) + ":" + csv_number(hi) + "]\n";
+  std::string tics;
+  for (int k = -3; k <= 4; ++k) {
+    for (char m = '1'; m <= '9'; ++m) {
+      const std::string text = k >= 0
+                                   ? m + std::string(static_cast<std::size_t>(k), '0')
+                                   : "0." + std::string(static_cast<std::size_t>(-k - 1), '0') + m;
+      const double v = std::strtod(text.c_str(), nullptr);
+      if (v >= lo && v <= hi) tics += (tics.empty() ? "" : ", ") + text;
+    }
+  }
+  return s + "set " + axis + "tics (" + tics + ")\n";
+}
+
+// The axes of points (P [Pa], r [m/s]) and laws, in MPa and mm/s.
+std::string axes(const std::vector<const std::vector<double>*>& P,
+                 const std::vector<const std::vector<double>*>& r,
+                 const std::vector<const LawFit*>& laws) {
+  Extent x, y;
+  for (const std::vector<double>* list : P)
+    for (double v : *list) x.add(v / 1e6);
+  for (const std::vector<double>* list : r)
+    for (double v : *list) y.add(1000 * v);
+  for (const LawFit* f : laws) {
+    for (double p : {f->p_min, f->p_max}) {
+      x.add(p / 1e6);
+      y.add(law_rate(*f, p));
+    }
+  }
+  return log_axis('x', x) + log_axis('y', y);
 }
 
 void add_point(std::string& s, double P, double r) {
@@ -103,6 +157,7 @@ std::string draw(const std::string& script, const std::string& text, const std::
 std::string firing_plot_script(const FiringResult& r) {
   const Inputs& in = r.firing.in;
   std::string s = head(result_path(in, "_taxa.png"), utf8_from_1252(trimmed(in.titulo)));
+  s += axes({&r.cstar.steady_P}, {&r.cstar.steady_r}, {&r.cstar.fit});
   s += points_block("pontos", r.cstar.steady_P, r.cstar.steady_r);
   s += law_block("lei", r.cstar.fit);
   s += "plot $pontos using 1:2 with points pt 7 ps 0.5 title 'pontos est\xC3\xA1veis', \\\n";
@@ -114,6 +169,17 @@ std::string combined_plot_script(const std::vector<NamedFiring>& firings, const 
                                  const std::string& folder) {
   std::string s = head(path_in(folder, "taxa.png"),
                        "Lei de queima de " + std::to_string(firings.size()) + " ensaios");
+  std::vector<const std::vector<double>*> pressures, rates;
+  std::vector<double> Pmed, rmed;
+  for (const NamedFiring& f : firings) {
+    pressures.push_back(&f.result->cstar.steady_P);
+    rates.push_back(&f.result->cstar.steady_r);
+    Pmed.push_back(f.result->average.Pmed);
+    rmed.push_back(f.result->average.rmed);
+  }
+  pressures.push_back(&Pmed);
+  rates.push_back(&rmed);
+  s += axes(pressures, rates, {&law.pooled, &law.average});
   std::string averages = "$medias << EOD\n";
   for (std::size_t j = 0; j < firings.size(); ++j) {
     const FiringResult& r = *firings[j].result;
