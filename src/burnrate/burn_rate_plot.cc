@@ -1,6 +1,7 @@
 #include "burnrate/burn_rate_plot.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -149,6 +150,9 @@ std::string draw(const std::string& script, const std::string& text, const std::
   }
   std::error_code ignored;
   std::filesystem::remove(image, ignored);
+  // The plotter's process starts as a copy of this one: what is still buffered for standard
+  // output would be written twice by a copy that cannot start the plotter and ends.
+  std::fflush(stdout);
   return plot_warning(run(), image);
 }
 
