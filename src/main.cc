@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "burnrate/burn_rate_command.h"
 #include "calibration/calibrate_command.h"
 #include "campaign/campaign.h"
 #include "cli/strict_command_line.h"
@@ -42,6 +43,7 @@ struct CommandLine {
   CLI::App* importar = nullptr;
   CalibrateOptions calibrate;
   CLI::App* calibra = nullptr;
+  BurnRateLine taxa;
 };
 
 void define_command_line(CLI::App& app, CommandLine& line) {
@@ -65,6 +67,7 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   define_campaign(app, line.campaign);
   line.importar = define_import_command(app, line.import);
   line.calibra = define_calibrate_command(app, line.calibrate);
+  define_burn_rate_command(app, line.taxa);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
     sub->group("Subcomandos");
   portuguese_help(app);
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
   if (const int status = parse_strictly(app, argc, argv); status >= 0) return status;
   if (line.importar->parsed()) return run_import_command(line.import);
   if (line.calibra->parsed()) return run_calibrate_command(line.calibrate);
+  if (line.taxa.command->parsed()) return run_burn_rate_command(line.taxa, line.run.plotter);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;

@@ -28,10 +28,12 @@ ALLOWED = {
     'calibration': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports',
                     'importer'},
     'plots': {'numeric', 'core', 'text'},
+    'burnrate': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
-    'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'campaign'},
+    'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'burnrate',
+             'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
