@@ -44,17 +44,18 @@ cpu_times=()
 for r in $(seq 1 "$runs"); do
   sync  # each timing starts with no earlier run's pages waiting to be written
   start=$(now)
-  for n in "${names[@]}"; do "$korvel" "$n" >/dev/null; done
+  for n in "${names[@]}"; do "$korvel" --sem-html "$n" >/dev/null; done
   serial_times+=("$(echo "$(now) - $start" | bc -l)")
   if [ "$r" = 1 ]; then
     mkdir -p serial
     for n in "${names[@]}"; do
-      mkdir -p "serial/$n" && cp "$n"/resultados/*_saida_?.txt "$n"/resultados/*.eng "serial/$n/"
+      mkdir -p "serial/$n"
+      cp "$n"/resultados/*_saida_?.txt "$n"/resultados/*.eng "$n"/resultados/*.rse "serial/$n/"
     done
   fi
   sync
   start=$(now)
-  /usr/bin/time -f "%U %S" -o campaign.cpu "$korvel" "${names[@]}" >campaign.out
+  /usr/bin/time -f "%U %S" -o campaign.cpu "$korvel" --sem-html "${names[@]}" >campaign.out
   campaign_times+=("$(echo "$(now) - $start" | bc -l)")
   cpu_times+=("$(awk '{print $1 + $2}' campaign.cpu)")
 done

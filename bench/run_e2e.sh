@@ -25,13 +25,14 @@ make_case() {  # folder samples [--heavy]
 }
 
 # Seconds of one korvel run in the folder, with the environment settings given after it; the
-# peak resident set (kB) goes to $1.rss.
+# peak resident set (kB) goes to $1.rss. Without the HTML report (--sem-html), which shows the
+# date of the run: the digests are those of every other output.
 time_korvel() {
   local dir=$1 start end
   shift
   start=$(now)
-  (cd "$dir" && env "$@" /usr/bin/time -f "%M" -o "$dir/.rss" "$korvel" --timing >/dev/null \
-     2>"$dir/.timing")
+  (cd "$dir" && env "$@" /usr/bin/time -f "%M" -o "$dir/.rss" "$korvel" --timing --sem-html \
+     >/dev/null 2>"$dir/.timing")
   end=$(now)
   echo "$end - $start" | bc -l
 }

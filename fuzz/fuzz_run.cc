@@ -117,16 +117,16 @@ std::set<std::string> results() {
 // scripts.
 void check_complete() {
   const std::set<std::string> names = results();
-  if (names.size() != 6 && names.size() != 7) std::abort();
+  if (names.size() != 8 && names.size() != 9) std::abort();
   if (!std::filesystem::is_empty("gnu")) std::abort();
   const std::string log = *names.rbegin();
   if (!ends_with(log, "_saida_H.txt")) std::abort();
   const std::string caso = log.substr(0, log.size() - 12);
-  for (const char* report :
-       {"_saida_A.txt", "_saida_B.txt", "_saida_C.txt", "_certificacao.txt", ".eng"}) {
+  for (const char* report : {"_saida_A.txt", "_saida_B.txt", "_saida_C.txt", "_certificacao.txt",
+                             ".eng", ".rse", "_relatorio.html"}) {
     if (names.count(caso + report) != 1) std::abort();
   }
-  if (names.size() == 7 && names.count(caso + "_pressao.txt") != 1) std::abort();
+  if (names.size() == 9 && names.count(caso + "_pressao.txt") != 1) std::abort();
   if (!ends_with(read_bytes("resultados/" + log), kLastMessage)) std::abort();
 }
 

@@ -1,6 +1,7 @@
-// The importer's reader on arbitrary bytes: the first byte chooses the form (delimited text,
-// .DAT, .eng) and the rate asked for, the rest is the file. Every file either gives samples that
-// can be put on a fixed rate and tared, or a FileError naming the file; nothing else.
+// The importer's phases on arbitrary bytes: the first byte chooses the form (delimited text,
+// .DAT, .eng), the rate asked for and the options, the rest is the file. Every file either goes
+// through reading, conditioning, the draft of the case, the report and the summary, or gives a
+// FileError naming the file; nothing else.
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,11 @@
 #include <string>
 
 #include "core/errors.h"
+#include "importer/case_draft.h"
 #include "importer/conditioning.h"
-#include "importer/importer.h"
+#include "importer/import_report.h"
+#include "importer/import_summary.h"
+#include "importer/read_stand.h"
 
 using namespace korvel;
 
@@ -22,19 +26,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.file = names[data[0] % 3];
   o.frequency = (data[0] / 3) % 2 == 0 ? 0 : 1 + data[0] % 50;
   o.sort = (data[0] & 0x80) != 0;
+  o.drift = (data[0] & 0x40) != 0;
+  o.invert = (data[0] & 0x20) != 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
     StandRead r = read_stand_file(bytes, o);
     if (r.s.t.size() != r.s.F.size() || r.s.t.size() != r.s.line.size()) std::abort();
+    for (double F : r.s.F)
+      if (!std::isfinite(F)) std::abort();
     if (r.s.t.size() < 2) return 0;
-    // Grids of more than a million samples are legal but too slow to fuzz.
-    // (Sorting may bring any time to the end: the reach is the largest of them.)
-    double reach = 0;
-    for (double t : r.s.t) reach = std::max(reach, std::fabs(t));
-    if (!(2 * reach * (o.frequency > 0 ? o.frequency : 1000) < 1e6)) return 0;
-    FixedRate f = fix_rate(r.s, o.frequency, o.sort, r.curve, o.file);
-    if (f.w < 1 || f.F.empty()) std::abort();
-    tare_record(f.F, f.w, true, true);
+    // Grids of more than a million samples are legal but too slow to fuzz. A grid spans the
+    // times (a curve's twice over, with its margins); sorting may bring any time to an end.
+    const auto [lo, hi] = std::minmax_element(r.s.t.begin(), r.s.t.end());
+    const double span = std::max(*hi - *lo, std::min(std::fabs(*lo), std::fabs(*hi)));
+    if (!(2 * (span + 1) * (o.frequency > 0 ? o.frequency : 1000) < 1e6)) return 0;
+    const Conditioned c = condition(std::move(r.s), r.curve, o);
+    if (c.r.w < 1 || c.r.F.empty()) std::abort();
+    ImportTargets t;
+    t.folder = ".";
+    t.name = "fuzz";
+    t.case_file = "./entrada/fuzz_caso.txt";
+    t.write_parameters = t.write_general = t.write_case = true;
+    const CaseDraft d = draft_case(o, t, r, c);
+    if (d.files.size() != 4 || import_report(o, t, r, c).empty()) std::abort();
+    if (import_summary(o, t, r, c, d).empty()) std::abort();
   } catch (const FileError& e) {
     if (e.path != o.file) std::abort();
   }

@@ -1,20 +1,21 @@
 // korvel: evaluation of the static firing test of a solid-propellant rocket motor.
 // Without arguments it runs in the current folder; `korvel PASTA` runs as if started in PASTA;
-// several folders, or `korvel campanha LISTA`, make a campaign of them.
-// The command line is parsed by CLI11; its texts, help and errors are in Portuguese.
+// several folders, or `korvel campanha LISTA`, make a campaign of them; `korvel importar
+// ARQUIVO` makes a case folder of a stand file. The command line is parsed by CLI11, strictly
+// (cli/strict_command_line.h); its texts, help and errors are in Portuguese.
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
-#include <exception>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "burnrate/burn_rate_command.h"
+#include "calibration/calibrate_command.h"
 #include "campaign/campaign.h"
+#include "cli/strict_command_line.h"
 #include "core/interruption.h"
 #include "core/platform.h"
 #include "core/run.h"
-#include "import_command.h"
+#include "importer/import_command.h"
 #include "run/run_folder.h"
 
 namespace korvel {
@@ -35,32 +36,16 @@ const char kFolderContents[] =
     "  gnu/                            roteiros do gnuplot\n";
 // clang-format on
 
-const char kSeeHelp[] = " (korvel --help explica)";
-
 struct CommandLine {
   RunOptions run;
   std::vector<std::string> folders;
   CampaignLine campaign;
+  ImportOptions import;
+  CLI::App* importar = nullptr;
+  CalibrateOptions calibrate;
+  CLI::App* calibra = nullptr;
+  BurnRateLine taxa;
 };
-
-int report(const std::string& message) { return report_failure(message); }
-
-// CLI11's own labels in the help text, in Portuguese.
-void portuguese_labels(CLI::App& app) {
-  const auto formatter = app.get_formatter();
-  formatter->label("Usage", "Uso");
-  formatter->label("OPTIONS", "OPCOES");
-  formatter->label("SUBCOMMAND", "SUBCOMANDO");
-  formatter->label("SUBCOMMANDS", "SUBCOMANDOS");
-  formatter->label("Positionals", "Argumentos");
-  formatter->label("Options", "Opcoes");
-  formatter->label("Subcommands", "Subcomandos");
-  formatter->label("REQUIRED", "OBRIGATORIO");
-  formatter->label("TEXT", "TEXTO");
-  formatter->label("INT", "INTEIRO");
-  formatter->label("FLOAT", "NUMERO");
-  formatter->column_width(24);
-}
 
 void define_command_line(CLI::App& app, CommandLine& line) {
   app.option_defaults()->group("Opcoes");
@@ -69,6 +54,8 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.set_help_flag("-h,--help", "mostra este texto");
   app.set_version_flag("--version", std::string("korvel ") + KORVEL_VERSION, "mostra a versao");
   app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
+  app.add_flag("--sem-html", line.run.sem_html,
+               "nao escreve o relatorio HTML (nem a pagina da campanha)");
   app.add_option("--gnuplot", line.run.plotter.program,
                  "programa que desenha os graficos (padrao: gnuplot do PATH)")
       ->type_name("CAMINHO");
@@ -79,26 +66,12 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.add_option("PASTA", line.folders, "pasta do ensaio (padrao: a pasta atual); varias: campanha")
       ->type_name("");
   define_campaign(app, line.campaign);
-  app.allow_extras();
-  portuguese_labels(app);
-}
-
-// The parse errors CLI11 can raise here, told in Portuguese.
-std::string parse_error_message(const CLI::ParseError& e) {
-  if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
-      dynamic_cast<const CLI::ValidationError*>(&e) != nullptr)
-    return "ERRO: valor invalido na linha de comando";
-  if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr)
-    return "ERRO: opcao sem o valor que pede";
-  if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr)
-    return "ERRO: falta um argumento obrigatorio";
-  return "ERRO: linha de comando invalida";
-}
-
-std::string joined(const std::vector<std::string>& words) {
-  std::string all;
-  for (const std::string& w : words) all += (all.empty() ? "" : " ") + w;
-  return all;
+  line.importar = define_import_command(app, line.import);
+  line.calibra = define_calibrate_command(app, line.calibrate);
+  define_burn_rate_command(app, line.taxa);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
+    sub->group("Subcomandos");
+  portuguese_help(app);
 }
 
 }  // namespace
@@ -112,20 +85,10 @@ int main(int argc, char** argv) {
   CLI::App app{"", "korvel"};
   CommandLine line;
   define_command_line(app, line);
-  ImportOptions import_options;
-  const CLI::App* importar = define_import_command(app, import_options);
-  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
-    sub->group("Subcomandos");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::Success& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    return report(parse_error_message(e) + kSeeHelp);
-  }
-  if (!app.remaining().empty())
-    return report("ERRO: argumento nao reconhecido: " + joined(app.remaining()) + kSeeHelp);
-  if (importar->parsed()) return run_import_command(import_options);
+  if (const int status = parse_strictly(app, argc, argv); status >= 0) return status;
+  if (line.importar->parsed()) return run_import_command(line.import);
+  if (line.calibra->parsed()) return run_calibrate_command(line.calibrate);
+  if (line.taxa.command->parsed()) return run_burn_rate_command(line.taxa, line.run.plotter);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;

@@ -18,17 +18,22 @@ import sys
 ALLOWED = {
     'numeric': set(),
     'core': set(),
+    'cli': {'core'},
     'text': {'numeric', 'core'},
     'input': {'numeric', 'core', 'text'},
     'analysis': {'numeric', 'core', 'text'},
     'model': {'numeric', 'core', 'text'},
     'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'importer': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
+    'calibration': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports',
+                    'importer'},
     'plots': {'numeric', 'core', 'text'},
+    'burnrate': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'plots'},
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
-    'main': {'numeric', 'core', 'text', 'run', 'importer', 'campaign'},
+    'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'burnrate',
+             'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)

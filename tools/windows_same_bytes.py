@@ -60,8 +60,10 @@ class Builds:
             command = [str(self.linux / 'korvel')] + args
         else:
             command = [str(WINE_RUN), str(self.windows / 'korvel.exe')] + args
+        # One date of the run for both sides, which the HTML report shows.
+        env = dict(os.environ, SOURCE_DATE_EPOCH='1767225600')
         done = subprocess.run(command, cwd=cwd, stdin=subprocess.DEVNULL, capture_output=True,
-                              timeout=600)
+                              timeout=600, env=env)
         return done.returncode, done.stdout, done.stderr
 
 
@@ -195,7 +197,9 @@ def import_and_run(builds, work, cmp, imports, what):
         results = {side: builds.run(side, work / side, ['importar'] + args)
                    for side in ('linux', 'windows')}
         cmp.runs(f'{what} importar {args[0]}', results['linux'], results['windows'])
-        results = {side: builds.run(side, work / side, [folder]) for side in ('linux', 'windows')}
+        # An imported case draws its plots: both builds draw them with the stand-in plotter.
+        results = {side: builds.run(side, work / side, ['--gnuplot', builds.plotter(side), folder])
+                   for side in ('linux', 'windows')}
         cmp.runs(f'{what} run of {folder}', results['linux'], results['windows'])
         cmp.folders(f'{what} {folder}', work / 'linux' / folder, work / 'windows' / folder)
 

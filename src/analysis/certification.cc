@@ -14,7 +14,6 @@ namespace korvel {
 
 namespace {
 
-constexpr double kShare = 0.05;  // the burn is where the thrust stands above this share of the peak
 constexpr double kActionShare = 0.10;  // the action time lies between these shares of the peak
 // A charge spike: a stretch above 5 % of the peak at most this long [s], at least this long
 // after the burn has fallen below it [s].
@@ -54,7 +53,7 @@ std::size_t charge_spike(std::span<const double> F, double dt, std::size_t peak,
 
 // Fills the times and impulses of a curve with a positive finite peak Fpk.
 void measure_burn(std::span<const double> F, double dt, Certification& c) {
-  const double level = kShare * c.Fpk;
+  const double level = kBurnShare * c.Fpk;
   const std::size_t last = F.size() - 1;
   const std::size_t peak = static_cast<std::size_t>(c.i_peak - 1);
   std::size_t rise = 0;  // first sample above the level; the peak is one
@@ -81,6 +80,8 @@ void measure_burn(std::span<const double> F, double dt, Certification& c) {
   while (end < end_limit && !(F[end] <= 0)) ++end;
   c.i_start = static_cast<int32_t>(start + 1);
   c.i_end = static_cast<int32_t>(end + 1);
+  c.i_rise = static_cast<int32_t>(rise + 1);
+  c.i_fall = static_cast<int32_t>(fall + 1);
   c.It_total = trapezoid(F, dt, start, end);
   if (c.ejection) c.delay = c.t_ejection - c.t_fall;
   // The action time, between the 10 % points of the burn.

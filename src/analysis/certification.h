@@ -15,6 +15,8 @@
 
 namespace korvel {
 
+inline constexpr double kBurnShare = 0.05;  // the burn stands above this share of the peak
+
 // The figures of the samples F (F[0] is sample 1 at t = 0, one every dt seconds) for a motor of
 // propellant mass M [kg]. Without a burn (no sample above 0, or a peak that is not finite) every
 // figure but the peak is NaN and the class is "-   ".

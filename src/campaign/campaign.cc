@@ -5,6 +5,7 @@
 #include <set>
 #include <thread>
 
+#include "campaign/campaign_page.h"
 #include "campaign/campaign_report.h"
 #include "campaign/folder_process.h"
 #include "campaign/overlay_plots.h"
@@ -135,6 +136,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (any) {
     try {
       write_campaign_reports(results, line.saida);
+      if (!options.sem_html) write_campaign_page(results, line.saida);
       write_overlay_plots(results, line.saida, options.plotter);
     } catch (const FileError& e) {
       report_failure(e.what());

@@ -174,10 +174,22 @@ std::vector<std::string> figure_headers(const std::vector<FigureStats>& st) {
   return header;
 }
 
+// The expanded uncertainties of the firings with a budget, after the figures, when any has one.
+bool any_budget(const Completed& c) {
+  for (const Firing& f : c.firings)
+    if (f.U_Itc) return true;
+  return false;
+}
+
 void write_csv(const std::string& path, const Completed& c, const std::vector<FigureStats>& st) {
   Output out = Output::file(path);
   std::vector<std::string> header = {"pasta", "caso", "classe", "designacao"};
   for (std::string& h : figure_headers(st)) header.push_back(std::move(h));
+  const bool budget = any_budget(c);
+  if (budget) {
+    header.push_back("U_Itc [N.s]");
+    header.push_back("U_Is [s]");
+  }
   out.write_block(csv_record(header));
   for (std::size_t j = 0; j < c.firings.size(); ++j) {
     const Firing& f = c.firings[j];
@@ -188,6 +200,9 @@ void write_csv(const std::string& path, const Completed& c, const std::vector<Fi
       const std::optional<double>& v = f.value[s.figure];
       row.push_back(v ? csv_number(*v) : "");
     }
+    if (budget)
+      for (const std::optional<double>* v : {&f.U_Itc, &f.U_Is})
+        row.push_back(*v ? csv_number(**v) : "");
     out.write_block(csv_record(row));
   }
   out.close();

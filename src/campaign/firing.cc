@@ -34,6 +34,10 @@ Firing firing_of(const Run& run) {
   f.value[kFmax] = run.win.Fmax;
   f.value[kIsp] = run.ch.c / kGo;
   f.value[kPmax] = run.sum.pmax;
+  if (run.unc.present) {
+    f.U_Itc = run.unc.Itc.U;
+    if (run.unc.has_Is) f.U_Is = run.unc.Is.U;
+  }
   const bool measured = run.pc.present;
   if (measured) {
     f.value[kPmaxM] = run.mp.Pmax_m / kPascalsPerBar;
@@ -93,14 +97,16 @@ std::optional<double> number(std::string_view text) {
 
 }  // namespace
 
-// Lines: caso, classe, designation, series_csv (hex), t5, one per figure ("-" when absent),
-// then one per point of the curve.
+// Lines: caso, classe, designation, series_csv (hex), t5, one per figure, U_Itc and U_Is ("-"
+// when absent), then one per point of the curve.
 std::string encode(const Firing& f) {
   std::string out;
   for (const std::string* s : {&f.caso, &f.classe, &f.designation, &f.series_csv})
     out += hex(*s) + "\n";
   out += csv_number(f.t5) + "\n";
   for (const std::optional<double>& v : f.value) out += (v ? csv_number(*v) : "-") + "\n";
+  for (const std::optional<double>* v : {&f.U_Itc, &f.U_Is})
+    out += (*v ? csv_number(**v) : "-") + "\n";
   for (const std::array<double, 4>& p : f.curve) {
     out += csv_number(p[0]);
     for (std::size_t k = 1; k < p.size(); ++k) out += " " + csv_number(p[k]);
@@ -117,7 +123,8 @@ std::optional<Firing> decode(std::string_view text) {
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end + 1);
   }
-  if (lines.size() < 5 + kFigureCount) return std::nullopt;
+  constexpr std::size_t kHead = 5 + kFigureCount + 2;  // the lines before the curve
+  if (lines.size() < kHead) return std::nullopt;
   Firing f;
   std::string* texts[] = {&f.caso, &f.classe, &f.designation, &f.series_csv};
   for (int k = 0; k < 4; ++k) {
@@ -134,7 +141,14 @@ std::optional<Firing> decode(std::string_view text) {
     f.value[k] = number(line);
     if (!f.value[k]) return std::nullopt;
   }
-  for (std::size_t k = 5 + kFigureCount; k < lines.size(); ++k) {
+  std::optional<double>* uncertainties[] = {&f.U_Itc, &f.U_Is};
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::string_view line = lines[5 + kFigureCount + k];
+    if (line == "-") continue;
+    *uncertainties[k] = number(line);
+    if (!*uncertainties[k]) return std::nullopt;
+  }
+  for (std::size_t k = kHead; k < lines.size(); ++k) {
     std::array<double, 4> p{};
     std::string_view rest = lines[k];
     for (double& x : p) {

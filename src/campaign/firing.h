@@ -40,8 +40,11 @@ struct Firing {
   std::string classe;                                     // trimmed class of the summary report
   std::string designation;                                // "K360", by the 5 %-of-peak rule
   std::array<std::optional<double>, kFigureCount> value;  // empty: the run has no such figure
-  double t5 = 0;           // the 5 % rise on the time scale of <caso>_serie.csv [s]
-  std::string series_csv;  // that file, relative to the firing's folder
+  std::optional<double> U_Itc;  // expanded uncertainty (k = 2) of Itc [N.s]; empty without a
+                                // budget
+  std::optional<double> U_Is;   // of Is [s]; empty without a budget or a propellant mass
+  double t5 = 0;                // the 5 % rise on the time scale of <caso>_serie.csv [s]
+  std::string series_csv;       // that file, relative to the firing's folder
   // The curve of the overlay plots: every k-th window sample (and the last), at most
   // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar] and
   // measured pressure [bar] (NaN when the run has none).

@@ -20,6 +20,7 @@
 #endif
 
 #include "campaign/firing.h"
+#include "core/errors.h"
 #include "core/platform.h"
 #include "core/worker_threads.h"
 #include "plots/run_command.h"
@@ -293,11 +294,11 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
                                                   std::string& why) {
   int console_pipe[2], figures_pipe[2];
   if (pipe2(console_pipe, O_CLOEXEC) != 0) {
-    why = std::strerror(errno);
+    why = system_cause(errno);
     return std::nullopt;
   }
   if (pipe2(figures_pipe, O_CLOEXEC) != 0) {
-    why = std::strerror(errno);
+    why = system_cause(errno);
     close(console_pipe[0]);
     close(console_pipe[1]);
     return std::nullopt;
@@ -319,7 +320,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
   if (pid < 0) {
     close(console_pipe[0]);
     close(figures_pipe[0]);
-    why = std::strerror(error);
+    why = system_cause(error);
     return std::nullopt;
   }
   FolderProcess p;

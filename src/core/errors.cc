@@ -1,16 +1,21 @@
 #include "core/errors.h"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
+
+#include "core/message_text.h"
 
 namespace korvel {
 
 namespace {
 
+constexpr std::size_t kMostPathShown = 1000;  // characters of a file's name in a message
+
 std::string describe(const std::string& path, long line, FileError::Kind kind,
                      const std::string& text, const std::string& note) {
-  std::string where = path;
+  // The name as the console shows it: a name from a Windows-1252 input file is no byte sequence
+  // to send to a UTF-8 terminal.
+  std::string where = shown_text(path, Shown::console, kMostPathShown);
   if (line > 0) where += ", linha " + std::to_string(line);
   std::string what;
   switch (kind) {
@@ -21,7 +26,7 @@ std::string describe(const std::string& path, long line, FileError::Kind kind,
       what = "o arquivo terminou antes do valor esperado";
       break;
     case FileError::Kind::unreadable:
-      what = "valor ilegivel \"" + text + "\"";
+      what = "valor ilegivel " + quote(text);
       break;
     case FileError::Kind::cannot_write:
       what = "nao foi possivel escrever o arquivo";
@@ -46,30 +51,51 @@ FileError::FileError(std::string path_, long line_, Kind kind_, std::string text
       text(std::move(text_)),
       note(std::move(note_)) {}
 
-std::string write_cause(int error_number) {
+std::string system_cause(int error_number) {
   switch (error_number) {
+    case 0:
+      return "";
+    case ENOENT:
+      return "nao existe";
+    case EACCES:
+    case EPERM:
+      return "sem permissao";
     case ENOSPC:
 #ifdef EDQUOT
     case EDQUOT:
 #endif
       return "disco cheio";
-    case EACCES:
-    case EPERM:
-      return "sem permissao";
-    case EISDIR:
-      return "e uma pasta";
-    case ENOENT:
-    case ENOTDIR:
-      return "pasta inexistente";
     case EROFS:
       return "somente leitura";
+    case ENOTDIR:
+      return "nao e uma pasta";
+    case EISDIR:
+      return "e uma pasta";
+    case EEXIST:
+      return "ja existe";
+    case ENAMETOOLONG:
+      return "nome longo demais";
+    case ELOOP:
+      return "links demais no caminho";
+    case EMFILE:
+    case ENFILE:
+      return "arquivos abertos demais";
+    case EFBIG:
+      return "arquivo grande demais";
+    case ENOMEM:
+      return "memoria insuficiente";
+    case EIO:
+      return "erro de leitura ou escrita no disco";
     case EBUSY:
       return "em uso por outro programa";
-    case 0:
-      return "";
     default:
-      return std::strerror(error_number);
+      return "erro do sistema numero " + std::to_string(error_number);
   }
+}
+
+std::string write_cause(int error_number) {
+  if (error_number == ENOENT || error_number == ENOTDIR) return "pasta inexistente";
+  return system_cause(error_number);
 }
 
 FileError write_error(const std::string& path, int error_number) {

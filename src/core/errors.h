@@ -24,10 +24,14 @@ struct FileError : std::runtime_error {
   std::string note;  // an extra hint for the user, may be empty
 };
 
-// The failure to create or write an output file, with its cause in Portuguese from the system's
-// error number: disco cheio, sem permissao, e uma pasta, pasta inexistente, somente leitura, em
-// uso por outro programa (a file another program holds open), or the system's own text for any
-// other.
+// The cause of a failed system call in Portuguese (ASCII), from the system's error number:
+// nao existe, sem permissao, disco cheio, somente leitura, nao e uma pasta, e uma pasta, em
+// uso por outro programa (a file another program holds open), ...;
+// "erro do sistema numero N" for one without a text of its own, never the C library's English.
+std::string system_cause(int error_number);
+
+// The failure to create or write an output file, with its cause: as system_cause, but a name
+// that does not exist or is no folder is the file's folder, "pasta inexistente".
 FileError write_error(const std::string& path, int error_number);
 std::string write_cause(int error_number);
 

@@ -306,6 +306,11 @@ void Output::flush() {
   record_start_ = 0;
 }
 
+void Output::finish() {
+  flush();
+  if (failed_) throw write_error(path_, error_);
+}
+
 void Output::close() {
   if (kind_ != Kind::file) {
     flush();

@@ -49,6 +49,10 @@ class Output {
   // Hands the pending bytes to the file now.
   void flush();
 
+  // Hands every pending byte to the file and throws FileError (cannot_write, with the cause) when
+  // any write so far failed, as close() would; the file keeps its hidden name until close().
+  void finish();
+
   // Hands every pending byte to the file, closes it and gives it its name. Throws FileError
   // (cannot_write, with the cause) when any write failed; the older file then stays. A memory
   // output keeps its contents.

@@ -19,6 +19,10 @@ std::string input_path(std::string_view name);
 std::string result_path(const Inputs& in, std::string_view suffix);
 // "./entrada/korvel_motor.txt", the optional motor file.
 std::string motor_file_path();
+// "./entrada/korvel_origem.txt", the optional note of the import on its source file.
+std::string origin_file_path();
+// "./entrada/korvel_incerteza.txt", the optional uncertainty file.
+std::string uncertainty_file_path();
 // "./gnu/korvel_curva_F-t<k>.gnu"
 std::string plot_script_path(int k);
 // A hidden name beside a file: a dot before the file name, the ending after it

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 
@@ -13,8 +14,14 @@ std::string read_file(const std::string& path) {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  // The cause is told unless it is the plain one, that the file does not exist.
+  auto failed = [&path](int error) {
+    return FileError(path, 0, FileError::Kind::missing, "",
+                     error == ENOENT ? std::string() : system_cause(error));
+  };
+  errno = 0;
   std::unique_ptr<std::FILE, Closer> f(std::fopen(path.c_str(), "rb"));
-  if (!f) throw FileError(path, 0, FileError::Kind::missing, "");
+  if (!f) throw failed(errno);
   constexpr std::size_t kReadBlock = 1 << 20;
   std::string bytes;
 #ifdef _WIN32
@@ -31,7 +38,7 @@ std::string read_file(const std::string& path) {
     if (got < bytes.size()) break;
     bytes.resize(bytes.size() + kReadBlock);  // the file is longer than it was said to be
   }
-  if (std::ferror(f.get())) throw FileError(path, 0, FileError::Kind::missing, "");
+  if (std::ferror(f.get())) throw failed(errno);
   bytes.resize(got);
   return bytes;
 }

@@ -5,7 +5,8 @@
 
 namespace korvel {
 
-// The whole file. Throws FileError (missing) when it cannot be opened or read (a folder, say).
+// The whole file. Throws FileError (missing) when it cannot be opened or read, with the cause
+// in its note unless the file does not exist (sem permissao, e uma pasta, ...).
 std::string read_file(const std::string& path);
 
 }  // namespace korvel

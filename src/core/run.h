@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/calibration.h"
 #include "core/series.h"
 
 namespace korvel {
@@ -53,6 +54,34 @@ struct MotorFile {
   double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
   std::string delays = "P";  // delays text, one word ("P": plugged)
   std::string maker = "korvel";
+};
+
+// read_import_notes: the stand file `korvel importar` made the record from, when the import left
+// its note (korvel_origem.txt) in ./entrada/.
+struct ImportNotes {
+  bool source_given = false;
+  std::string source_name;    // the stand file's name, without folders (Windows-1252)
+  uint64_t source_size = 0;   // its size [bytes]
+  std::string source_sha256;  // its SHA-256, 64 lower-case hexadecimal digits
+};
+
+// read_uncertainty_file: the optional file ./entrada/korvel_incerteza.txt, what the uncertainty
+// budget needs that the record alone does not say, and the calibration it names.
+struct UncertaintyInputs {
+  bool given = false;       // the file exists and was read: the run makes the budget
+  double ruido = 0;         // standard deviation of the baseline noise [N]
+  double rho = 0;           // its lag-one autocorrelation (the noise taken as first-order
+                            // autoregressive: samples k apart correlate by rho^k)
+  double tara = 0;          // the tare subtracted from the record [N]
+  double u_tara = 0;        // its standard uncertainty, the same error over the whole burn [N]
+  double resolucao = 0;     // step of the readings [N]; standard uncertainty resolucao/sqrt(12)
+  double relogio = 0;       // standard uncertainty of the sample interval [ppm]
+  double u_massa = 0;       // standard uncertainty of the propellant mass [g]
+  double u_carga = 0;       // relative standard uncertainty of the cell's scale without a
+                            // calibration file [%]
+  std::string arquivo_cal;  // the calibration file in ./entrada/ ("" for none)
+  bool calibrated = false;  // arquivo_cal was given and read into cal
+  Calibration cal;
 };
 
 // count_record and read_record.
@@ -161,6 +190,8 @@ struct Certification {
   double tb = 0;         // burn time t_fall - t_rise [s]
   int32_t i_start = 0;   // whole curve: last zero sample before the rise, or the first sample
   int32_t i_end = 0;     // first zero sample after the fall, or the last sample
+  int32_t i_rise = 0;    // first sample above 5 % of the peak
+  int32_t i_fall = 0;    // last sample above it before any charge spike
   double It_total = 0;   // impulse of the whole curve [N.s]
   double It_window = 0;  // impulse between t_rise and t_fall [N.s]
   double Favg = 0;       // average thrust It_window / tb [N]
@@ -185,6 +216,28 @@ struct Certification {
   double delay = 0;       // ejection delay t_ejection - t_fall [s]
   double noise_sd = 0;    // standard deviation of the samples before the whole curve [N]
   double noise_pp = 0;    // their peak to peak [N]
+};
+
+// budget_uncertainty: the uncertainty of the certification figures, when
+// ./entrada/korvel_incerteza.txt exists. Each figure has one contribution per source, a standard
+// uncertainty in the figure's unit, in the order of sources; they combine as the root of the
+// sum of their squares (first-order propagation: every source is independent of the others).
+struct FigureUncertainty {
+  double value = 0;           // the figure
+  std::vector<double> parts;  // contribution of each source
+  double u = 0;               // combined standard uncertainty
+  double U = 0;               // expanded uncertainty k u
+};
+
+struct Uncertainty {
+  bool present = false;              // the budget was made
+  double k = 2;                      // coverage factor (about 95 %)
+  std::vector<std::string> sources;  // "ruido", "zero", "calibracao", "cargas" or "escala",
+                                     // "resolucao", "relogio", "massa"
+  FigureUncertainty Itc, Fpico, Fmed5, tq5, Is;
+  bool has_Is = false;         // a propellant mass above 0 was given
+  std::string classe;          // class of Itc - U to Itc + U: "G", or "F/G" across a bound
+  bool class_certain = false;  // Itc - U and Itc + U lie in one class
 };
 
 // measure_pressure: the measured chamber pressure against the thrust and the model. Window
@@ -224,6 +277,8 @@ struct MeasuredPressure {
 struct Run {
   Inputs in;
   MotorFile motor;
+  ImportNotes notes;
+  UncertaintyInputs unc_in;
   Record rec;
   Samples s;
   PressureChannel pc;
@@ -233,6 +288,7 @@ struct Run {
   Classification cls;
   Summary sum;
   Certification cert;
+  Uncertainty unc;
   MeasuredPressure mp;
 };
 

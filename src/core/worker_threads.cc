@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 namespace korvel {
 
@@ -53,6 +55,26 @@ bool thread_allowed() {
     if (left.compare_exchange_weak(n, n - 1)) return true;
   }
   return true;
+}
+
+void run_in_parts(std::size_t parts, const std::function<void(std::size_t)>& work) {
+  std::vector<std::exception_ptr> failures(parts);
+  auto part = [&work, &failures](std::size_t k) {
+    try {
+      work(k);
+    } catch (...) {
+      failures[k] = std::current_exception();
+    }
+  };
+  {
+    std::vector<std::jthread> pool(parts);
+    std::size_t started = 0;
+    while (started < parts && start_thread(pool[started], [&part, k = started] { part(k); }))
+      ++started;
+    for (std::size_t k = started; k < parts; ++k) part(k);
+  }  // the workers are joined here
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace korvel

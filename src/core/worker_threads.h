@@ -6,7 +6,9 @@
 // which the pools start and the number of threads that may still start.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -49,5 +51,11 @@ bool start_thread(std::jthread& thread, Work&& work) {
   }
   return true;
 }
+
+// work(k) for every k in 0 .. parts - 1, each part on a worker thread of its own while threads
+// start, the parts left over on the calling thread; returns when every part is done. A part that
+// throws (std::bad_alloc, say) does not end the process: the exception of the first such part is
+// thrown here once every part is done.
+void run_in_parts(std::size_t parts, const std::function<void(std::size_t)>& work);
 
 }  // namespace korvel

@@ -4,6 +4,9 @@
 #include <charconv>
 
 #include "core/errors.h"
+#include "core/message_text.h"
+#include "importer/stand_table.h"
+#include "importer/units.h"
 
 namespace korvel {
 
@@ -57,6 +60,12 @@ std::vector<std::string> words_of(std::string_view name) {
   return words;
 }
 
+}  // namespace
+
+std::vector<std::string> name_words(std::string_view name) { return words_of(name); }
+
+namespace {
+
 bool one_of(const std::string& w, std::initializer_list<const char*> list) {
   for (const char* x : list)
     if (w == x) return true;
@@ -78,14 +87,13 @@ const std::initializer_list<const char*> kPressureWords = {"pressao", "pressure"
 // Columns that are none of the three, whatever else their names say.
 const std::initializer_list<const char*> kOtherPrefixes = {
     "temp", "coef", "cf", "index", "indice", "idx", "isp", "impuls"};
-const std::initializer_list<const char*> kTimeUnits = {"s", "sec", "seg", "ms", "msec", "us", "usec"};
-const std::initializer_list<const char*> kForceUnits = {"n", "kn", "kgf", "gf", "lbf", "lb", "lbs",
-                                                         "kg", "g"};
-const std::initializer_list<const char*> kPressureUnits = {"pa", "kpa", "mpa", "bar", "mbar", "psi",
-                                                            "psia", "psig", "atm"};
 const std::initializer_list<const char*> kRawWords = {"raw", "counts", "count", "adc", "bruto",
                                                        "brutos", "contagens"};
 // clang-format on
+
+Quantity quantity_of(Role r) {
+  return r == Role::time ? Quantity::time : r == Role::force ? Quantity::force : Quantity::pressure;
+}
 
 }  // namespace
 
@@ -108,107 +116,41 @@ ColumnName read_column_name(std::string_view name) {
       c.role = Role::pressure;
   }
   // A name that is a unit alone ("kgf", "lbf", "psi") says its role by the unit.
-  const std::initializer_list<const char*>* units = nullptr;
-  if (c.role == Role::time) units = &kTimeUnits;
-  if (c.role == Role::force) units = &kForceUnits;
-  if (c.role == Role::pressure) units = &kPressureUnits;
+  const Unit* unit = nullptr;
   for (const std::string& w : words) {
     if (one_of(w, kRawWords)) c.raw = true;
-    if (c.unit.empty() && units != nullptr && one_of(w, *units)) c.unit = w;
-    if (c.role == Role::none && one_of(w, {"kgf", "lbf", "kn"})) c.role = Role::force, c.unit = w;
-    if (c.role == Role::none && one_of(w, {"psi", "psia", "psig", "kpa", "mpa", "bar"}))
-      c.role = Role::pressure, c.unit = w;
+    if (c.role == Role::none) {
+      for (Quantity q : {Quantity::force, Quantity::pressure})
+        if (const Unit* u = find_unit(q, w); u != nullptr && u->names_role)
+          c.role = q == Quantity::force ? Role::force : Role::pressure, unit = u;
+    } else if (const Unit* u = find_unit(quantity_of(c.role), w)) {
+      if (unit == nullptr)
+        unit = u;
+      else if (std::string(u->name) != unit->name && c.second_unit.empty())
+        c.second_unit = u->name;
+    }
   }
   // A unit written between parentheses or brackets must be one we know.
   const std::size_t open = name.find_first_of("([");
   const std::size_t close = name.find_first_of(")]", open == std::string_view::npos ? 0 : open);
-  if (c.role != Role::none && c.unit.empty() && !c.raw && open != std::string_view::npos &&
+  if (c.role != Role::none && unit == nullptr && !c.raw && open != std::string_view::npos &&
       close != std::string_view::npos) {
     const std::string inside(name.substr(open + 1, close - open - 1));
     if (inside.find_first_not_of(" -") != std::string::npos) c.unknown_unit = inside;
   }
-  if (c.unit == "psig") c.gauge = true;
-  if (c.unit == "psia" || c.unit == "psig") c.unit = "psi";
-  if (c.unit.empty() && mass) c.unit = "kg";  // a cell calibrated on a scale reads mass
+  if (unit == nullptr && mass) unit = find_unit(Quantity::force, "kg");  // a scale's cell
+  if (unit != nullptr) c.unit = unit->gauge ? "psi" : unit->name;
+  c.gauge = unit != nullptr && unit->gauge;
   if (c.role == Role::none) return c;
-  const bool si =
-      c.unit == "s" || c.unit == "n" || c.unit == "pa" || c.unit == "kpa" || c.unit == "mpa";
-  c.score = c.raw ? 0 : c.unit.empty() ? 1 : si ? 3 : 2;
+  c.score = c.raw ? 0 : unit == nullptr ? 1 : unit->si ? 3 : 2;
   return c;
-}
-
-bool time_factor(std::string_view unit, double& factor) {
-  const std::string u = folded(unit);
-  if (one_of(u, {"s", "sec", "seg"}))
-    factor = 1;
-  else if (one_of(u, {"ms", "msec"}))
-    factor = 1e-3;
-  else if (one_of(u, {"us", "usec"}))
-    factor = 1e-6;
-  else
-    return false;
-  return true;
-}
-
-bool force_factor(std::string_view unit, double& factor) {
-  constexpr double g0 = 9.80665;  // N per kgf
-  const std::string u = folded(unit);
-  if (u == "n")
-    factor = 1;
-  else if (u == "kn")
-    factor = 1e3;
-  else if (u == "kgf" || u == "kg")
-    factor = g0;
-  else if (u == "gf" || u == "g")
-    factor = g0 * 1e-3;
-  else if (u == "lbf" || u == "lb" || u == "lbs")
-    factor = 4.4482216152605;
-  else
-    return false;
-  return true;
-}
-
-bool pressure_factor(std::string_view unit, double& factor) {
-  const std::string u = folded(unit);
-  if (u == "pa")
-    factor = 1;
-  else if (u == "kpa")
-    factor = 1e3;
-  else if (u == "mpa")
-    factor = 1e6;
-  else if (u == "bar")
-    factor = 1e5;
-  else if (u == "mbar")
-    factor = 1e2;
-  else if (u == "psi" || u == "psia" || u == "psig")
-    factor = 6894.757293168361;
-  else if (u == "atm")
-    factor = 101325;
-  else
-    return false;
-  return true;
-}
-
-std::string unit_name(std::string_view unit) {
-  // clang-format off
-  static const char* const names[] = {"s", "ms", "us", "N", "kN", "kgf", "gf", "lbf", "kg", "g",
-                                      "Pa", "kPa", "MPa", "bar", "mbar", "psi", "atm"};
-  // clang-format on
-  const std::string u = folded(unit);
-  for (const char* n : names)
-    if (folded(n) == u) return n;
-  if (u == "lb" || u == "lbs") return "lbf";
-  if (u == "sec" || u == "seg") return "s";
-  if (u == "msec") return "ms";
-  if (u == "usec") return "us";
-  return std::string(unit);
 }
 
 std::string listed_columns(const std::vector<std::string>& names) {
   std::string out;
   for (std::size_t k = 0; k < names.size(); ++k) {
     if (k > 0) out += ", ";
-    out += std::to_string(k + 1) + " " + quoted_text(names[k]);
+    out += std::to_string(k + 1) + " " + quote(names[k]);
   }
   return out;
 }
@@ -238,9 +180,8 @@ int named_column(const TableShape& shape, const std::string& given, Role role,
     for (std::size_t k = 0; k < shape.names.size(); ++k)
       if (folded(shape.names[k]) == want) return static_cast<int>(k);
   }
-  refuse(
-      shape, path,
-      std::string("coluna ") + quoted_text(given) + " (--" + role_word(role) + ") nao encontrada");
+  refuse(shape, path,
+         std::string("coluna ") + quote(given) + " (--" + role_word(role) + ") nao encontrada");
 }
 
 // The best column of a role by its name, -1 when none; refuses a tie at the top.
@@ -322,9 +263,19 @@ ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& option
   auto known = [&](const ColumnName& n, int k, const std::string& option, const char* flag) {
     if (!n.unknown_unit.empty() && option.empty())
       refuse(shape, path,
-             "unidade desconhecida " + quoted_text(n.unknown_unit) + " na coluna " +
+             "unidade desconhecida " + quote(n.unknown_unit) + " na coluna " +
                  std::to_string(k + 1) + " (use " + flag + ")");
   };
+  auto single = [&](const ColumnName& n, int k, const std::string& option, const char* flag) {
+    if (!n.second_unit.empty() && option.empty())
+      refuse(shape, path,
+             "a coluna " + std::to_string(k + 1) + " " +
+                 quote(shape.names[static_cast<std::size_t>(k)]) + " tem duas unidades, " + n.unit +
+                 " e " + n.second_unit + " (use " + flag + ")");
+  };
+  single(t, c.time, options.time_unit, "--unidade-tempo");
+  single(f, c.force, options.force_unit, "--unidade-empuxo");
+  single(p, c.pressure, options.pressure_unit, "--unidade-pressao");
   known(t, c.time, options.time_unit, "--unidade-tempo");
   known(f, c.force, options.force_unit, "--unidade-empuxo");
   known(p, c.pressure, options.pressure_unit, "--unidade-pressao");

@@ -18,7 +18,8 @@ enum class Role { none, time, force, pressure };
 // What a column name says.
 struct ColumnName {
   Role role = Role::none;
-  std::string unit;          // "ms", "lbf", "psi", ... ("" when the name gives none)
+  std::string unit;          // its usual spelling, "ms", "lbf", "psi", ... ("" when none is given)
+  std::string second_unit;   // another unit the name gives ("thrust (kg) (N)"), "" for none
   bool raw = false;          // raw counts ("Force(raw)")
   bool gauge = false;        // a gauge pressure ("psig")
   bool other = false;        // a column of something else ("Temperature1(C)", "Thrust Coefficient")
@@ -44,18 +45,13 @@ struct ColumnChoice {
 ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& options,
                             const std::string& path);
 
-// Factors to SI of the units a stand file may use; false for an unknown unit.
-bool time_factor(std::string_view unit, double& factor);      // s
-bool force_factor(std::string_view unit, double& factor);     // N
-bool pressure_factor(std::string_view unit, double& factor);  // Pa
-
-// The usual spelling of a unit ("MPa" for "mpa"); the text itself when it is none we know.
-std::string unit_name(std::string_view unit);
-
 // "1 \"Tempo\", 2 \"Massa\"": the columns, numbered from 1, for messages.
 std::string listed_columns(const std::vector<std::string>& names);
 
 // The name in lower-case ASCII, accents dropped (UTF-8 or Windows-1252), mu as u.
 std::string folded(std::string_view name);
+
+// The words of a name: folded, split at every character that is not a letter or a digit.
+std::vector<std::string> name_words(std::string_view name);
 
 }  // namespace korvel

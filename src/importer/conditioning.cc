@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "importer/stand_table.h"
-#include "text/number_format.h"
 
 namespace korvel {
 
@@ -21,9 +21,12 @@ double interpolate(const std::vector<double>& x, const std::vector<double>& y, d
 
 namespace {
 
-std::string number(double x) { return plain_number(x, 9); }
+std::string number(double x) { return message_number(x); }
 
 constexpr double kMostSamples = 1e8;  // a grid of more samples is refused, not allocated
+// A grid of more samples than this from fewer rows than kFewRows asks for the rate instead.
+constexpr double kMostUnasked = 1e7;
+constexpr std::size_t kFewRows = 1000;
 
 void check_order(StandSeries& s, bool sort, const std::string& path, long& moved) {
   const std::size_t n = s.t.size();
@@ -55,8 +58,8 @@ void check_order(StandSeries& s, bool sort, const std::string& path, long& moved
   s = std::move(sorted);
 }
 
-// Samples of one time become one, their mean.
-long merge_duplicates(StandSeries& s) {
+// Samples of one time become one, their mean; first_line: the line of the first merged.
+long merge_duplicates(StandSeries& s, long& first_line) {
   const std::size_t n = s.t.size();
   const bool pressure = !s.P.empty();
   std::size_t out = 0;
@@ -73,6 +76,7 @@ long merge_duplicates(StandSeries& s) {
     s.t[out] = s.t[k];
     s.F[out] = F / count;
     if (pressure) s.P[out] = P / count;
+    if (j > k + 1 && merged == 0) first_line = s.line[k + 1];
     s.line[out] = s.line[k];
     merged += static_cast<long>(j - k - 1);
     ++out;
@@ -133,7 +137,7 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
     throw FileError(path, 0, FileError::Kind::refused,
                     "o arquivo tem menos de duas amostras com numeros");
   check_order(s, sort, path, r.sorted);
-  r.duplicates = merge_duplicates(s);
+  r.duplicates = merge_duplicates(s, r.first_duplicate_line);
   if (s.t.size() < 2)
     throw FileError(path, 0, FileError::Kind::refused, "todas as amostras tem o mesmo tempo");
   r.t0 = s.t.front();
@@ -152,9 +156,24 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
       r.longest_gap = std::max(r.longest_gap, h);
     }
   }
+  const double span = s.t.back() - s.t.front();
+  // Knots on a clock that starts far from 0 (an absolute one) are moved to start at 0.
+  if (curve && !(s.t.front() <= span)) {
+    for (double& t : s.t) t -= r.t0;
+    r.moved_to_zero = true;
+  }
+  // A few rows spread far apart are no record of a few seconds: the rate must be asked for.
+  auto too_many = [&](double samples) {
+    if (frequency == 0 && n < kFewRows && samples > kMostUnasked)
+      throw FileError(path, 0, FileError::Kind::refused,
+                      "a reamostragem escreveria " + number(samples) + " amostras a partir de " +
+                          std::to_string(n) + " linhas (de " + number(r.t0) + " s a " +
+                          number(r.t0 + span) + " s): use --frequencia HZ");
+  };
   if (curve) {
     r.curve = true;
     r.w = frequency > 0 ? frequency : 1000;
+    too_many((s.t.back() + 2 * kCurveMargin) * r.w + 1);
     if (!(s.t.front() >= 0) || !((s.t.back() + 2 * kCurveMargin) * r.w < kMostSamples))
       throw FileError(path, 0, FileError::Kind::refused,
                       "a curva iria de " + number(s.t.front()) + " s a " + number(s.t.back()) +
@@ -162,18 +181,18 @@ FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
     resample_curve(s, r.w, r.F, r.P);
     return r;
   }
-  const double span = s.t.back() - s.t.front();
   const double rate = static_cast<double>(n - 1) / span;
   const double nearest = std::round(rate);
   if (r.uniform && nearest >= 1 && nearest < 2e9 && std::fabs(rate - nearest) <= 1e-3 * rate &&
       (frequency == 0 || frequency == nearest)) {
     r.kept = true;
     r.w = static_cast<int32_t>(nearest);
-    r.F = s.F;
-    r.P = s.P;
+    r.F = std::move(s.F);
+    r.P = std::move(s.P);
     return r;
   }
   const double chosen = frequency > 0 ? frequency : std::round(r.rate_found);
+  if (chosen >= 1 && chosen < 1e7) too_many(span * chosen + 1);
   if (!(chosen >= 1 && chosen < 1e7) || !(span * chosen < kMostSamples))
     throw FileError(path, 0, FileError::Kind::refused,
                     "nao foi possivel achar uma frequencia de amostragem (passo mediano " +
@@ -200,6 +219,7 @@ namespace {
 
 constexpr long kShortestStretch = 10;  // samples of a quiet stretch, at least
 constexpr double kShare = 0.05;        // the burn stands above this share of the peak
+constexpr double kMadToSd = 1.4826;    // standard deviations per median absolute deviation
 
 std::size_t peak_of(const std::vector<double>& F) {
   std::size_t best = 0;
@@ -208,66 +228,209 @@ std::size_t peak_of(const std::vector<double>& F) {
   return best;
 }
 
-// The change from the first to the last of F[0, n) of the least-squares line through them.
-double fitted_change(const std::vector<double>& F, long n) {
-  const double xm = 0.5 * static_cast<double>(n - 1);
-  double ym = 0;
-  for (long k = 0; k < n; ++k) ym += F[static_cast<std::size_t>(k)];
-  ym /= static_cast<double>(n);
-  double sxy = 0, sxx = 0;
-  for (long k = 0; k < n; ++k) {
-    const double x = static_cast<double>(k) - xm;
-    sxy += x * (F[static_cast<std::size_t>(k)] - ym);
-    sxx += x * x;
+// The median of the five samples around k (fewer at the ends): a lone spike or dropout, or two
+// side by side, does not move it.
+double median5(const std::vector<double>& F, long k) {
+  const auto n = static_cast<long>(F.size());
+  const long first = std::max(0L, k - 2), last = std::min(n - 1, k + 2);
+  double v[5];
+  const long m = last - first + 1;
+  for (long j = 0; j < m; ++j) v[j] = F[static_cast<std::size_t>(first + j)];
+  std::sort(v, v + m);
+  return m % 2 == 1 ? v[m / 2] : 0.5 * (v[m / 2 - 1] + v[m / 2]);
+}
+
+double median_of(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  const auto mid = v.begin() + static_cast<long>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (v.size() % 2 == 1) return *mid;
+  return 0.5 * (*mid + *std::max_element(v.begin(), mid));
+}
+
+// The median of F[begin, end) and the standard deviation its median absolute deviation gives.
+void median_and_spread(const std::vector<double>& F, long begin, long end, double& median,
+                       double& sd) {
+  std::vector<double> v(F.begin() + begin, F.begin() + end);
+  median = median_of(v);
+  for (double& x : v) x = std::fabs(x - median);
+  sd = kMadToSd * median_of(std::move(v));
+}
+
+// The noise of F[begin, end) from the differences of neighbouring samples (the median absolute
+// deviation of the differences, over the square root of two): a step or a drift in the stretch
+// does not count as noise.
+double sample_noise(const std::vector<double>& F, long begin, long end) {
+  std::vector<double> d;
+  for (long k = begin + 1; k < end; ++k)
+    d.push_back(F[static_cast<std::size_t>(k)] - F[static_cast<std::size_t>(k - 1)]);
+  const double m = median_of(d);
+  for (double& x : d) x = std::fabs(x - m);
+  return kMadToSd * median_of(std::move(d)) / std::sqrt(2.0);
+}
+
+// The change of level across F[begin, end): the median of its last quarter less that of its
+// first.
+double level_change(const std::vector<double>& F, long begin, long end) {
+  const long q = std::max(1L, (end - begin) / 4);
+  double first, last, spread;
+  median_and_spread(F, begin, begin + q, first, spread);
+  median_and_spread(F, end - q, end, last, spread);
+  return last - first;
+}
+
+// Mean and standard deviation of F[begin, end) without the samples listed (sorted).
+void mean_and_sd_without(const std::vector<double>& F, long begin, long end,
+                         const std::vector<long>& outside, double& mean, double& sd) {
+  double sum = 0;
+  long count = 0;
+  std::size_t o = 0;
+  for (long k = begin; k < end; ++k) {
+    if (o < outside.size() && outside[o] == k) {
+      ++o;
+      continue;
+    }
+    sum += F[static_cast<std::size_t>(k)];
+    ++count;
   }
-  return sxy / sxx * static_cast<double>(n - 1);
+  mean = sum / static_cast<double>(count);
+  double squares = 0;
+  o = 0;
+  for (long k = begin; k < end; ++k) {
+    if (o < outside.size() && outside[o] == k) {
+      ++o;
+      continue;
+    }
+    const double d = F[static_cast<std::size_t>(k)] - mean;
+    squares += d * d;
+  }
+  sd = count > 1 ? std::sqrt(squares / static_cast<double>(count - 1)) : 0.0;
 }
 
-// The quiet baseline: the samples before the force first rises clearly above the noise. The
-// rise is first found as the first sample above 5 % of the way from the lowest sample before the
-// peak to the peak; the baseline then ends a tenth before the first sample that stands clearly
-// (five standard deviations, or 1 % of the peak) above the quiet part.
+// A quiet stretch of F[from, p) before the burn that peaks at p (top: the peak of the median of
+// five), when one is there.
+struct Stretch {
+  BaselineFault fault = BaselineFault::none;
+  long begin = 0, end = 0;
+  long first_clear = 0;  // the start of the rise after it
+  double mean = 0, sd = 0;
+  double change = 0;          // of its level, first quarter to last [N]
+  std::vector<long> outside;  // its spikes
+};
+
+Stretch quiet_stretch(const std::vector<double>& F, long from, long p, double top) {
+  Stretch q;
+  double lo = median5(F, from);
+  for (long k = from + 1; k < p; ++k) lo = std::min(lo, median5(F, k));
+  const double half = lo + 0.5 * (top - lo);
+  long rise = from;
+  while (rise < p && !(median5(F, rise) > half)) ++rise;
+  if (!(top > lo) || !(median5(F, rise) > half)) {
+    q.fault = BaselineFault::no_burn;
+    return q;
+  }
+  const long candidate = from + (rise - from) * 4 / 5;
+  if (candidate - from < kShortestStretch) {
+    q.fault = BaselineFault::burning_at_start;
+    return q;
+  }
+  double b, sd;
+  median_and_spread(F, from, candidate, b, sd);
+  const double clear = b + std::max(5 * sd, 0.01 * (top - b));
+  q.first_clear = rise;  // the start of the rise that leads to the burn
+  while (q.first_clear > from && median5(F, q.first_clear - 1) > clear) --q.first_clear;
+  q.begin = from;
+  q.end = from + (q.first_clear - from) * 9 / 10;
+  if (q.end - from < kShortestStretch) {
+    q.fault = BaselineFault::burning_at_start;
+    return q;
+  }
+  median_and_spread(F, q.begin, q.end, b, sd);
+  const double off = std::max(5 * sd, 0.01 * (top - b));
+  for (long k = q.begin; k < q.end; ++k)
+    if (!(std::fabs(F[static_cast<std::size_t>(k)] - b) <= off)) q.outside.push_back(k);
+  mean_and_sd_without(F, q.begin, q.end, q.outside, q.mean, q.sd);
+  q.change = level_change(F, q.begin, q.end);
+  const double noise = sample_noise(F, q.begin, q.end);
+  if (!(std::fabs(q.change) <= std::max(2 * noise, 0.01 * (top - q.mean))))
+    q.fault = BaselineFault::not_quiet;  // the start of the rise, or a drift
+  return q;
+}
+
+// The quiet baseline: the samples before the force first rises clearly above the noise, found
+// and measured by robust statistics, so that a few spikes or dropouts neither hide it nor move
+// its level, and noise of some percent of the peak does not hide it either. Every search runs on
+// the median of five samples. The burn is where the force first passes half the way from the
+// lowest level before the peak to the peak; the median and the median absolute deviation of
+// the four fifths before it give the level and the noise; the baseline then ends a tenth before
+// the start of the rise, the first sample of the run up to the burn that stands clearly (five
+// standard deviations, or 1 % of the peak) above that level. Its samples that stand as far off
+// the baseline's median are spikes: left out of its mean (the tare) and of its noise, and told.
+// A baseline whose level changes from its first quarter to its last by more than twice the
+// noise of neighbouring samples (or 1 % of the peak) is no baseline: a drift, a step, or the
+// rise already under way. Where the run up to the burn holds a quiet stretch of its own (the
+// level stepped up before the burn), that stretch, the one just before the burn, is the
+// baseline: its zero is the one at ignition.
 void find_baseline(const std::vector<double>& F, Tare& tare) {
-  const std::size_t p = peak_of(F);
-  if (p < 2 * kShortestStretch) return;
-  const double lo = *std::min_element(F.begin(), F.begin() + static_cast<long>(p));
-  if (!(F[p] > lo)) return;
-  const double level = lo + kShare * (F[p] - lo);
-  long rise = 0;
-  while (!(F[static_cast<std::size_t>(rise)] > level)) ++rise;
-  if (rise < kShortestStretch) return;
-  double m, sd;
-  mean_and_sd(F, 0, rise * 4 / 5, m, sd);
-  const double clear = m + std::max(5 * sd, 0.01 * (F[p] - m));
-  long first_clear = rise;  // the start of the rise that leads to the burn
-  while (first_clear > 0 && F[static_cast<std::size_t>(first_clear - 1)] > clear) --first_clear;
-  const long end = first_clear * 9 / 10;
-  if (end < kShortestStretch) return;
-  mean_and_sd(F, 0, end, m, sd);
-  if (!(std::fabs(fitted_change(F, end)) <= std::max(2 * sd, 0.01 * (F[p] - m))))
-    return;  // the start of the rise, not a quiet stretch
+  const auto n = static_cast<long>(F.size());
+  long p = 0;  // the peak of the smoothed force
+  double top = median5(F, 0);
+  for (long k = 1; k < n; ++k)
+    if (const double m = median5(F, k); m > top) top = m, p = k;
+  // A peak that does not stand clearly out of the noise of the start is no burn.
+  if (!(top - tare.start_level > std::max(6 * tare.start_sd, 1e-9 * std::fabs(top)))) {
+    tare.fault = BaselineFault::no_burn;
+    return;
+  }
+  if (p < 2 * kShortestStretch) {
+    tare.fault = BaselineFault::burning_at_start;
+    return;
+  }
+  Stretch q = quiet_stretch(F, 0, p, top);
+  if (q.fault != BaselineFault::none) {
+    tare.fault = q.fault;
+    tare.start_change = q.change;
+    return;
+  }
+  for (int steps = 0; steps < 3; ++steps) {
+    Stretch later = quiet_stretch(F, q.first_clear, p, top);
+    if (later.fault != BaselineFault::none) break;
+    if (!tare.stepped) tare.level_before = q.mean;
+    tare.stepped = true;
+    q = std::move(later);
+  }
   tare.baseline = true;
-  tare.begin = 0;
-  tare.end = end;
-  tare.offset = m;
-  tare.sd = sd;
+  tare.begin = q.begin;
+  tare.end = q.end;
+  tare.offset = q.mean;
+  tare.sd = q.sd;
+  for (long k : q.outside) tare.spike_values.push_back(F[static_cast<std::size_t>(k)]);
+  tare.spikes = std::move(q.outside);
 }
 
-// A quiet stretch after the burn: the second half of what follows the last sample above 5 % of
-// the peak, when it is about as quiet as the baseline and near it.
+// A quiet stretch after the burn, by the same rule: the second half of what follows the last
+// sample above 5 % of the peak (both of the median of five), when it is about as quiet as the
+// baseline and near it; its level is the mean of its samples near its median.
 void find_after(const std::vector<double>& F, Tare& tare) {
   const auto n = static_cast<long>(F.size());
   const double m = tare.offset;
-  const double Fpk = F[peak_of(F)];
-  const double level = m + kShare * (Fpk - m);
+  double top = median5(F, 0);
+  for (long k = 1; k < n; ++k) top = std::max(top, median5(F, k));
+  const double level = m + kShare * (top - m);
   long fall = n - 1;
-  while (fall > 0 && !(F[static_cast<std::size_t>(fall)] > level)) --fall;
+  while (fall > 0 && !(median5(F, fall) > level)) --fall;
   const long begin = fall + (n - fall) / 2;
   if (n - begin < kShortestStretch) return;
+  double median, spread;
+  median_and_spread(F, begin, n, median, spread);
+  const double off = std::max(5 * spread, 0.01 * (top - m));
+  std::vector<long> outside;
+  for (long k = begin; k < n; ++k)
+    if (!(std::fabs(F[static_cast<std::size_t>(k)] - median) <= off)) outside.push_back(k);
   double ma, sda;
-  mean_and_sd(F, begin, n, ma, sda);
-  if (!(sda <= std::max(3 * tare.sd, 0.01 * (Fpk - m))) ||
-      !(std::fabs(ma - m) < kShare * (Fpk - m)))
+  mean_and_sd_without(F, begin, n, outside, ma, sda);
+  if (!(sda <= std::max(3 * tare.sd, 0.01 * (top - m))) ||
+      !(std::fabs(ma - m) < kShare * (top - m)))
     return;
   tare.after = true;
   tare.after_begin = begin;
@@ -290,8 +453,27 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift) {
     }
     k = j;
   }
+  {
+    const long first =
+        std::min<long>(static_cast<long>(F.size()), std::max<long>(kShortestStretch, w / 10));
+    median_and_spread(F, 0, first, tare.start_level, tare.start_sd);
+  }
   find_baseline(F, tare);
   if (tare.baseline) find_after(F, tare);
+  // A burn below the start's level, far deeper than anything above it: the cell is wired
+  // backwards.
+  {
+    double low = median5(F, 0), high = low;
+    for (long k = 1; k < static_cast<long>(F.size()); ++k) {
+      const double m = median5(F, k);
+      low = std::min(low, m);
+      high = std::max(high, m);
+    }
+    const double depth = tare.start_level - low;
+    tare.lowest = low;
+    tare.negative_burn = depth > 3 * (high - tare.start_level) &&
+                         depth > std::max(6 * tare.start_sd, 1e-9 * std::fabs(low));
+  }
   if (tare.baseline && apply) {
     tare.applied = true;
     const double cb = 0.5 * static_cast<double>(tare.begin + tare.end - 1);
@@ -307,9 +489,18 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift) {
   }
   if (tare.baseline) {
     double m;
-    mean_and_sd(F, tare.begin, tare.end, m, tare.sd);
-    const auto [lo, hi] = std::minmax_element(F.begin() + tare.begin, F.begin() + tare.end);
-    tare.pp = *hi - *lo;
+    mean_and_sd_without(F, tare.begin, tare.end, tare.spikes, m, tare.sd);
+    double lo = INFINITY, hi = -INFINITY;
+    std::size_t o = 0;
+    for (long k = tare.begin; k < tare.end; ++k) {
+      if (o < tare.spikes.size() && tare.spikes[o] == k) {
+        ++o;
+        continue;
+      }
+      lo = std::min(lo, F[static_cast<std::size_t>(k)]);
+      hi = std::max(hi, F[static_cast<std::size_t>(k)]);
+    }
+    tare.pp = hi - lo;
   }
   const std::size_t p = peak_of(F);
   tare.peak = F[p];
@@ -323,6 +514,32 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift) {
     ++tare.i_fall;
   tare.Fzero = tare.baseline && tare.sd > 0 ? 4 * tare.sd : 0.005 * tare.peak;
   return tare;
+}
+
+PressureBaseline shift_pressure_baseline(std::vector<double>& P, const Tare& tare) {
+  constexpr double kAmbient = 101325.0;  // pa written to the case file [Pa]
+  PressureBaseline b;
+  if (P.empty() || !tare.baseline) return b;
+  double sd;
+  mean_and_sd(P, tare.begin, tare.end, b.level, sd);
+  b.measured = !std::isnan(b.level);
+  const double near = 0.2 * kAmbient;
+  if (!(std::fabs(b.level) < near) && !(std::fabs(b.level - kAmbient) < near)) {
+    b.offset = b.level - kAmbient;
+    for (double& x : P) x -= b.offset;
+  }
+  return b;
+}
+
+Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
+  Conditioned c;
+  if (o.invert)
+    for (double& x : s.F) x = -x;
+  c.r = fix_rate(s, o.frequency, o.sort, curve, o.file);
+  c.samples = s.t.size();
+  c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
+  c.pressure = shift_pressure_baseline(c.r.P, c.tare);
+  return c;
 }
 
 }  // namespace korvel

@@ -4,9 +4,12 @@
 // fixed grid otherwise), and its zero (the mean of the quiet baseline before ignition
 // subtracted, optionally a linear drift to a quiet stretch after the burn).
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "importer/import_options.h"
 
 namespace korvel {
 
@@ -20,34 +23,57 @@ struct StandSeries {
 
 // The record at its fixed rate.
 struct FixedRate {
-  int32_t w = 0;             // rate written [Hz]
-  double rate_found = 0;     // rate of the file's median step [Hz]
-  double median_step = 0;    // [s]
-  bool uniform = false;      // every step within 1 % of the median
-  bool kept = false;         // samples written as they are
-  bool curve = false;        // a published curve's knots, with quiet margins
-  double t0 = 0;             // the file's first time [s]
-  long duplicates = 0;       // samples merged into the one before, same time
-  long gaps = 0;             // steps longer than twice the median
-  double longest_gap = 0;    // [s]
-  long sorted = 0;           // samples moved by sorting
-  std::vector<double> F, P;  // one per sample at w, from t = 0
+  int32_t w = 0;                  // rate written [Hz]
+  double rate_found = 0;          // rate of the file's median step [Hz]
+  double median_step = 0;         // [s]
+  bool uniform = false;           // every step within 1 % of the median
+  bool kept = false;              // samples written as they are
+  bool curve = false;             // a published curve's knots, with quiet margins
+  double t0 = 0;                  // the file's first time [s]
+  bool moved_to_zero = false;     // a curve's knots on a clock far from 0, moved to start at 0
+  long duplicates = 0;            // samples merged into the one before, same time
+  long first_duplicate_line = 0;  // the line of the first of them
+  long gaps = 0;                  // steps longer than twice the median
+  double longest_gap = 0;         // [s]
+  long sorted = 0;                // samples moved by sorting
+  std::vector<double> F, P;       // one per sample at w, from t = 0
 };
 
 // Quiet margins of a published curve [s].
 inline constexpr double kCurveMargin = 0.5;
 
-// Throws FileError naming the line of a time that goes back (unless sort), and when no rate can
-// be found. frequency: the rate asked for, 0 for none. curve: the samples are knots of a curve.
+// Throws FileError naming the line of a time that goes back (unless sort), when no rate can be
+// found, and when fewer than 1000 rows would make more than 10,000,000 samples at a rate not
+// asked for. frequency: the rate asked for, 0 for none. curve: the samples are knots of a curve;
+// knots whose first time lies farther from 0 than their span are moved to start at 0, so the
+// record holds at most (2 span + 1 s) w + 1 samples (span w + 1 for any other record).
 FixedRate fix_rate(StandSeries& s, int32_t frequency, bool sort, bool curve,
                    const std::string& path);
 
 // Linear interpolation of (x, y) at x_at, sorted x; the end values outside.
 double interpolate(const std::vector<double>& x, const std::vector<double>& y, double x_at);
 
+// Why no quiet baseline was found before the burn.
+enum class BaselineFault {
+  none,
+  burning_at_start,  // the burn starts within the record's first samples
+  no_burn,           // the force never rises clearly above its level at the start
+  not_quiet          // the samples before the burn drift or rise: no level to tare
+};
+
 // The zero of the record and the noise of its baseline.
 struct Tare {
-  bool baseline = false;    // a quiet stretch before ignition was found
+  bool baseline = false;                      // a quiet stretch before ignition was found
+  BaselineFault fault = BaselineFault::none;  // why not, when not
+  double start_level = 0;    // median of the first tenth of a second (10 samples at least) [N]
+  double start_sd = 0;       // their noise, from the median absolute deviation [N]
+  double start_change = 0;   // not_quiet: the change of the line fitted to them [N]
+  std::vector<long> spikes;  // baseline samples far off its median, out of its mean and noise
+  std::vector<double> spike_values;  // their forces, before the tare [N]
+  bool negative_burn = false;  // the force goes far below its start, not above: wired backwards
+  double lowest = 0;           // the lowest of the median of five [N]
+  bool stepped = false;     // the level stepped up before the burn: the baseline is after the step
+  double level_before = 0;  // the level of the quiet stretch before the step [N]
   long begin = 0, end = 0;  // the baseline samples [begin, end)
   double offset = 0;        // mean of the baseline, before the tare [N]
   bool applied = false;     // the offset (and drift) subtracted
@@ -69,5 +95,27 @@ Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift);
 
 // Mean and standard deviation of F[begin, end).
 void mean_and_sd(const std::vector<double>& F, long begin, long end, double& mean, double& sd);
+
+// The pressure over the force's quiet baseline: a level near 0 (no pressure yet, absolute) or
+// near 1 atm is kept; any other is a transducer's offset, moved so that the baseline reads
+// pa = 101325 Pa.
+struct PressureBaseline {
+  bool measured = false;  // the record has a pressure and the force a baseline
+  double level = 0;       // mean of the pressure over the baseline, before the shift [Pa]
+  double offset = 0;      // subtracted from every sample [Pa]; 0 when the level is kept
+};
+PressureBaseline shift_pressure_baseline(std::vector<double>& P, const Tare& tare);
+
+// The record ready to be written: at one rate, tared, its pressure baseline in place.
+struct Conditioned {
+  FixedRate r;
+  Tare tare;
+  PressureBaseline pressure;
+  std::size_t samples = 0;  // samples after sorting and merging (a curve's with its origin)
+};
+
+// The conditioning of an import: the rate (fix_rate), the zero (tare_record, unless --sem-tara
+// or a curve) and the pressure baseline. Throws FileError as fix_rate.
+Conditioned condition(StandSeries s, bool curve, const ImportOptions& options);
 
 }  // namespace korvel

@@ -24,6 +24,8 @@ struct ImportOptions {
   bool sort = false;                    // sort rows whose time goes back
   bool replace = false;                 // existing files may be replaced
   bool gauge_pressure = false;          // the pressure is relative to the ambient
+  bool invert = false;                  // the force's sign changed (a cell wired backwards)
+  bool no_plots = false;                // graficos = 0 in the case file: no plots
   std::optional<double> M;              // propellant mass [kg]
   std::optional<double> Dg;             // throat diameter [m]
   std::optional<double> De;             // exit diameter [m]

@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <map>
-#include <thread>
 
 #include "core/errors.h"
+#include "core/worker_threads.h"
 
 namespace korvel {
 
@@ -30,23 +29,6 @@ bool LineCursor::next(std::string_view& line) {
 std::string_view without_bom(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return bytes;
-}
-
-std::string quoted_text(std::string_view text) {
-  std::string out = "\"";
-  const std::size_t limit = 60;
-  for (std::size_t k = 0; k < text.size() && k < limit; ++k) {
-    const unsigned char c = static_cast<unsigned char>(text[k]);
-    if (c < 0x20 || c >= 0x7F) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02X", c);
-      out += hex;
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  if (text.size() > limit) out += "...";
-  return out + "\"";
 }
 
 namespace {
@@ -267,6 +249,7 @@ struct Chunk {
 void read_chunk(std::string_view bytes, std::size_t from, std::size_t to, long first_line,
                 const TableShape& shape, const int wanted[3], Chunk& chunk) {
   TableColumns& out = chunk.cols;
+  RowCounts& counts = out.counts;
   const auto expected = static_cast<std::size_t>(shape.fields);
   const std::size_t size_guess = (to - from) / 16 + 16;
   out.line.reserve(size_guess);
@@ -278,17 +261,18 @@ void read_chunk(std::string_view bytes, std::size_t from, std::size_t to, long f
   fields.reserve(expected + 4);
   auto pass_over = [&](long& count) {
     ++count;
-    if (out.first_passed.size() < 5) out.first_passed.push_back({cursor.line(), std::string(line)});
+    if (counts.first_passed.size() < 5)
+      counts.first_passed.push_back({cursor.line(), std::string(line)});
   };
   while (cursor.next(line)) {
-    ++out.rows_read;
+    ++counts.rows_read;
     split_fields(line, shape.delimiter, fields);
     if (fields.empty()) {
-      ++out.blank;
+      ++counts.blank;
       continue;
     }
     if (fields.size() != expected) {
-      pass_over(out.incomplete);
+      pass_over(counts.incomplete);
       continue;
     }
     double v[3] = {0, 0, 0};
@@ -314,11 +298,11 @@ void read_chunk(std::string_view bytes, std::size_t from, std::size_t to, long f
     if (!empty)
       for (std::string_view f : fields) empty = empty || f.empty();
     if (empty) {
-      pass_over(out.incomplete);
+      pass_over(counts.incomplete);
       continue;
     }
     if (nan) {
-      pass_over(out.not_a_number);
+      pass_over(counts.not_a_number);
       continue;
     }
     for (int c = 0; c < 3; ++c)
@@ -327,6 +311,8 @@ void read_chunk(std::string_view bytes, std::size_t from, std::size_t to, long f
   }
   chunk.lines = cursor.line() - first_line + 1;
 }
+
+constexpr std::size_t kMostPieces = 8;  // a large file is read in at most this many pieces
 
 // The first byte after the line end at or after pos (a CR LF is one line end).
 std::size_t after_line_end(std::string_view bytes, std::size_t pos) {
@@ -343,21 +329,17 @@ TableColumns read_columns(std::string_view bytes, const TableShape& shape, const
   // Large files are read in pieces of whole lines on worker threads, then joined in order.
   const std::size_t size = bytes.size() - shape.data_offset;
   const std::size_t pieces =
-      size < (1 << 22) ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+      size < (1 << 22) ? 1 : std::clamp<std::size_t>(usable_cores(), 1, kMostPieces);
   std::vector<std::size_t> bounds = {shape.data_offset};
   for (std::size_t k = 1; k < pieces; ++k)
     bounds.push_back(
         std::max(bounds.back(), after_line_end(bytes, shape.data_offset + size * k / pieces)));
   bounds.push_back(bytes.size());
   std::vector<Chunk> chunks(pieces);
-  {
-    std::vector<std::thread> workers;
-    for (std::size_t k = 1; k < pieces; ++k)
-      workers.emplace_back(
-          [&, k] { read_chunk(bytes, bounds[k], bounds[k + 1], 1, shape, wanted, chunks[k]); });
-    read_chunk(bytes, bounds[0], bounds[1], shape.data_line, shape, wanted, chunks[0]);
-    for (std::thread& w : workers) w.join();
-  }
+  run_in_parts(pieces, [&](std::size_t k) {
+    read_chunk(bytes, bounds[k], bounds[k + 1], k == 0 ? shape.data_line : 1, shape, wanted,
+               chunks[k]);
+  });
   TableColumns out = std::move(chunks[0].cols);
   long offset = shape.data_line + chunks[0].lines - 1;  // lines before the next chunk
   if (chunks[0].error_line > 0)
@@ -372,13 +354,14 @@ TableColumns read_columns(std::string_view bytes, const TableShape& shape, const
       out.values[v].insert(out.values[v].end(), c.cols.values[v].begin(), c.cols.values[v].end());
     for (int32_t line : c.cols.line)
       out.line.push_back(static_cast<int32_t>(std::min<long>(offset + line, INT32_MAX)));
-    out.rows_read += c.cols.rows_read;
-    out.blank += c.cols.blank;
-    out.incomplete += c.cols.incomplete;
-    out.not_a_number += c.cols.not_a_number;
-    for (TableColumns::Passed& p : c.cols.first_passed)
-      if (out.first_passed.size() < 5)
-        out.first_passed.push_back({offset + p.line, std::move(p.text)});
+    RowCounts& all = out.counts;
+    const RowCounts& part = c.cols.counts;
+    all.rows_read += part.rows_read;
+    all.blank += part.blank;
+    all.incomplete += part.incomplete;
+    all.not_a_number += part.not_a_number;
+    for (const RowCounts::Passed& p : part.first_passed)
+      if (all.first_passed.size() < 5) all.first_passed.push_back({offset + p.line, p.text});
     offset += c.lines;
   }
   return out;

@@ -41,19 +41,24 @@ void split_fields(std::string_view line, char delimiter, std::vector<std::string
 enum class FieldKind { number, empty, nan, text };
 FieldKind parse_field(std::string_view field, bool decimal_comma, double& value);
 
-// The rows read for up to three columns (0-based; -1 for none).
-struct TableColumns {
-  std::vector<double> values[3];  // one per wanted column, one element per kept row
-  std::vector<int32_t> line;      // the line of each kept row
-  long rows_read = 0;             // data lines looked at (blank ones included)
-  long blank = 0;                 // blank lines passed over
-  long incomplete = 0;            // rows with an empty field or another number of fields
-  long not_a_number = 0;          // rows with a nan field
+// The rows a reading passed over, and why.
+struct RowCounts {
+  long rows_read = 0;     // data lines looked at (blank ones included)
+  long blank = 0;         // blank lines passed over
+  long incomplete = 0;    // rows with an empty field or another number of fields
+  long not_a_number = 0;  // rows with a nan field
   struct Passed {
     long line;
     std::string text;
   };
   std::vector<Passed> first_passed;  // the first few rows passed over, as they stand
+};
+
+// The rows read for up to three columns (0-based; -1 for none).
+struct TableColumns {
+  std::vector<double> values[3];  // one per wanted column, one element per kept row
+  std::vector<int32_t> line;      // the line of each kept row
+  RowCounts counts;
 };
 
 // Reads every row from the shape's first data row on. Throws FileError (unreadable) naming the
@@ -79,8 +84,5 @@ class LineCursor {
 
 // The text without a leading UTF-8 byte-order mark.
 std::string_view without_bom(std::string_view bytes);
-
-// A line or field quoted for a report: at most 60 bytes, control and non-ASCII bytes escaped.
-std::string quoted_text(std::string_view text);
 
 }  // namespace korvel

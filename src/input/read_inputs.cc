@@ -10,9 +10,6 @@ namespace korvel {
 
 namespace {
 
-constexpr std::size_t kTextLength = 90;        // case-file name, case name, title
-constexpr std::size_t kRecordNameLength = 50;  // load-cell record name
-
 [[noreturn]] void bad_name(const ListReader& f, const std::string& name, const std::string& note) {
   throw FileError(f.path(), f.line(), FileError::Kind::unreadable, printable_text(name), note);
 }
@@ -81,6 +78,11 @@ void read_case(Inputs& in) {
 }
 
 }  // namespace
+
+std::string read_case_file_name(const std::string& general_data_path) {
+  ListReader f = ListReader::open(general_data_path);
+  return std::string(trimmed(read_file_name(f, kTextLength)));
+}
 
 void read_inputs(Inputs& in) {
   read_parameters(in);

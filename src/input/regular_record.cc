@@ -53,14 +53,7 @@ unsigned record_readers(int32_t nc) {
 
 void for_each_chunk(const std::vector<RecordChunk>& chunks,
                     const std::function<void(const RecordChunk&)>& work) {
-  std::vector<std::jthread> pool(chunks.size());
-  std::size_t started = 0;
-  while (started < chunks.size() &&
-         start_thread(pool[started], [&work, &c = chunks[started]] { work(c); })) {
-    ++started;
-  }
-  // The chunks no thread took are done here.
-  for (std::size_t k = started; k < chunks.size(); ++k) work(chunks[k]);
+  run_in_parts(chunks.size(), [&work, &chunks](std::size_t k) { work(chunks[k]); });
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #endif
 #endif
 
+#include "core/errors.h"
 #include "core/interruption.h"
 #include "text/layout.h"
 
@@ -218,7 +219,7 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
   int report[2];
   std::unique_lock<std::mutex> lock(fork_lock);
   if (!close_on_exec_pipe(report)) {
-    r.why = argv[0] + ": " + std::strerror(errno);
+    r.why = argv[0] + ": " + system_cause(errno);
     return r;
   }
   const pid_t parent = getpid();
@@ -240,7 +241,7 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
   lock.unlock();
   close(report[1]);
   if (pid < 0) {
-    r.why = argv[0] + ": " + std::strerror(fork_error);
+    r.why = argv[0] + ": " + system_cause(fork_error);
     close(report[0]);
     return r;
   }
@@ -256,7 +257,7 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
   if (n == static_cast<ssize_t>(sizeof exec_error)) {  // the program could not be started
     while (waitpid(pid, &status, 0) == -1 && errno == EINTR) {
     }
-    r.why = argv[0] + ": " + std::strerror(exec_error);
+    r.why = argv[0] + ": " + system_cause(exec_error);
     return r;
   }
   r.started = true;

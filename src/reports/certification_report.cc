@@ -61,6 +61,17 @@ void write_class(Output& out, const Certification& c) {
       {trimmed(c.classe), c.lower, c.upper, c.in_band, designation(c), full_designation(c)});
 }
 
+// With an uncertainty budget: how far the total impulse can be trusted, and whether its class is
+// certain.
+void write_class_certainty(Output& out, const Uncertainty& u) {
+  // clang-format off
+  static const Layout certainty(
+      "(/,'   U     = incerteza expandida de Itc, k = ',I1,' (Ns) = ',1PE15.6,/,/,"
+      "'   classe com a incerteza = classe de Itc - U a Itc + U =   ',A)");
+  // clang-format on
+  write_record(out, certainty, {static_cast<int32_t>(u.k), u.Itc.U, u.classe});
+}
+
 // The mean thrust of the summary report comes from its own window; the difference shows how far
 // the two rules part.
 void write_comparison(Output& out, const Run& run, const Certification& c) {
@@ -130,6 +141,7 @@ void write_certification_report(const Run& run, Output& log) {
   write_times(out, run.cert);
   write_impulses(out, run, run.cert);
   write_class(out, run.cert);
+  if (run.unc.present) write_class_certainty(out, run.unc);
   write_comparison(out, run, run.cert);
   write_wild_samples(out, run, run.cert);
   write_action_and_noise(out, run.cert);

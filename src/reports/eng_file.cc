@@ -75,17 +75,36 @@ std::string eng_number(double x, const Layout& field) {
   return wide;
 }
 
-void write_points(Output& out, const std::vector<CurvePoint>& points, double dt) {
+Layout time_field(double dt) {
   const int d = time_decimals(dt);
+  return Layout("(F" + std::to_string(d + 6) + "." + std::to_string(d) + ")");
+}
+
+const Layout& thrust_field() {
+  static const Layout thrust("(F12." + std::to_string(kThrustDecimals) + ")");
+  return thrust;
+}
+
+std::string without_blanks(std::string text) {
+  text.erase(0, text.find_first_not_of(' '));
+  return text;
+}
+
+void write_points(Output& out, const std::vector<CurvePoint>& points, double dt) {
   static const Layout row("(1X,A,A)");
-  const Layout time("(F" + std::to_string(d + 6) + "." + std::to_string(d) + ")");
-  const Layout thrust("(F12." + std::to_string(kThrustDecimals) + ")");
+  const Layout time = time_field(dt);
   for (const CurvePoint& p : points) {
-    write_record(out, row, {eng_number(p.t, time), eng_number(p.F, thrust)});
+    write_record(out, row, {eng_number(p.t, time), eng_number(p.F, thrust_field())});
   }
 }
 
 }  // namespace
+
+std::string eng_time_text(double t, double dt) {
+  return without_blanks(eng_number(t, time_field(dt)));
+}
+
+std::string eng_thrust_text(double F) { return without_blanks(eng_number(F, thrust_field())); }
 
 std::string ascii_text(std::string_view text) {
   std::string out;

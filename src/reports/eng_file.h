@@ -26,6 +26,11 @@ void write_eng_file(const Run& run, Output& log, const std::vector<CurvePoint>& 
 // Reads: F, dt.
 std::vector<CurvePoint> eng_curve_points(const Run& run, const Certification& cert);
 
+// A point's time and thrust as the file prints them, without the blanks before them: the time
+// with enough decimals for every sample interval dt to show, the thrust with three.
+std::string eng_time_text(double t, double dt);
+std::string eng_thrust_text(double F);
+
 // The text with its Windows-1252 accented letters as plain letters and any other byte outside
 // printable ASCII as "?".
 std::string ascii_text(std::string_view text);

@@ -19,13 +19,22 @@ std::string reports_folder(const std::string& folder) {
   return shown + "resultados/";
 }
 
+// With an uncertainty budget, the expanded uncertainty of the total impulse to two digits and
+// the class of Itc - U to Itc + U: " +- 4.2 N.s (k = 2, classe K)".
+std::string impulse_uncertainty(const Uncertainty& u) {
+  if (!u.present) return " N.s";
+  return " +- " + plain_number(u.Itc.U, 2) + " N.s (k = " + plain_number(u.k, 1) + ", classe " +
+         u.classe + ")";
+}
+
 }  // namespace
 
 std::string finished_line(const Run& run, const std::string& folder) {
   const Certification& c = run.cert;
   return "Motor " + full_designation(c) + ": impulso total " + plain_number(c.It_total, kDigits) +
-         " N.s, empuxo maximo " + plain_number(c.Fpk, kDigits) + " N, tempo de queima " +
-         plain_number(c.tb, kDigits) + " s; relatorios em " + reports_folder(folder);
+         impulse_uncertainty(run.unc) + ", empuxo maximo " + plain_number(c.Fpk, kDigits) +
+         " N, tempo de queima " + plain_number(c.tb, kDigits) + " s; relatorios em " +
+         reports_folder(folder);
 }
 
 }  // namespace korvel

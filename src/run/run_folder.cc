@@ -34,7 +34,7 @@ int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& ru
     if (!ec) plotter = path_name(absolute);
   }
   if (const int error = folder.empty() ? 0 : enter_folder(folder); error != 0)
-    return report_failure("ERRO: pasta " + folder + ": " + std::strerror(error));
+    return report_failure("ERRO: pasta " + folder + ": " + system_cause(error));
   Output screen = Output::console();
   Console console{screen, std::cin, how.pause};
   std::string message;  // told after the console's own output is out

@@ -2,28 +2,35 @@
 
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "analysis/burn_window.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
+#include "analysis/uncertainty.h"
 #include "core/fp_mode.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
 #include "core/worker_threads.h"
+#include "input/import_notes.h"
 #include "input/load_cell.h"
 #include "input/motor_file.h"
 #include "input/pressure_channel.h"
 #include "input/read_inputs.h"
+#include "input/uncertainty_file.h"
 #include "model/measured_pressure.h"
 #include "model/reconstruction.h"
 #include "plots/plots.h"
 #include "reports/certification_report.h"
 #include "reports/eng_file.h"
+#include "reports/html_report.h"
 #include "reports/pressure_report.h"
 #include "reports/reports_ahead.h"
+#include "reports/rse_file.h"
 #include "reports/run_log.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
+#include "reports/uncertainty_report.h"
 #include "run/phase_clock.h"
 
 namespace korvel {
@@ -50,6 +57,8 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   share_allocator_arenas();
   read_inputs(run.in);
   read_motor_file(run);
+  read_import_notes(run);
+  read_uncertainty_file(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
@@ -67,10 +76,17 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_summary_report(run, log);                   clock.lap("saida A");
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
+  budget_uncertainty(run);
+  write_uncertainty_reports(run, log);
   write_certification_report(run, log);
-  write_eng_file(run, log, ahead.eng_points(run));  clock.lap("certificacao e .eng");
+  const std::vector<CurvePoint> points = ahead.eng_points(run);
+  write_eng_file(run, log, points);
+  write_rse_file(run, points);                      clock.lap("certificacao e .eng");
   measure_pressure(run);
   write_pressure_report(run, log);                  clock.lap("pressao medida");
+  if (!options.sem_html) {
+    write_html_report(run, log);                    clock.lap("relatorio HTML");
+  }
   if (run.in.graficos == 1) {
     write_plots(run, log, options.plotter);         clock.lap("graficos");
   }

@@ -12,6 +12,7 @@ namespace korvel {
 struct RunOptions {
   bool timing = false;     // the wall time of each phase goes to standard error
   PlotterOptions plotter;  // the plotting program and its time limit
+  bool sem_html = false;   // --sem-html: no HTML report (nor a campaign's page)
 };
 
 void run_korvel(Console& console, const RunOptions& options = {});

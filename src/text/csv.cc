@@ -4,39 +4,16 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/text_encoding.h"
+
 namespace korvel {
 
 namespace {
 
-// The characters of Windows-1252 codes 0x80..0x9F; 0 where the code is undefined.
-// clang-format off
-constexpr char32_t kHigh[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-// clang-format on
-
-void put_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // The Windows-1252 code of a character, or '?'.
 char code_1252(char32_t c) {
-  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
-  for (int k = 0; k < 32; ++k) {
-    if (kHigh[k] != 0 && kHigh[k] == c) return static_cast<char>(0x80 + k);
-  }
-  return '?';
+  const int code = windows1252_code(c);
+  return code < 0 ? '?' : static_cast<char>(code);
 }
 
 }  // namespace
@@ -80,11 +57,8 @@ std::string utf8_from_1252(std::string_view text) {
   std::string out;
   for (char ch : text) {
     const auto b = static_cast<unsigned char>(ch);
-    if (b >= 0x80 && b < 0xA0) {
-      put_utf8(out, kHigh[b - 0x80] != 0 ? kHigh[b - 0x80] : 0xFFFD);
-    } else {
-      put_utf8(out, b);
-    }
+    const char32_t c = from_windows1252(b);
+    put_utf8(out, c != 0 || b == 0 ? c : 0xFFFD);
   }
   return out;
 }

@@ -85,8 +85,10 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   add_demo(parent, "a");
   add_demo(parent, "b");
   add_demo(parent, "sozinho");
-  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho")).status);
-  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2");
+  // The same date in every HTML report.
+  const std::string date = "export SOURCE_DATE_EPOCH=1700000000; ";
+  ASSERT_EQ(0, run_korvel_in(parent.at("sozinho"), "", date).status);
+  const RunResult o = run_korvel_in(parent.root(), "a b --trabalhos 2", date);
   EXPECT_EQ(0, o.status) << o.out << o.err;
   EXPECT_EQ("Campanha: 2 de 2 pastas completas", last_line(o.out));
   for (const char* name : {"a", "b"}) {
@@ -166,6 +168,36 @@ TEST(Campaign, MeasuredPressureJoinsTheComparison) {
       csv_fields(records(file_bytes(parent.at("demo") / "resultados/demo_serie.csv"))[0]).back());
 }
 
+// A firing with an uncertainty budget adds U_Itc and U_Is to campanha.csv, the values of its
+// own budget (tests/cases/uncertainty_scale, computed independently); a firing without one
+// leaves them empty.
+TEST(Campaign, ExpandedUncertaintiesOfTheFiringsWithABudget) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "demo");
+  const fs::path budget = parent.at("incerteza");
+  for (const char* sub : {"resultados", "gnu"}) fs::create_directories(budget / sub);
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests/cases/uncertainty_scale";
+  copy_tree(source / "entrada", budget / "entrada");
+  const RunResult o = run_korvel_in(parent.root(), "demo incerteza");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  const std::vector<std::string>& head = rows[0];
+  ASSERT_EQ(15u, head.size());
+  EXPECT_EQ("U_Itc [N.s]", head[13]);
+  EXPECT_EQ("U_Is [s]", head[14]);
+  EXPECT_EQ((std::vector<std::string>{"", ""}),
+            std::vector<std::string>(rows[1].begin() + 13, rows[1].end()));
+  std::string U_Itc, U_Is;
+  for (const auto& r : csv_rows(file_bytes(source / "expected/escala_incerteza.csv"))) {
+    if (r[0] == "Itc" && r[1] == "combinada") U_Itc = r[5];
+    if (r[0] == "Is" && r[1] == "combinada") U_Is = r[5];
+  }
+  EXPECT_EQ("incerteza", rows[2][0]);
+  EXPECT_EQ(U_Itc, rows[2][13]);
+  EXPECT_EQ(U_Is, rows[2][14]);
+}
+
 TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   CaseFolder parent = CaseFolder::bare();
   add_demo(parent, "bom 1");
@@ -187,12 +219,14 @@ TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   EXPECT_NE(
       std::string::npos,
       o.out.find("ERRO: ./entrada/param.txt: arquivo inexistente ou que nao pode ser aberto"));
-  EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: No such file or directory"));
+  EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: nao existe"));
   const auto rows = csv_rows(parent.read("campanha.csv"));
   ASSERT_EQ(3u, rows.size());
   EXPECT_EQ("bom 1", rows[1][0]);
   EXPECT_EQ("bom 2", rows[2][0]);
   EXPECT_TRUE(fs::exists(parent.at("bom 2") / "resultados" / "demo_saida_A.txt"));
+  EXPECT_NE(std::string::npos,
+            parent.read("campanha.html").find(" Pastas que falharam: limite, vazia, nenhuma.</p>"));
 }
 
 TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
@@ -205,6 +239,35 @@ TEST(Campaign, NothingCompletedWritesNoCampaignFiles) {
   EXPECT_FALSE(parent.exists("campanha.txt"));
   EXPECT_FALSE(parent.exists("campanha.csv"));
   EXPECT_FALSE(parent.exists("campanha_estatisticas.csv"));
+  EXPECT_FALSE(parent.exists("campanha.html"));
+}
+
+// campanha.html beside campanha.csv, its table linking each firing's own report (a folder name
+// escaped in the link and in the text); --sem-html leaves every page out and nothing else.
+TEST(Campaign, ThePageLinksEachReportAndSemHtmlLeavesThePagesOut) {
+  for (const bool html : {true, false}) {
+    SCOPED_TRACE(html ? "with the pages" : "--sem-html");
+    CaseFolder parent = CaseFolder::bare();
+    add_demo(parent, "um");
+    add_demo(parent, "d <b>&");
+    fs::create_directory(parent.at("saida"));
+    const RunResult o = run_korvel_in(
+        parent.root(), std::string(html ? "" : "--sem-html ") + "um 'd <b>&' --saida saida");
+    EXPECT_EQ(0, o.status) << o.out << o.err;
+    EXPECT_TRUE(parent.exists("saida/campanha.csv"));
+    EXPECT_EQ(html, parent.exists("saida/campanha.html"));
+    for (const char* name : {"um", "d <b>&"}) {
+      EXPECT_TRUE(parent.exists(std::string(name) + "/resultados/demo.rse"));
+      EXPECT_EQ(html, parent.exists(std::string(name) + "/resultados/demo_relatorio.html"));
+    }
+    if (!html) continue;
+    const std::string page = parent.read("saida/campanha.html");
+    EXPECT_NE(std::string::npos, page.find("<a href=\"../um/resultados/demo_relatorio.html\">"));
+    EXPECT_NE(std::string::npos,
+              page.find("<a href=\"../d%20%3Cb%3E%26/resultados/demo_relatorio.html\">"));
+    EXPECT_NE(std::string::npos, page.find("<td>d &lt;b&gt;&amp;</td>"));
+    EXPECT_EQ(std::string::npos, page.find("d <b>"));
+  }
 }
 
 // Five firings of one motor whose thrust differs by known amounts: the impulse and the mean

@@ -24,6 +24,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   f.value[kTq5] = std::nan("");
   f.value[kFmax] = -INFINITY;
   f.curve = {{-0.25, 1e-300, 3}, {0.1 + 0.2, 400, 44.26926070371414}};
+  f.U_Itc = 0.1 + 0.7;
   const std::optional<Firing> back = decode(encode(f));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(f.caso, back->caso);
@@ -36,6 +37,8 @@ TEST(Firing, EncodedAndDecodedWhole) {
   EXPECT_EQ(-INFINITY, *back->value[kFmax]);
   EXPECT_FALSE(back->value[kPmaxM].has_value());
   EXPECT_EQ(f.curve, back->curve);
+  EXPECT_EQ(f.U_Itc, back->U_Itc);
+  EXPECT_FALSE(back->U_Is.has_value());
 }
 
 TEST(Firing, AnythingElseIsNotDecoded) {

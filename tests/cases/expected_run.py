@@ -4,9 +4,10 @@
     python3 tests/cases/expected_run.py CASE_FOLDER
 
 Reads CASE_FOLDER/entrada/ and writes CASE_FOLDER/expected/: the run log, the summary report, the
-time-series table, the impulse listing, the certification report and the RASP motor file (named
-after caso), the measured-pressure report when every record line has a third number, and
-console.txt. Everything is computed here by the written rules of the system, in Python's IEEE
+time-series table, the impulse listing, the certification report, the RASP motor file and
+RockSim's engine file (named after caso), the measured-pressure report when every record line has
+a third number, the uncertainty budget's text and CSV when entrada/korvel_incerteza.txt exists,
+and console.txt. Everything is computed here by the written rules of the system, in Python's IEEE
 doubles (math.sqrt is correctly rounded by IEEE 754; log10 and pow are the correctly rounded
 ones, worked out below in decimal arithmetic, not the C library's), and every field is rendered
 from the exact binary value with decimal arithmetic. Where the rules leave a choice, this follows
@@ -438,7 +439,7 @@ def certification(F, dt, M):
     It = trapezoids(start, end)
     tb = t_fall - t_rise
     c.update(burn=True, t_rise=t_rise, t_fall=t_fall, tb=tb, It=It, Iw=Iw, Favg=div(Iw, tb),
-             Is=It / (M * G0), start=start, end=end)
+             Is=It / (M * G0), start=start, end=end, rise=rise, fall=fall)
     lower, upper = 0.0, 0.3125
     for name in ['1/8A', '1/4A', '1/2A'] + [chr(ord('A') + k) for k in range(26)]:
         if lower < It <= upper:
@@ -511,8 +512,11 @@ def motor_file(root, M):
             'delays': v[3], 'maker': v[4]}
 
 
-def certification_report(header, c, dt, It, Fmed, tq):
+def certification_report(header, c, dt, It, Fmed, tq, budget=None):
     short, full = designations(c)
+    certainty = [] if budget is None else [
+        '', '   U     = incerteza expandida de Itc, k = 2 (Ns) = ' + E(budget['Itc']['U'], 15, 6),
+        '', '   classe com a incerteza = classe de Itc - U a Itc + U =   ' + budget['classe']]
     t_start = float(c['start']) * dt if c['burn'] else math.nan
     t_end = float(c['end']) * dt if c['burn'] else math.nan
     return list(header) + [
@@ -538,7 +542,7 @@ def certification_report(header, c, dt, It, Fmed, tq):
         '   pos   = posi\xe7\xe3o na classe = (Itc - Imin)/(Imax - Imin) (%) = ' +
         E(c['in_band'], 15, 6), '',
         '   designa\xe7\xe3o = ' + short, '',
-        '   designa\xe7\xe3o com o impulso total = ' + full,
+        '   designa\xe7\xe3o com o impulso total = ' + full] + certainty + [
         '', '', ' ---------- COMPARA\xc7\xc3O COM A SA\xcdDA A ----------', '', '',
         '   It    = impulso total da sa\xedda A (Ns) = ' + E(It, 15, 6), '',
         '   Fmed  = empuxo m\xe9dio da sa\xedda A (N) = ' + E(Fmed, 15, 6), '',
@@ -580,6 +584,340 @@ def eng_file(root, case, c, points, dt):
     lines += [' ' + F(t, d + 6, d) + F(f, 12, 3) for t, f in points]
     return lines
 
+
+def xml_text(text):
+    return (ascii_text(text).replace('&', '&amp;').replace('<', '&lt;').replace('>', '&gt;')
+            .replace('"', '&quot;').replace("'", '&#39;'))
+
+
+def rse_file(root, case, c, points, dt):
+    """RockSim's engine XML: the .eng points after an explicit (0, 0), the motor's mass [g] from
+    initWt down to initWt - propWt in proportion to the impulse of the points delivered so far."""
+    motor = motor_file(root, case['M'])
+    given = motor is not None
+    if motor is None:
+        motor = {'diameter': 0.0, 'length': 0.0, 'mass': case['M'], 'delays': 'P',
+                 'maker': 'korvel'}
+    propWt = case['M'] * 1000
+    light = motor['mass'] * 1000 < propWt
+    initWt = propWt if light else motor['mass'] * 1000
+    d, step = 3, 1e-3
+    while d < 9 and step > dt * (1 + 1e-9):
+        d, step = d + 1, step / 10
+    shown = [('0', '0')] + [(F(t, d + 6, d).strip(), F(f, 12, 3).strip()) for t, f in points]
+    shown = [shown[0]] + [p for p in shown[1:] if float(p[0]) > 0]
+    delivered = [0.0]
+    for (t0, f0), (t1, f1) in zip(shown, shown[1:]):
+        delivered.append(delivered[-1] + 0.5 * (float(f0) + float(f1)) *
+                         (float(t1) - float(t0)))
+    total = delivered[-1]
+    attributes = [('mfg', xml_text(motor['maker'])), ('code', xml_text(designations(c)[0])),
+                  ('dia', plain(motor['diameter'], 7)), ('len', plain(motor['length'], 7)),
+                  ('initWt', plain(initWt, 7)), ('propWt', plain(propWt, 7)),
+                  ('delays', xml_text(motor['delays'].replace('-', ','))),
+                  ('Itot', plain(c['It'], 7)), ('avgThrust', plain(c['Favg'], 7)),
+                  ('peakThrust', plain(c['Fpk'], 7)), ('burn-time', plain(c['tb'], 8)),
+                  ('Isp', plain(c['Is'], 7)), ('throatDia', plain(case['Dg'] * 1000, 7)),
+                  ('auto-calc-mass', '0'), ('auto-calc-cg', '0')]
+    comments = (xml_text(case['titulo'].strip()) + '; caso ' + xml_text(case['caso'].strip()) +
+                '; korvel %s: curva de empuxo do ensaio estatico, %d pontos' % (version(root),
+                                                                                len(shown)))
+    if not given:
+        comments += ('; diametro, comprimento, massa total, retardos e fabricante sao valores '
+                     'padrao: os valores reais vem de ./entrada/korvel_motor.txt')
+    if light:
+        comments += ('; a massa total carregada do arquivo do motor e menor que a massa de '
+                     'propelente: initWt e a massa de propelente')
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', '<engine-database>', '  <engine-list>',
+             '    <engine' + ''.join(' %s="%s"' % a for a in attributes) + '>',
+             '      <comments>' + comments + '</comments>', '      <data>']
+    cg = motor['length'] / 2
+    for (t, f), done in zip(shown, delivered):
+        m = initWt - propWt * (done / total if total > 0 else 0.0)
+        lines.append('        <eng-data t="%s" f="%s" m="%s" cg="%s"/>' %
+                     (t, f, F(m, 40, 3).strip(), F(cg, 40, 3).strip()))
+    return lines + ['      </data>', '    </engine>', '  </engine-list>', '</engine-database>']
+
+
+
+# --- the uncertainty budget -----------------------------------------------------------------
+
+
+def uncertainty_inputs(root):
+    """entrada/korvel_incerteza.txt and the .cal it names, or None without the file."""
+    path = os.path.join(root, 'entrada', 'korvel_incerteza.txt')
+    if not os.path.exists(path):
+        return None
+    v = values(path)
+    keys = ['ruido', 'rho', 'tara', 'u_tara', 'resolucao', 'relogio', 'u_massa', 'u_carga']
+    u = {k: float(x) for k, x in zip(keys, v)}
+    u['arquivo_cal'] = v[8] if len(v) > 8 else ''
+    u['cal'] = None
+    if u['arquivo_cal']:
+        cal = {}
+        for line in open(os.path.join(root, 'entrada', u['arquivo_cal']), encoding='ascii'):
+            line = line.strip()
+            if line and not line.startswith('#'):
+                key, value = (x.strip() for x in line.split('=', 1))
+                cal[key] = [float(x) for x in value.split()]
+        u['cal'] = cal
+    return u
+
+
+def centred_reading_of_force(cal, F):
+    """Newton's method on sum a_k z^k = F from the straight line's root."""
+    a = cal['coeficientes_centrados']
+    line = div(F - a[0], a[1])
+    z = line
+    for _ in range(50):
+        p = dp = 0.0
+        for k in range(len(a) - 1, -1, -1):
+            dp = dp * z + p
+            p = p * z + a[k]
+        dz = div(p - F, dp)
+        if not math.isfinite(dz):
+            break
+        z -= dz
+        if not abs(dz) > 1e-15 * (1 + abs(z)):
+            break
+    return z if math.isfinite(z) else line
+
+
+def sensitivities(F, dt, c):
+    """dFigure/dF_j as {'first': j0, 'g': [...]} for Itc, Fpico, It5, tq5 and Fmed5."""
+    last = len(F) - 1
+    start, end, rise, fall, peak = c['start'], c['end'], c['rise'], c['fall'], c['peak']
+
+    def over(lo, hi):
+        return {'first': lo, 'g': [0.0] * (hi - lo + 1)}
+
+    def add(s, j, g):
+        s['g'][j - s['first']] += g
+
+    def trapezoids(s, a, b):
+        h = 0.5 * dt
+        for k in range(a + 1, b + 1):
+            add(s, k - 1, h)
+            add(s, k, h)
+
+    Itc = over(start, end)
+    trapezoids(Itc, start, end)
+    Fpico = over(peak, peak)
+    add(Fpico, peak, 1.0)
+    lo = rise - 1 if rise > 0 else rise
+    hi = fall + 1 if fall < last else fall
+    It5, tq5 = over(lo, hi), over(lo, hi)
+    trapezoids(It5, rise, fall)
+    L = 0.05 * c['Fpk']
+    It5_L = tq5_L = 0.0
+    if rise > 0:
+        a, r = rise - 1, rise
+        D = F[r] - F[a]
+        dphi_a, dphi_r, dphi_L = -(F[r] - L) / (D * D), -(L - F[a]) / (D * D), 1 / D
+        tau = float(r) * dt - c['t_rise']
+        m = 0.5 * (L + F[r])
+        add(It5, a, -dt * dphi_a * m)
+        add(It5, r, -dt * dphi_r * m + 0.5 * tau)
+        It5_L += -dt * dphi_L * m + 0.5 * tau
+        add(tq5, a, -dt * dphi_a)
+        add(tq5, r, -dt * dphi_r)
+        tq5_L += -dt * dphi_L
+    if fall < last:
+        f, b = fall, fall + 1
+        D = F[f] - F[b]
+        dpsi_f, dpsi_b, dpsi_L = (L - F[b]) / (D * D), (F[f] - L) / (D * D), -1 / D
+        tau = c['t_fall'] - float(f) * dt
+        m = 0.5 * (F[f] + L)
+        add(It5, f, dt * dpsi_f * m + 0.5 * tau)
+        add(It5, b, dt * dpsi_b * m)
+        It5_L += dt * dpsi_L * m + 0.5 * tau
+        add(tq5, f, dt * dpsi_f)
+        add(tq5, b, dt * dpsi_b)
+        tq5_L += dt * dpsi_L
+    add(It5, peak, 0.05 * It5_L)
+    add(tq5, peak, 0.05 * tq5_L)
+    Fmed5 = over(lo, hi)
+    Fmed5['g'] = [(x - c['Favg'] * y) / c['tb'] for x, y in zip(It5['g'], tq5['g'])]
+    return Itc, Fpico, Fmed5, tq5
+
+
+def figure_budget(value, s, clock, mass, F, u, M):
+    g, first = s['g'], s['first']
+    S, A = 0.0, 0.0
+    for j in range(len(g)):
+        if j > 0:
+            A = u['rho'] * (A + g[j - 1])
+        S += g[j] * (g[j] + 2 * A)
+    total = 0.0
+    for x in g:
+        total += x
+    parts = [u['ruido'] * math.sqrt(S), u['u_tara'] * abs(total)]
+    cal = u['cal']
+    if cal is not None:
+        n = int(cal['grau'][0]) + 1
+        sk = [0.0] * n
+        z0 = centred_reading_of_force(cal, u['tara'])
+        for j in range(len(g)):
+            z = centred_reading_of_force(cal, F[first + j] + u['tara'])
+            zk = z0k = 1.0
+            for k in range(1, n):
+                zk *= z
+                z0k *= z0
+                sk[k] += g[j] * (zk - z0k)
+        var = shift = 0.0
+        cov, shifts = cal['covariancia_centrada'], cal.get('u_cargas_centrado')
+        for i in range(n):
+            for j in range(n):
+                var += sk[i] * cov[i * n + j] * sk[j]
+            if shifts is not None:
+                shift += sk[i] * shifts[i]
+        parts += [math.sqrt(var), abs(shift)]
+    else:
+        weighted = 0.0
+        for j in range(len(g)):
+            weighted += g[j] * F[first + j]
+        parts.append(u['u_carga'] / 100 * abs(weighted))
+    squares = 0.0
+    for x in g:
+        squares += x * x
+    parts.append(u['resolucao'] / math.sqrt(12.0) * math.sqrt(squares))
+    parts.append(u['relogio'] * 1e-6 * abs(clock))
+    parts.append(0.0 if mass == 0 else u['u_massa'] / 1000 / M * abs(mass))
+    total = 0.0
+    for x in parts:
+        total += x * x
+    uc = math.sqrt(total)
+    return {'value': value, 'parts': parts, 'u': uc, 'U': 2.0 * uc}
+
+
+def class_of(It):
+    lower, upper = 0.0, 0.3125
+    for name in ['1/8A', '1/4A', '1/2A'] + [chr(ord('A') + k) for k in range(26)]:
+        if lower < It <= upper:
+            return name
+        lower, upper = upper, 2 * upper
+    return '-'
+
+
+def uncertainty_budget(F, dt, M, c, u):
+    """F[0] is sample 1; c the certification figures of F, which has a burn."""
+    sources = (['ruido', 'zero', 'calibracao', 'cargas'] if u['cal'] is not None else
+               ['ruido', 'zero', 'escala']) + ['resolucao', 'relogio', 'massa']
+    Itc, Fpico, Fmed5, tq5 = sensitivities(F, dt, c)
+    Is = {'first': Itc['first'], 'g': [x / (M * G0) for x in Itc['g']]}
+    b = {'sources': sources, 'has_Is': M > 0,
+         'Itc': figure_budget(c['It'], Itc, c['It'], 0, F, u, M),
+         'Fpico': figure_budget(c['Fpk'], Fpico, 0, 0, F, u, M),
+         'Fmed5': figure_budget(c['Favg'], Fmed5, 0, 0, F, u, M),
+         'tq5': figure_budget(c['tb'], tq5, c['tb'], 0, F, u, M),
+         'Is': figure_budget(c['Is'], Is, c['Is'], c['Is'], F, u, M)}
+    Itc_b = b['Itc']
+    lower, upper = class_of(Itc_b['value'] - Itc_b['U']), class_of(Itc_b['value'] + Itc_b['U'])
+    b['certain'] = lower == upper
+    b['classe'] = lower if b['certain'] else lower + '/' + upper
+    return b
+
+
+FIGURES = [('Itc', 'IMPULSO TOTAL DA CURVA INTEIRA', 'Ns', 'N.s'),
+           ('Fpico', 'EMPUXO M\xc1XIMO', 'N', 'N'),
+           ('Fmed5', 'EMPUXO M\xc9DIO ENTRE t5i E t5f', 'N', 'N'),
+           ('tq5', 'TEMPO DE QUEIMA ENTRE 5 % DO EMPUXO M\xc1XIMO', 's', 's'),
+           ('Is', 'IMPULSO ESPEC\xcdFICO', 's', 's')]
+SOURCE_TEXT = {'ruido': 'ru\xeddo', 'calibracao': 'calibra\xe7\xe3o', 'resolucao': 'resolu\xe7\xe3o',
+               'relogio': 'rel\xf3gio'}
+
+
+def uncertainty_report(header, u, b):
+    out = list(header) + [
+        '', '', ' ---------- INCERTEZA DOS RESULTADOS DA CERTIFICA\xc7\xc3O ----------', '', '',
+        '   incertezas padr\xe3o de primeira ordem, combinadas pela raiz da soma dos quadrados;',
+        '   U = k u, k = 2 (cerca de 95 %)', '', '', ' ---------- FONTES ----------', '', '',
+        '   ru\xeddo     = desvio padr\xe3o do ru\xeddo da linha de base (N) = ' + E(u['ruido'], 15, 6),
+        '',
+        '   rho       = autocorrela\xe7\xe3o do ru\xeddo entre amostras vizinhas = ' + E(u['rho'], 15, 6),
+        '',
+        '   u_tara    = incerteza padr\xe3o da tara, a mesma em toda a curva (N) = ' +
+        E(u['u_tara'], 15, 6)]
+    cal = u['cal']
+    if cal is not None:
+        out += ['', '   arquivo   = calibra\xe7\xe3o entrada/' + u['arquivo_cal'] + ', grau ' +
+                str(int(cal['grau'][0])) + ', ' + str(int(cal['pontos'][0])) + ' pontos', '',
+                '   desvio    = desvio residual da calibra\xe7\xe3o (N) = ' +
+                E(cal['desvio_residual'][0], 15, 6), '',
+                '   cargas    = incerteza das cargas de refer\xeancia: ' +
+                ('as do arquivo de pontos' if 'u_cargas_centrado' in cal else 'sem')]
+    else:
+        out += ['', '   u_carga   = incerteza padr\xe3o relativa da escala (%) = ' +
+                E(u['u_carga'], 15, 6)]
+    out += ['', '   resolu\xe7\xe3o = passo da leitura (N); u = resolu\xe7\xe3o/raiz(12) = ' +
+            E(u['resolucao'], 15, 6), '',
+            '   rel\xf3gio   = incerteza padr\xe3o do intervalo entre amostras (ppm) = ' +
+            E(u['relogio'], 15, 6), '',
+            '   u_M       = incerteza padr\xe3o da massa de propelente (g) = ' +
+            E(u['u_massa'], 15, 6)]
+    for name, title, unit, _ in FIGURES:
+        if name == 'Is' and not b['has_Is']:
+            continue
+        f = b[name]
+        out += ['', '', ' ---------- ' + name + ' = ' + title + ' (' + unit + ') ----------', '', '',
+                '   ' + name + ' = ' + E(f['value'], 15, 6), '',
+                place([(1, '   fonte'), (22, 'u (' + unit + ')'), (34, 'parcela de u\xb2 (%)')])]
+        squares = f['u'] * f['u']
+        for source, p in zip(b['sources'], f['parts']):
+            out.append(place([(1, '   ' + SOURCE_TEXT.get(source, source)), (14, E(p, 15, 6)),
+                              (32, E(div(p * p, squares) * 100, 15, 6))]))
+        out.append(place([(1, '   combinada'), (14, E(f['u'], 15, 6)), (32, E(100.0, 15, 6))]))
+        out += ['', '   U = k u = ' + E(f['U'], 15, 6) + ' ' + unit + ' (k = 2)']
+    Itc = b['Itc']
+    verdict = ('a classe \xe9 certa: Itc - U e Itc + U est\xe3o na mesma classe' if b['certain'] else
+               'a classe n\xe3o \xe9 certa: Itc \xb1 U atravessa um limite de classe')
+    out += ['', '', ' ---------- CLASSE ----------', '', '',
+            '   Itc - U (Ns) = ' + E(Itc['value'] - Itc['U'], 15, 6), '',
+            '   Itc + U (Ns) = ' + E(Itc['value'] + Itc['U'], 15, 6), '',
+            '   classe = classe de Itc - U a Itc + U =   ' + b['classe'], '', '   ' + verdict]
+    return out
+
+
+def shortest(x):
+    """A double as C++'s to_chars writes it: the shortest digits that read back, in the fixed
+    or the exponent form, whichever is shorter (fixed on a tie; a whole number's fixed form is
+    its exact value)."""
+    if math.isnan(x):
+        return 'nan'
+    if math.isinf(x):
+        return '-inf' if x < 0 else 'inf'
+    if x == 0:
+        return '-0' if math.copysign(1.0, x) < 0 else '0'
+    sign = '-' if x < 0 else ''
+    mantissa, _, exponent = repr(abs(x)).replace('e', 'E').partition('E')
+    whole, _, fraction = mantissa.partition('.')
+    digits = (whole + fraction).lstrip('0')
+    point = len(whole) + (int(exponent) if exponent else 0)  # digits before the point
+    point -= len(whole + fraction) - len((whole + fraction).lstrip('0'))
+    digits = digits.rstrip('0') or '0'
+    e = point - 1
+    scientific = digits[0] + ('.' + digits[1:] if len(digits) > 1 else '') + (
+        'e%s%02d' % ('-' if e < 0 else '+', abs(e)))
+    if point <= 0:
+        fixed = '0.' + '0' * (-point) + digits
+    elif point >= len(digits):
+        fixed = str(int(abs(x)))  # a whole number in the fixed form is written exactly
+    else:
+        fixed = digits[:point] + '.' + digits[point:]
+    return sign + (fixed if len(fixed) <= len(scientific) else scientific)
+
+
+def uncertainty_csv(b):
+    rows = ['grandeza,fonte,valor,unidade,u,U,k']
+    for name, _, _, unit in FIGURES:
+        if name == 'Is' and not b['has_Is']:
+            continue
+        f = b[name]
+        for source, p in zip(b['sources'] + ['combinada'], f['parts'] + [f['u']]):
+            rows.append(','.join([name, source, shortest(f['value']), unit, shortest(p),
+                                  shortest(2.0 * p), '2']))
+    rows.append('classe,Itc,' + b['classe'] + ',,,,2')
+    return rows
 
 # --- the run -------------------------------------------------------------------------------
 
@@ -1009,16 +1347,25 @@ def run(root):
                 (Fs[i] + Fs[i - 1]) * (0.5 * dt), G, T, Rg, 0.0]
         B.append(F(t[i] - ti, 12, 7) + ''.join(E(v, 15, 6) for v in vals))
 
-    # Certification report and motor file
-    log += message('vai come\xe7ar a escrita da sa\xedda de certifica\xe7\xe3o')
+    # Uncertainty budget, certification report and motor file
     cert = certification(Fs[1:], dt, M)
-    certificacao = certification_report(header, cert, dt, It, Fmed, tq)
+    unc = uncertainty_inputs(root)
+    budget = None
+    if unc is not None:
+        assert cert['burn'], 'a budget without a burn is not covered'
+        budget = uncertainty_budget(Fs[1:], dt, M, cert, unc)
+        log += message('vai come\xe7ar a escrita da sa\xedda de incerteza')
+    log += message('vai come\xe7ar a escrita da sa\xedda de certifica\xe7\xe3o')
+    certificacao = certification_report(header, cert, dt, It, Fmed, tq, budget)
     log += message('vai come\xe7ar a escrita do arquivo do motor para simuladores (.eng)')
-    eng = eng_file(root, c, cert, curve_points(Fs[1:], dt, cert), dt)
+    points = curve_points(Fs[1:], dt, cert)
+    eng = eng_file(root, c, cert, points, dt)
+    rse = rse_file(root, c, cert, points, dt)
     if Pm is not None:
         log += message('vai come\xe7ar a escrita da sa\xedda de press\xe3o medida')
         m = measured_pressure(c, Pm, Fs, P0, dt, i_ti, i_tf, It, Ag, cert)
         pressao = pressure_report(header, m)
+    log += message('vai come\xe7ar a escrita do relat\xf3rio HTML')
     log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
 
     out = os.path.join(root, 'expected')
@@ -1034,6 +1381,11 @@ def run(root):
     save(caso + '_saida_C.txt', listing)
     save(caso + '_certificacao.txt', certificacao)
     save(caso + '.eng', eng)
+    save(caso + '.rse', rse)
+    if budget is not None:
+        save(caso + '_incerteza.txt', uncertainty_report(header, unc, budget))
+        with open(os.path.join(out, caso + '_incerteza.csv'), 'wb') as f:
+            f.write(''.join(r + '\r\n' for r in uncertainty_csv(budget)).encode('utf-8'))
     if Pm is not None:
         save(caso + '_pressao.txt', pressao)
     save('console.txt', console)

@@ -24,15 +24,6 @@ double value_after(const std::string& text, const std::string& label) {
   return NAN;
 }
 
-std::vector<std::string> tree(const fs::path& root) {
-  std::vector<std::string> names;
-  if (!fs::exists(root)) return names;
-  for (const auto& e : fs::recursive_directory_iterator(root))
-    names.push_back(fs::relative(e.path(), root).string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // A stand file as a stand writes it: a 20 N offset and a drift of 2 N/s on the load cell, a clock
 // in ms with 1 % jitter, the force in kgf. The true curve is a trapezoid of 300 N: rise
 // 1.00-1.05 s, plateau to 2.05 s, fall to 2.15 s; its impulse is 300 (0.025 + 1 + 0.05) N.s.
@@ -60,8 +51,8 @@ std::string synthetic_stand_file() {
 TEST(ImportRun, OffsetDriftJitterMsAndKgfGiveTheKnownImpulse) {
   CaseFolder folder = CaseFolder::bare();
   folder.write("bancada.csv", synthetic_stand_file());
-  const RunResult import =
-      run_korvel_in(folder.root(), "importar bancada.csv --deriva --massa 200 --garganta 0.008");
+  const RunResult import = run_korvel_in(
+      folder.root(), "importar bancada.csv --deriva --massa 200 --garganta 0.008 --sem-graficos");
   ASSERT_EQ(0, import.status) << import.err;
   const std::string report = folder.read("entrada/bancada_importacao.txt");
   EXPECT_NE(std::string::npos, report.find("deriva removida")) << report;
@@ -96,10 +87,11 @@ TEST(ImportRun, APressureColumnChangesNothingOfTheOtherFiles) {
     folder.write("entrada/registro.txt", *record);
     const RunResult r = run_korvel_in(folder.root());
     ASSERT_EQ(0, r.status) << r.err;
-    for (const std::string& name : tree(folder.at("resultados"))) {
+    for (const std::string& name : file_tree(folder.at("resultados"))) {
       if (name == "teste_saida_H.txt") {
         logs[k] = folder.read("resultados/" + name);
-      } else if (name != "teste_pressao.txt" || k == 0) {
+      } else if (name != "teste_pressao.txt" && name != "teste_relatorio.html") {
+        // the HTML report shows the pressure too
         outputs[k].push_back(name + "\n" + folder.read("resultados/" + name));
       }
     }
@@ -121,7 +113,7 @@ TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
   for (int i = 0; i < 300; ++i)
     text += std::to_string(i) + "," + ((i >= 100 && i < 200) ? "10" : "0") + "\n";
   folder.write("curta.csv", text);
-  const RunResult import = run_korvel_in(folder.root(), "importar curta.csv");
+  const RunResult import = run_korvel_in(folder.root(), "importar curta.csv --sem-graficos");
   ASSERT_EQ(0, import.status) << import.err;
   EXPECT_NE(std::string::npos, import.out.find("falta preencher: M")) << import.out;
   for (const char* name :
@@ -139,8 +131,8 @@ TEST(ImportCommand, WritesTheCaseFolderAndAsksForWhatTheDataCannotGive) {
   EXPECT_EQ(1, stop.status);
   EXPECT_NE(std::string::npos, stop.err.find("curta_caso.txt, linha 5")) << stop.err;
   // The same again with what was missing: the run completes.
-  const RunResult again =
-      run_korvel_in(folder.root(), "importar curta.csv --massa 10 --garganta 0.004 --substituir");
+  const RunResult again = run_korvel_in(
+      folder.root(), "importar curta.csv --massa 10 --garganta 0.004 --substituir --sem-graficos");
   ASSERT_EQ(0, again.status) << again.err;
   const RunResult run = run_korvel_in(folder.root());
   EXPECT_EQ(0, run.status) << run.err;
@@ -169,6 +161,14 @@ TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
   }
 }
 
+// n rows "t,F" 1 ms apart (after a header), F = 1 but at row k, where it is value.
+std::string rows(int n, const std::string& value, int k) {
+  std::string text = "t,F\n";
+  for (int i = 0; i < n; ++i)
+    text += std::to_string(i) + "e-3," + (i == k && !value.empty() ? value : "1") + "\n";
+  return text;
+}
+
 TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
   struct Case {
     const char* what;
@@ -188,19 +188,248 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
        "ERRO: dados.csv: unidade de empuxo desconhecida \"furlong\""},
       {"a non-number in the data", "t,F\n0,1\n0.001,x1\n0.002,2\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"x1\""},
+      {"a force beyond any double in N", rows(100, "1e308", 50), "importar dados.csv --unidade-empuxo kgf",
+       "ERRO: dados.csv, linha 52: o valor 1e+308 kgf nao cabe num numero depois da conversao para o SI"},
+      {"two units in a force's name", "t,thrust (kg) (N)\n0,1\n0.001,2\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 1: a coluna 2 \"thrust (kg) (N)\" tem duas unidades, kg e N (use --unidade-empuxo)"},
+      {"two units in a time's name", "time (s) [ms],F\n0,1\n1,2\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 1: a coluna 1 \"time (s) [ms]\" tem duas unidades, s e ms (use --unidade-tempo)"},
+      {"a hundred rows over 20000 s", rows(99, "", 0) + "20000,1\n", "importar dados.csv",
+       "ERRO: dados.csv: a reamostragem escreveria 2e+07 amostras a partir de 100 linhas (de 0 s a 20000 s): use --frequencia HZ"},
+      {"a value of 10 MB", "t,F\n0,1\n0.001,1" + std::string(10'000'000, 'x') + "\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 3: valor ilegivel \"1" + std::string(59, 'x') + "...\" (um valor"},
+      {"a NUL inside a number", std::string("t,F\n0,1\n0.001,1\0" "5\n", 18), "importar dados.csv",
+       "ERRO: dados.csv, linha 3: valor ilegivel \"1\\x005\" (um valor"},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CaseFolder folder = CaseFolder::bare();
     if (!c.bytes.empty()) folder.write("dados.csv", c.bytes);
-    const std::vector<std::string> before = tree(folder.root());
+    const std::vector<std::string> before = file_tree(folder.root());
     const RunResult r = run_korvel_in(folder.root(), c.args);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
-    EXPECT_EQ(before, tree(folder.root()));
+    EXPECT_GT(300u, r.err.size());
+    EXPECT_EQ(before, file_tree(folder.root()));
   }
+}
+
+// An imported folder draws its plots (graficos = 1) unless --sem-graficos; --substituir writes
+// what the options of its own command say, whatever the file said before.
+TEST(ImportCommand, ImportedFoldersPlotUnlessAskedNot) {
+  CaseFolder folder = CaseFolder::bare();
+  std::string rows = "t,F\n";
+  for (int i = 0; i < 100; ++i) rows += std::to_string(i) + "e-3," + (i > 40 ? "9" : "0") + "\n";
+  folder.write("dados.csv", rows);
+  struct Step {
+    const char* args;
+    const char* graficos;
+  };
+  const Step steps[] = {
+      {"importar dados.csv", "1 "},
+      {"importar dados.csv --substituir --sem-graficos", "0 "},
+      {"importar dados.csv --substituir", "1 "},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.args);
+    ASSERT_EQ(0, run_korvel_in(folder.root(), s.args).status);
+    EXPECT_EQ(0u, records(folder.read("entrada/dados_caso.txt"))[8].rfind(s.graficos, 0));
+  }
+}
+
+// The title reaches the plot scripts so that gnuplot's enhanced text shows it as written: each
+// of _ ^ @ & ~ { } after a backslash (gnuplot 5.4 draws 'olympus\_knsb' as olympus_knsb).
+TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
+  struct Case {
+    std::string titulo;  // "" for the one made from the file's name
+    std::string line;    // line 17 of the case file, up to its comment
+  };
+  const std::string long_title = std::string(89, 'a') + "_b";  // the pair would pass 90
+  const Case cases[] = {
+      {"", "'Ensaio importado de olympus\\_knsb.csv'"},
+      {"a^2 {x} @&~", "'a\\^2 \\{x\\} \\@\\&\\~'"},
+      {long_title, "'" + std::string(89, 'a') + "'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.titulo);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("olympus_knsb.csv", rows(300, "50", 150));
+    const std::string titulo = c.titulo.empty() ? "" : " --titulo '" + c.titulo + "'";
+    ASSERT_EQ(0, run_korvel_in(folder.root(),
+                               "importar olympus_knsb.csv --massa 10 --garganta 0.004" + titulo)
+                     .status);
+    const std::string line = records(folder.read("entrada/olympus_knsb_caso.txt"))[16];
+    EXPECT_EQ(c.line + "  titulo", line);
+  }
+  // The run writes the title into each script as it reads it.
+  CaseFolder folder = CaseFolder::bare();
+  folder.write("olympus_knsb.csv", rows(300, "50", 150));
+  ASSERT_EQ(
+      0,
+      run_korvel_in(folder.root(), "importar olympus_knsb.csv --massa 10 --garganta 0.004").status);
+  ASSERT_EQ(0, run_korvel_in(folder.root(), "--gnuplot true").status);
+  EXPECT_NE(std::string::npos, folder.read("gnu/korvel_curva_F-t2.gnu")
+                                   .find("set title 'Ensaio importado de olympus\\_knsb.csv'"));
+}
+
+// Names from the file are shown in the console's encoding, whatever the file's: UTF-8 on a UTF-8
+// console, the letters without their accents elsewhere; never a Windows-1252 byte.
+TEST(ImportCommand, NamesFromTheFileInTheConsolesEncoding) {
+  struct Case {
+    const char* what;
+    std::string names;  // the header line
+    const char* locale;
+    std::string says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"UTF-8 names, UTF-8 console", "Tempo;Press\xC3\xA3o (bar)", "C.UTF-8",
+       "colunas: 1 \"Tempo\", 2 \"Press\xC3\xA3o (bar)\""},
+      {"Windows-1252 names, UTF-8 console", "Tempo;Press\xE3o (bar)", "pt_BR.UTF-8",
+       "colunas: 1 \"Tempo\", 2 \"Press\xC3\xA3o (bar)\""},
+      {"UTF-8 names, ASCII console", "Tempo;Press\xC3\xA3o (bar)", "C",
+       "colunas: 1 \"Tempo\", 2 \"Pressao (bar)\""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("dados.csv", c.names + "\n0;1\n0,001;2\n");
+    const RunResult r = run_korvel_in(folder.root(),
+                                      "importar dados.csv --empuxo 'For\xC3\xA7"
+                                      "a'",
+                                      std::string("LC_ALL=") + c.locale + "; export LC_ALL;");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+  }
+}
+
+// A command line at fault is refused with status 2 before anything is read or written, the
+// stand files there or not.
+TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"importar a.csv --masa 1", "ERRO: opcao desconhecida --masa (quis dizer --massa?)"},
+      {"importar a.csv b.csv", "ERRO: argumento a mais: \"b.csv\""},
+      {"importar a.csv --massa", "ERRO: a opcao --massa pede um valor"},
+      {"importar nada.csv --pasta", "ERRO: a opcao --pasta pede um valor"},
+      {"--gnuplt gnuplot", "ERRO: opcao desconhecida --gnuplt (quis dizer --gnuplot?)"},
+      {"--tempo-limite-grafico x", "ERRO: valor invalido para --tempo-limite-grafico: \"x\""},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("a.csv", "t,F\n0,1\n0.001,2\n");
+    folder.write("b.csv", "t,F\n0,1\n0.001,2\n");
+    const std::vector<std::string> before = file_tree(folder.root());
+    const RunResult r = run_korvel_in(folder.root(), c.args);
+    EXPECT_EQ(2, r.status);
+    EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
+    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    EXPECT_EQ("", r.out);
+    EXPECT_EQ(before, file_tree(folder.root()));
+  }
+}
+
+// Nothing is lost or turned without a word on the console: rows passed over (an AVISO past 1 %),
+// a burn below zero (an AVISO naming --inverter), a clock far from 0 (moved to 0, the record as
+// long as its span).
+TEST(ImportCommand, WhatWasDoneToTheDataIsOnTheConsole) {
+  std::string third = "t,F\n";  // 6000 rows, every third with a semicolon
+  for (int i = 0; i < 6000; ++i)
+    third += std::to_string(i) + "e-3" + (i % 3 == 1 ? ";" : ",") + (i > 3000 ? "50" : "1") + "\n";
+  std::string few = rows(1000, "", 0);
+  few.replace(few.find("\n500e-3,1\n"), 10, "\n500e-3,\n");
+  std::string backwards = "t,F\n";
+  for (int i = 0; i < 300; ++i)
+    backwards += std::to_string(i) + "e-3," + (i >= 100 && i < 200 ? "-90" : "0.5") + "\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string says;  // a line of the console, whole
+    std::size_t record_lines;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"a third of the rows with another delimiter", third,
+       "  AVISO: linhas de dados puladas: 2000 de 6000 (incompletas, com campo vazio ou outro numero de campos: 2000; com nan: 0); a primeira na linha 3",
+       3000},  // the 4000 left, 1 and 2 ms apart, interpolated at 500 Hz over 5.999 s
+      {"one row of a thousand", few,
+       "  linhas de dados puladas: 1 de 1000 (incompletas, com campo vazio ou outro numero de campos: 1; com nan: 0); a primeira na linha 502",
+       1000},
+      {"a cell wired backwards", backwards,
+       "  AVISO: o empuxo fica negativo durante a queima (minimo -90 N): a celula de carga esta ligada ao contrario? --inverter troca o sinal",
+       300},
+      {"three rows on an absolute clock", "tempo (s),F\n168340,1\n168341,2\n168342,1\n",
+       "  3001 amostras a 1000 Hz (curva reamostrada), empuxo maximo 2 N", 3001},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write("dados.csv", c.bytes);
+    const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("\n" + c.says + "\n")) << r.out;
+    EXPECT_EQ(c.record_lines, records(folder.read("entrada/dados.txt")).size());
+  }
+  // Turned, the backwards cell gives its burn with no warning.
+  CaseFolder folder = CaseFolder::bare();
+  folder.write("dados.csv", backwards);
+  const RunResult r = run_korvel_in(folder.root(), "importar dados.csv --inverter");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("AVISO")) << r.out;
+  EXPECT_NE(std::string::npos, r.out.find("empuxo maximo 90.5 N")) << r.out;
+}
+
+// The user's own input files are kept and the import completes the set around them, so that
+// the folder runs: the case file a kept korvel_dados_geral.txt names is the one written.
+TEST(ImportCommand, TheUsersOwnInputFilesAreKeptAndTheSetCompleted) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> own;  // file under entrada/, bytes
+    std::string case_file;                                 // written under entrada/
+  };
+  const std::string param = "1.0E-6\n1.0\n100\n1000.0\n";
+  const std::string general = "'meu caso.txt'\n1\n0.01\n0.1\n0.5\n";
+  const Case cases[] = {
+      {"param.txt alone", {{"param.txt", param}}, "dados_caso.txt"},
+      {"the general file alone", {{"korvel_dados_geral.txt", general}}, "meu caso.txt"},
+      {"both", {{"param.txt", param}, {"korvel_dados_geral.txt", general}}, "meu caso.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder;
+    std::string bytes = "t,F\n";
+    for (int i = 0; i < 300; ++i)
+      bytes += std::to_string(i) + "e-3," + (i >= 100 && i < 200 ? "60" : "0") + "\n";
+    folder.write("dados.csv", bytes);
+    for (const auto& [name, text] : c.own) folder.write("entrada/" + name, text);
+    const RunResult r = run_korvel_in(
+        folder.root(), "importar dados.csv --massa 10 --garganta 0.004 --sem-graficos");
+    ASSERT_EQ(0, r.status) << r.err;
+    for (const auto& [name, text] : c.own) EXPECT_EQ(text, folder.read("entrada/" + name));
+    EXPECT_TRUE(folder.exists("entrada/" + c.case_file));
+    EXPECT_NE(std::string::npos, r.out.find("mantidos os que ja existiam")) << r.out;
+    const RunResult run = run_korvel_in(folder.root());
+    EXPECT_EQ(0, run.status) << run.err;
+  }
+  // A kept general file that names a case file outside entrada/ is refused, and nothing written.
+  CaseFolder folder;
+  folder.write("dados.csv", rows(300, "", 0));
+  folder.write("entrada/korvel_dados_geral.txt", "'../fora.txt'\n1\n0.01\n0.1\n0.5\n");
+  const std::vector<std::string> before = file_tree(folder.root());
+  const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
+  EXPECT_EQ(1, r.status);
+  EXPECT_NE(std::string::npos, r.err.find("nao e um nome de arquivo em entrada/")) << r.err;
+  EXPECT_EQ(before, file_tree(folder.root()));
 }
 
 TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
@@ -209,11 +438,11 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
   for (int i = 0; i < 70; ++i) rows += std::to_string(i) + "e-3,1\n";
   folder.write("dados.csv", rows);
   folder.write("entrada/dados.txt", "meu registro\n");
-  const std::vector<std::string> before = tree(folder.root());
+  const std::vector<std::string> before = file_tree(folder.root());
   const RunResult r = run_korvel_in(folder.root(), "importar dados.csv");
   EXPECT_EQ(1, r.status);
   EXPECT_EQ(0u, r.err.rfind("ERRO: ./entrada/dados.txt: o arquivo ja existe", 0)) << r.err;
-  EXPECT_EQ(before, tree(folder.root()));
+  EXPECT_EQ(before, file_tree(folder.root()));
   EXPECT_EQ("meu registro\n", folder.read("entrada/dados.txt"));
   EXPECT_EQ(0, run_korvel_in(folder.root(), "importar dados.csv --substituir").status);
   const std::vector<std::string> record = records(folder.read("entrada/dados.txt"));

@@ -7,8 +7,9 @@
 #include "core/errors.h"
 #include "importer/columns.h"
 #include "importer/conditioning.h"
-#include "importer/importer.h"
+#include "importer/read_stand.h"
 #include "importer/stand_table.h"
+#include "importer/units.h"
 #include "support/expect_close.h"
 
 namespace korvel {
@@ -99,12 +100,12 @@ TEST(StandFile, EmptyAndNanRowsArePassedOverAndCounted) {
   const TableColumns cols = read_columns(bytes, shape, wanted, "x.csv");
   EXPECT_EQ(std::vector<double>({0, 0.002}), cols.values[0]);
   EXPECT_EQ(std::vector<int32_t>({2, 5}), cols.line);
-  EXPECT_EQ(1, cols.not_a_number);
-  EXPECT_EQ(1, cols.blank);
-  EXPECT_EQ(1, cols.incomplete);
-  ASSERT_EQ(2u, cols.first_passed.size());
-  EXPECT_EQ(3, cols.first_passed[0].line);
-  EXPECT_EQ("0.003,", cols.first_passed[1].text);
+  EXPECT_EQ(1, cols.counts.not_a_number);
+  EXPECT_EQ(1, cols.counts.blank);
+  EXPECT_EQ(1, cols.counts.incomplete);
+  ASSERT_EQ(2u, cols.counts.first_passed.size());
+  EXPECT_EQ(3, cols.counts.first_passed[0].line);
+  EXPECT_EQ("0.003,", cols.counts.first_passed[1].text);
 }
 
 // A file of some megabytes is read in pieces on worker threads: the rows and their line
@@ -118,7 +119,7 @@ TEST(StandFile, ALargeFileReadsAsOne) {
   const int wanted[3] = {0, 1, -1};
   const TableColumns cols = read_columns(bytes, shape, wanted, "x.csv");
   ASSERT_EQ(static_cast<std::size_t>(rows - rows / 1000), cols.line.size());
-  EXPECT_EQ(400, cols.incomplete);
+  EXPECT_EQ(400, cols.counts.incomplete);
   EXPECT_EQ(rows + 1, cols.line.back());
   EXPECT_EQ(10, cols.line[7]);  // i = 8, after the passed-over line 9 (i = 7)
   EXPECT_EQ(8e-4, cols.values[0][7]);
@@ -181,6 +182,10 @@ TEST(StandFile, RefusalsNameTheLine) {
       {"one column without a rate", "-22.5\n-22.4\n", 0, "--frequencia"},
       {"a unit in the names that is none we know", "t (s),F (daN)\n0,1\n0.001,2\n", 1,
        "unidade desconhecida \"daN\" na coluna 2 (use --unidade-empuxo)"},
+      {"two units in a name", "t (s),thrust (kg) (N)\n0,1\n0.001,2\n", 1,
+       "tem duas unidades, kg e N (use --unidade-empuxo)"},
+      {"a force of 1e308 kgf", "t,F (kgf)\n0,1\n0.001,1e308\n", 3,
+       "o valor 1e+308 kgf nao cabe num numero"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -198,30 +203,30 @@ TEST(StandFile, RefusalsNameTheLine) {
 TEST(StandUnits, FactorsToSI) {
   struct Case {
     const char* unit;
-    bool (*factor)(std::string_view, double&);
+    Quantity quantity;
     double want;
   };
+  constexpr Quantity t = Quantity::time, F = Quantity::force, P = Quantity::pressure;
   // clang-format off
   const Case cases[] = {
-      {"s", time_factor, 1}, {"ms", time_factor, 1e-3}, {"us", time_factor, 1e-6},
-      {"\xC2\xB5s", time_factor, 1e-6},
-      {"N", force_factor, 1}, {"kN", force_factor, 1e3}, {"kgf", force_factor, g0},
-      {"gf", force_factor, g0 / 1000}, {"lbf", force_factor, lbf}, {"kg", force_factor, g0},
-      {"g", force_factor, g0 / 1000},
-      {"Pa", pressure_factor, 1}, {"kPa", pressure_factor, 1e3}, {"MPa", pressure_factor, 1e6},
-      {"bar", pressure_factor, 1e5}, {"psi", pressure_factor, 6894.757293168361},
-      {"atm", pressure_factor, 101325},
+      {"s", t, 1}, {"ms", t, 1e-3}, {"us", t, 1e-6}, {"\xC2\xB5s", t, 1e-6}, {"sec", t, 1},
+      {"N", F, 1}, {"kN", F, 1e3}, {"kgf", F, g0}, {"KGF", F, g0},
+      {"gf", F, g0 / 1000}, {"lbf", F, lbf}, {"lbs", F, lbf}, {"kg", F, g0},
+      {"g", F, g0 / 1000},
+      {"Pa", P, 1}, {"kPa", P, 1e3}, {"MPa", P, 1e6},
+      {"bar", P, 1e5}, {"mbar", P, 100}, {"psi", P, 6894.757293168361},
+      {"atm", P, 101325},
   };
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
-    double f = 0;
-    ASSERT_TRUE(c.factor(c.unit, f));
-    EXPECT_EQ(c.want, f);
+    const Unit* u = find_unit(c.quantity, c.unit);
+    ASSERT_NE(nullptr, u);
+    EXPECT_EQ(c.want, u->factor);
   }
-  double f;
-  EXPECT_FALSE(force_factor("furlong", f));
-  EXPECT_FALSE(time_factor("h", f));
+  EXPECT_EQ(nullptr, find_unit(F, "furlong"));
+  EXPECT_EQ(nullptr, find_unit(t, "h"));
+  EXPECT_EQ(nullptr, find_unit(P, "kgf"));  // a force unit is no pressure
 }
 
 StandSeries series(const std::vector<double>& t, const std::vector<double>& F) {
@@ -339,6 +344,42 @@ TEST(StandTare, ARecordThatStartsBurningKeepsItsZero) {
   const Tare tare = tare_record(F, 100, true, false);
   EXPECT_FALSE(tare.baseline);
   EXPECT_EQ(before, F);
+}
+
+// The pressure over the force's baseline: near 0 (absolute, before any pressure) or near 1 atm
+// it is kept; any other level is an offset of the transducer, moved so that the baseline reads
+// pa = 101325 Pa. The level is the mean over the baseline samples only.
+TEST(StandPressure, AnOffsetBaselineIsMovedToTheAmbient) {
+  struct Case {
+    const char* what;
+    double level;   // of the baseline [Pa]
+    double offset;  // expected shift [Pa]
+  };
+  const Case cases[] = {
+      {"absolute zero", 500, 0},
+      {"ambient", 101325 + 15000, 0},
+      {"a 10 psi offset", 101325 + 68947.57293168361, 68947.57293168361},
+      {"below zero", -30000, -30000 - 101325},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> P(50, c.level);
+    for (std::size_t k = 20; k < 50; ++k) P[k] = c.level + 2e6;  // the burn
+    Tare tare;
+    tare.baseline = true;
+    tare.begin = 0;
+    tare.end = 20;
+    const PressureBaseline b = shift_pressure_baseline(P, tare);
+    EXPECT_TRUE(b.measured);
+    EXPECT_EQ(c.level, b.level);
+    expect_close(c.offset, b.offset);
+    expect_close(c.level - c.offset, P[0]);
+    expect_close(c.level - c.offset + 2e6, P[30]);
+  }
+  std::vector<double> P(50, 3e5);
+  Tare none;
+  EXPECT_FALSE(shift_pressure_baseline(P, none).measured);
+  EXPECT_EQ(3e5, P[0]);
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ Outcome run_demo(const std::function<void(const DemoFolder&)>& change, const cha
   DemoFolder demo;
   change(demo);
   Outcome out;
-  out.run =
-      run_korvel_in(demo.root(), "", std::string("export KORVEL_ESPECULACAO=") + setting + "; ");
+  out.run = run_korvel_in(
+      demo.root(), "",
+      std::string("export SOURCE_DATE_EPOCH=1700000000 KORVEL_ESPECULACAO=") + setting + "; ");
   for (const auto& entry : std::filesystem::directory_iterator(demo.at("resultados"))) {
     out.results[entry.path().filename().string()] = file_bytes(entry.path());
   }

@@ -35,7 +35,8 @@ const std::string kLastMessage = " vai come\xE7" "ar a abrir os arquivos de sa\x
 const std::string kLogEnd =
     " vai come\xE7" "ar a escrita da sa\xED" "da B\r\n"
     " vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o\r\n"
-    " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n" +
+    " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n"
+    " vai come\xE7" "ar a escrita do relat\xF3" "rio HTML\r\n" +
     kPlotsLogEnd;
 // clang-format on
 
@@ -177,7 +178,7 @@ TEST(PlotsEndToEnd, WithoutAnyPlotterTheRunEndsNormallyWithOneWarning) {
   EXPECT_EQ(0, WEXITSTATUS(raw));
   const std::string warning = file_bytes(err);
   EXPECT_EQ(0u, warning.find("AVISO: os graficos nao foram desenhados (")) << warning;
-  EXPECT_NE(std::string::npos, warning.find("gnuplot: No such file or directory")) << warning;
+  EXPECT_NE(std::string::npos, warning.find("gnuplot: nao existe")) << warning;
   EXPECT_EQ(warning.size() - 1, warning.find('\n')) << warning;  // a single line
   EXPECT_EQ(10, demo.scripts());
   // clang-format off

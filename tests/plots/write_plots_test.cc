@@ -94,7 +94,7 @@ ProcessResult record(const Argv& argv, double time_limit, const std::string& fol
 
 ProcessResult fail(const Argv& argv, double time_limit, const std::string& folder) {
   note(argv, time_limit, folder, false);
-  return {false, -1, false, argv[0] + ": No such file or directory"};
+  return {false, -1, false, argv[0] + ": nao existe"};
 }
 
 ProcessResult exits_with_7(const Argv& argv, double time_limit, const std::string& folder) {
@@ -216,8 +216,7 @@ TEST_F(PlotFolder, NoPlotterGivesOneWarningAndAllScripts) {
   write_plots(run_, log_);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(10u, calls.size());  // every script is still tried
-  const std::string warning =
-      "AVISO: os graficos nao foram desenhados (gnuplot: No such file or directory)";
+  const std::string warning = "AVISO: os graficos nao foram desenhados (gnuplot: nao existe)";
   EXPECT_EQ(warning + "\n", err);
   EXPECT_EQ(kPlotMessage + " " + warning + "\r\n", log_.contents());
   for (int k = 2; k <= 11; ++k) {
@@ -299,7 +298,7 @@ TEST(StartProcess, WaitsAndGivesBackTheExitCode) {
   EXPECT_EQ(0u, missing.why.find("./no/such/program: "));
   const ProcessResult not_on_path = start_process({"no-such-program-korvel", "x"}, 300);
   EXPECT_FALSE(not_on_path.started);
-  EXPECT_EQ("no-such-program-korvel: No such file or directory", not_on_path.why);
+  EXPECT_EQ("no-such-program-korvel: nao existe", not_on_path.why);
 }
 
 // A child that outlives the limit is ended with the processes it started. The signal takes a

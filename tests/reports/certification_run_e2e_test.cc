@@ -211,13 +211,15 @@ TEST(CertificationRun, TrapezoidReport) {
   std::string bytes;
   for (const std::string& line : want) bytes += line + "\r\n";
   EXPECT_EQ(bytes, r.folder.read("resultados/teste_certificacao.txt"));
-  // Each file has its message in the run log, after the table's and before the last one.
+  // Each file has its message in the run log, after the table's and before the last one; the
+  // HTML report's comes after them.
   const std::string log = r.folder.read("resultados/teste_saida_H.txt");
   // clang-format off
   EXPECT_NE(std::string::npos,
             log.find(" vai come\xE7" "ar a escrita da sa\xED" "da B\r\n"
                      " vai come\xE7" "ar a escrita da sa\xED" "da de certifica\xE7\xE3" "o\r\n"
                      " vai come\xE7" "ar a escrita do arquivo do motor para simuladores (.eng)\r\n"
+                     " vai come\xE7" "ar a escrita do relat\xF3" "rio HTML\r\n"
                      " vai come\xE7" "ar a abrir os arquivos de sa\xED" "da\r\n"));
   // clang-format on
 }

@@ -25,7 +25,8 @@ std::string file_bytes(const fs::path& path) {
 }
 
 // Runs the case and compares: console.txt with the standard output, every other expected file
-// with the file of the same name in resultados/, which must hold nothing else.
+// with the file of the same name in resultados/, which must hold nothing else but the HTML
+// report (its own tests check what it holds).
 void expect_case_output(const std::string& name) {
   const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests" / "cases" / name;
   CaseFolder folder;
@@ -45,6 +46,12 @@ void expect_case_output(const std::string& name) {
       continue;
     }
     want_files.insert(file);
+    const std::string log_ending = "_saida_H.txt";
+    if (file.size() > log_ending.size() && file.ends_with(log_ending)) {
+      const std::string html = file.substr(0, file.size() - log_ending.size()) + "_relatorio.html";
+      want_files.insert(html);
+      EXPECT_TRUE(folder.read("resultados/" + html).starts_with("<!DOCTYPE html>"));
+    }
     const std::string got = folder.read("resultados/" + file);
     const std::vector<std::string> w = records(want);
     const std::vector<std::string> g = records(got);
@@ -90,6 +97,15 @@ TEST(WholeRun, RecordThatStartsBurningWithPressure) { expect_case_output("openmo
 // The automatic window: its table of rounds on the console and in the log, the zero runs filled,
 // the impulse listing of the window it found.
 TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
+
+// The uncertainty file with a stated scale: the budget of every figure (noise correlated from
+// sample to sample, zero, scale, resolution, clock, mass), its log message, and an impulse whose
+// U reaches across the bound of 40 N.s, so the class is E/F.
+TEST(WholeRun, UncertaintyBudgetWithAStatedScale) { expect_case_output("uncertainty_scale"); }
+
+// The uncertainty file naming a calibration of degree 2 with load uncertainties: its fit and
+// loads in place of the scale, through the readings of each force; a certain class.
+TEST(WholeRun, UncertaintyBudgetWithACalibration) { expect_case_output("uncertainty_calibrated"); }
 
 }  // namespace
 

@@ -129,6 +129,31 @@ std::vector<Row> rows() {
       {"disk full",
        [](Case& c) { fs::create_symlink("/dev/full", c.root() / "resultados/demo_saida_B.txt"); },
        1, "./resultados/demo_saida_B.txt: nao foi possivel escrever o arquivo (disco cheio)"});
+  // The optional uncertainty file and the calibration it names fail before anything is written.
+  const std::string budget = "0.3\n0.5\n0.1\n0.02\n0.01\n50\n0.5\n0.5\n'celula.cal'\n";
+  const std::string cal =
+      "versao = 1\ngrau = 1\ncoeficientes = 0 1\npontos = 3\nleitura_minima = 0\n"
+      "leitura_maxima = 10\ncarga_minima = 0\ncarga_maxima = 10\ndesvio_residual = 0.01\n"
+      "graus_de_liberdade = 1\nlimite_inferior = 0.024\ncentro = 5\nescala = 5\n"
+      "coeficientes_centrados = 5 5\ncovariancia_centrada = 1e-4 0 0 1e-4\n";
+  auto with_budget = [](const std::string& b, const std::string& c) {
+    return [b, c](Case& k) {
+      k.put("korvel_incerteza.txt", b);
+      if (!c.empty()) k.put("celula.cal", c);
+    };
+  };
+  r.push_back({"uncertainty file with a negative noise", with_budget("-" + budget, cal), 1,
+               "./entrada/korvel_incerteza.txt, linha 1: o desvio padrao do ruido nao pode ser "
+               "negativo"});
+  r.push_back({"uncertainty file cut short", with_budget("0.3\n0.5\n0.1\n", cal), 1,
+               "./entrada/korvel_incerteza.txt, linha 4: o arquivo terminou antes"});
+  r.push_back({"uncertainty file naming a missing calibration", with_budget(budget, ""), 1,
+               "./entrada/celula.cal: arquivo inexistente"});
+  r.push_back({"calibration of another version",
+               with_budget(budget, "versao = 2\n" + cal.substr(11)), 1,
+               "./entrada/celula.cal, linha 1: versao 2 do arquivo de calibracao"});
+  r.push_back({"calibration that does not parse", with_budget(budget, cal + "grau: 2\n"), 1,
+               "./entrada/celula.cal, linha 16: valor ilegivel \"grau: 2\""});
   if (geteuid() != 0) {  // root writes into a read-only folder all the same
     r.push_back(
         {"read-only resultados",

@@ -40,6 +40,26 @@ TEST(FinishedLine, FiguresToFiveDigitsAndTheReportsFolder) {
   }
 }
 
+// With a budget, the expanded uncertainty to two digits and the class of Itc - U to Itc + U.
+TEST(FinishedLine, TheImpulseWithItsUncertainty) {
+  const struct {
+    double U;
+    const char* classe;
+    const char* shown;
+  } cases[] = {{4.16688, "K", "1281.3 +- 4.2 N.s (k = 2, classe K)"},
+               {0.041896, "J/K", "1281.3 +- 0.042 N.s (k = 2, classe J/K)"}};
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.classe);
+    korvel::Run run = certified_run();
+    run.unc.present = true;
+    run.unc.Itc.U = k.U;
+    run.unc.classe = k.classe;
+    EXPECT_EQ(std::string("Motor 1281K360: impulso total ") + k.shown +
+                  ", empuxo maximo 420.52 N, tempo de queima 3.0485 s; relatorios em resultados/",
+              finished_line(run, ""));
+  }
+}
+
 // A record without a burn: no class, no designation, the figures NaN but the peak.
 TEST(FinishedLine, NoBurn) {
   korvel::Run run;

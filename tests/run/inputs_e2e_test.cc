@@ -63,7 +63,7 @@ TEST(InputsEndToEnd, HelpAndVersion) {
   EXPECT_EQ(0u, version.out.find("korvel "));
   RunResult missing = run_korvel_in(d.root(), "nao-existe");
   EXPECT_EQ(1, missing.status);
-  EXPECT_NE(std::string::npos, missing.err.find("nao-existe"));
+  EXPECT_EQ("ERRO: pasta nao-existe: nao existe\n", missing.err);
 }
 
 std::string replace_line(std::string text, int line, const std::string& by) {

@@ -18,10 +18,11 @@ constexpr const char* kOtherPath =
     "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA; export GLIBC_TUNABLES;";
 
 // Every file a run leaves in the folder's resultados/, by name; setup runs in the shell before
-// korvel. The folder's resultados/ is emptied first.
+// korvel. The folder's resultados/ is emptied first. The HTML report shows the date given.
 std::map<std::string, std::string> outputs(const CaseFolder& folder, const std::string& setup) {
   folder.clear("resultados");
-  const RunResult r = run_korvel_in(folder.root(), "", setup);
+  const RunResult r = run_korvel_in(
+      folder.root(), "", "SOURCE_DATE_EPOCH=1700000000; export SOURCE_DATE_EPOCH; " + setup);
   EXPECT_EQ(0, r.status) << r.err;
   std::map<std::string, std::string> files;
   for (const auto& e : fs::directory_iterator(folder.at("resultados"))) {
@@ -57,7 +58,7 @@ TEST(SameBytes, WhicheverPowTheCLibraryTakes) {
     const CaseFolder folder = c.make();
     const std::map<std::string, std::string> plain = outputs(folder, "");
     const std::map<std::string, std::string> other = outputs(folder, kOtherPath);
-    ASSERT_EQ(6u, plain.size());
+    ASSERT_EQ(8u, plain.size());
     ASSERT_EQ(plain.size(), other.size());
     for (const auto& [name, bytes] : plain) {
       SCOPED_TRACE(name);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -54,8 +55,14 @@ std::map<std::string, std::string> demo_run(int32_t min_samples, int64_t chunk_r
 }
 
 TEST(ThreadFallback, ThreadsThatCannotStartLeaveTheSameBytes) {
+  // The same date in every HTML report.
+#ifdef _WIN32
+  _putenv_s("SOURCE_DATE_EPOCH", "1700000000");
+#else
+  setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
+#endif
   const std::map<std::string, std::string> plain = demo_run(1 << 30, 1 << 30, -1);
-  ASSERT_EQ(6u, plain.size());
+  ASSERT_EQ(8u, plain.size());
   struct Case {
     const char* what;
     int threads;

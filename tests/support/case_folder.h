@@ -12,6 +12,9 @@ namespace korvel {
 
 std::string file_bytes(const std::filesystem::path& p);
 void write_file(const std::filesystem::path& p, const std::string& bytes);
+// Every file and folder under root by its name relative to root, '/'-separated, a folder's name
+// ended with '/', sorted; empty when root does not exist.
+std::vector<std::string> file_tree(const std::filesystem::path& root);
 // Copies a folder tree (the files keep their bytes).
 void copy_tree(const std::filesystem::path& from, const std::filesystem::path& to);
 

@@ -1,0 +1,188 @@
+#include "burnrate/burn_rate_command.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <list>
+#include <new>
+
+#include "burnrate/burn_rate.h"
+#include "burnrate/burn_rate_plot.h"
+#include "burnrate/burn_rate_report.h"
+#include "core/errors.h"
+#include "text/number_format.h"
+
+namespace korvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void say(const std::string& text) { std::printf("%s\n", text.c_str()); }
+
+void warn(const std::string& text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string shown(double x, int digits) { return plain_number(x, digits); }
+
+std::string law_line(const std::string& method, const LawFit& f) {
+  return "  " + method + ": a = " + shown(f.a, 4) + " mm/s, n = " + shown(f.n, 4) +
+         " (P em MPa), de " + shown(f.p_min / 1e6, 4) + " a " + shown(f.p_max / 1e6, 4) + " MPa, " +
+         std::to_string(f.points) + " pontos, r2 = " + shown(f.r2, 4);
+}
+
+// One folder: its law, or the line that says why there is none.
+struct Outcome {
+  std::string folder;
+  bool done = false;
+  FiringResult result;
+};
+
+// Reduces the firing of the working folder and writes its files; returns the failure's
+// message, or "" when the law was written.
+std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOptions& plotter) {
+  try {
+    o.result = reduce_firing();
+    write_firing_files(o.result);
+  } catch (const FileError& e) {
+    return e.what();
+  } catch (const CaseError& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return "ERRO: memoria insuficiente";
+  } catch (const std::exception& e) {
+    return std::string("ERRO: falha inesperada (") + e.what() + ")";
+  }
+  const FiringResult& r = o.result;
+  say("korvel taxa: " + o.folder +
+      ": lei de queima em resultados/ (_taxa.txt, _taxa.csv, _taxa_lei.csv, propelente.yaml)");
+  say(law_line("metodo de c*", r.cstar.fit));
+  say("  fecho da alma " + shown(r.cstar.closure, 5) + " %, c* = " + shown(r.cstar.cstar, 4) +
+      " m/s; metodo da media: rmed = " + shown(1000 * r.average.rmed, 4) +
+      " mm/s a Pmed = " + shown(r.average.Pmed / 1e6, 4) + " MPa");
+  if (closure_off(r.cstar)) {
+    warn(prefix + "AVISO: o fecho da alma e de " + shown(r.cstar.closure, 4) +
+         " %, mais de 20 % longe de 100 %: verifique a massa de propelente M e as dimensoes do "
+         "grao");
+  }
+  const std::string plot = draw_firing_plot(r, plotter);
+  if (!plot.empty()) warn(prefix + plot);
+  return "";
+}
+
+void reduce_folder(Outcome& o, bool several, const PlotterOptions& plotter) {
+  const std::string prefix = several ? "pasta " + o.folder + ": " : "";
+  std::error_code ec;
+  const fs::path back = fs::current_path(ec);
+  if (ec || (fs::current_path(o.folder, ec), ec)) {
+    warn("ERRO: pasta " + o.folder + ": " + ec.message());
+    return;
+  }
+  const std::string failure = reduce_here(o, prefix, plotter);
+  fs::current_path(back, ec);
+  if (ec) throw CaseError("ERRO: nao foi possivel voltar a pasta " + back.string());
+  o.done = failure.empty();
+  if (!o.done) warn(prefix + failure);
+}
+
+// The law of the firings that gave one, with its files; false when they cannot be written.
+bool combine(const std::list<Outcome>& outcomes, const std::string& saida,
+             const PlotterOptions& plotter) {
+  std::vector<NamedFiring> firings;
+  std::vector<const FiringResult*> results;
+  std::vector<std::string> failed;
+  for (const Outcome& o : outcomes) {
+    if (o.done) {
+      firings.push_back({o.folder, &o.result});
+      results.push_back(&o.result);
+    } else {
+      failed.push_back(o.folder);
+    }
+  }
+  if (firings.size() < 2) {
+    warn(
+        "AVISO: menos de dois ensaios deram a lei: taxa.txt, taxa_lei.csv e propelente.yaml "
+        "nao foram escritos");
+    return true;
+  }
+  const CombinedLaw law = combine_firings(results);
+  try {
+    write_combined_files(firings, law, failed, saida);
+  } catch (const FileError& e) {
+    warn(e.what());
+    return false;
+  }
+  say("korvel taxa: " + std::to_string(firings.size()) + " ensaios: " + path_in(saida, "taxa.txt") +
+      ", " + path_in(saida, "taxa_lei.csv") + ", " + path_in(saida, "propelente.yaml"));
+  say(law_line("metodo de c* (pontos estaveis reunidos)", law.pooled));
+  say(law_line("metodo da media", law.average));
+  const std::string plot = draw_combined_plot(firings, law, saida, plotter);
+  if (!plot.empty()) warn(plot);
+  return true;
+}
+
+}  // namespace
+
+void define_burn_rate_command(CLI::App& app, BurnRateLine& line) {
+  line.command = app.add_subcommand(
+      "taxa", "lei de queima r = a P^n do propelente a partir da pressao medida e do grao");
+  CLI::App* cmd = line.command;
+  cmd->option_defaults()->group("Opcoes");
+  cmd->set_help_flag("-h,--help", "mostra este texto");
+  cmd->footer(
+      "Cada PASTA precisa da pressao medida (terceiro numero de cada linha do registro, Pa\n"
+      "absoluta) e do arquivo do grao entrada/korvel_grao.txt. Escreve em resultados/\n"
+      "<caso>_taxa.txt, <caso>_taxa.csv, <caso>_taxa_lei.csv, propelente.yaml e <caso>_taxa.png;\n"
+      "com varias pastas, tambem taxa.txt, taxa_lei.csv, propelente.yaml e taxa.png na pasta\n"
+      "atual ou em --saida.\n");
+  cmd->add_option("PASTA", line.folders, "pastas dos ensaios")->required()->type_name("");
+  cmd->add_option("--saida", line.saida,
+                  "pasta de taxa.txt, taxa_lei.csv e propelente.yaml (padrao: a atual)")
+      ->type_name("PASTA");
+}
+
+int run_burn_rate_command(const BurnRateLine& line, const PlotterOptions& plotter_given) {
+  std::error_code ec;
+  if (!line.saida.empty() && !fs::is_directory(line.saida, ec)) {
+    warn("ERRO: pasta de saida " + line.saida + ": nao existe");
+    return 1;
+  }
+  // A plotter named by a relative path is found from the folder the command was started in.
+  PlotterOptions plotter = plotter_given;
+  if (plotter.program.find('/') != std::string::npos && plotter.program[0] != '/') {
+    const fs::path absolute = fs::absolute(plotter.program, ec);
+    if (!ec) plotter.program = absolute.string();
+  }
+  const bool several = line.folders.size() > 1;
+  std::list<Outcome> outcomes;  // stable addresses for the combined law
+  bool all = true;
+  try {
+    for (const std::string& folder : line.folders) {
+      outcomes.emplace_back();
+      outcomes.back().folder = folder;
+      reduce_folder(outcomes.back(), several, plotter);
+      all = all && outcomes.back().done;
+    }
+  } catch (const CaseError& e) {
+    warn(e.what());
+    return 1;
+  }
+  if (!several) return all ? 0 : 1;
+  all = combine(outcomes, line.saida, plotter) && all;
+  std::size_t done = 0;
+  std::string failed;
+  for (const Outcome& o : outcomes) {
+    if (o.done) {
+      ++done;
+    } else {
+      failed += (failed.empty() ? "" : ", ") + o.folder;
+    }
+  }
+  say("Taxa: " + std::to_string(done) + " de " + std::to_string(outcomes.size()) +
+      " pastas completas" + (failed.empty() ? "" : "; falhou: " + failed));
+  return all ? 0 : 1;
+}
+
+}  // namespace korvel

@@ -1,0 +1,67 @@
+#include "burnrate/law_fit.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "numeric/correctly_rounded.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr double kLn10 = 2.302585092994046;  // ln(10), the double nearest
+
+}  // namespace
+
+double a_in_si(double a_mm, double n) { return a_mm * 1e-3 / cr_pow(1e6, n); }
+
+double law_rate(const LawFit& fit, double P) { return fit.a * cr_pow(P / 1e6, fit.n); }
+
+LawFit fit_law(std::span<const double> P, std::span<const double> r) {
+  LawFit f;
+  const std::size_t count = P.size();
+  f.points = static_cast<int32_t>(count);
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  f.a = f.n = f.a_SI = f.u_a = f.u_n = f.r2 = f.p_min = f.p_max = nan;
+  if (count == 0) return f;
+  std::vector<double> x(count), y(count);
+  f.p_min = f.p_max = P[0];
+  double sx = 0, sy = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    x[k] = cr_log10(P[k]) - 6;
+    y[k] = cr_log10(r[k]) + 3;
+    sx += x[k];
+    sy += y[k];
+    f.p_min = std::fmin(f.p_min, P[k]);
+    f.p_max = std::fmax(f.p_max, P[k]);
+  }
+  const double N = static_cast<double>(count);
+  const double xm = sx / N, ym = sy / N;
+  double Sxx = 0, Sxy = 0, Syy = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double dx = x[k] - xm, dy = y[k] - ym;
+    Sxx += dx * dx;
+    Sxy += dx * dy;
+    Syy += dy * dy;
+  }
+  if (count < 2 || !(Sxx > 0)) return f;
+  f.n = Sxy / Sxx;
+  const double b = ym - f.n * xm;
+  double SSE = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double e = y[k] - (b + f.n * x[k]);
+    SSE += e * e;
+  }
+  f.a = cr_pow(10, b);
+  f.a_SI = a_in_si(f.a, f.n);
+  f.r2 = 1 - SSE / Syy;
+  if (count > 2) {
+    const double s2 = SSE / (N - 2);
+    f.u_n = std::sqrt(s2 / Sxx);
+    f.u_a = f.a * kLn10 * std::sqrt(s2 * (1 / N + xm * xm / Sxx));
+  }
+  return f;
+}
+
+}  // namespace korvel

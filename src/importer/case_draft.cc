@@ -1,0 +1,102 @@
+#include "importer/case_draft.h"
+
+#include <filesystem>
+
+#include "core/file_set.h"
+#include "core/platform.h"
+#include "input/input_writer.h"
+#include "input/read_inputs.h"
+
+namespace korvel {
+
+namespace {
+
+ParameterValues parameters() { return {{"1.0E-6"}, {"1.0"}, {"100"}, {"1000.0"}}; }
+
+GeneralDataValues general_data(const ImportTargets& t, const Conditioned& c) {
+  GeneralDataValues g;
+  g.arquivo_caso = {input_text(t.name + "_caso.txt", kTextLength)};
+  g.automatico = {"1"};
+  g.tolIt = {"0.01"};
+  g.tqmin = {"0.1"};
+  g.Fzero = {input_real(c.tare.Fzero, 6), ", sugerida pelo ruido"};
+  return g;
+}
+
+std::string title_of(const ImportOptions& o, const StandRead& read) {
+  if (!o.titulo.empty()) return o.titulo;
+  if (!read.title.empty()) return read.title;
+  return "Ensaio importado de " + path_name(fs_path(o.file).filename());
+}
+
+// The title as gnuplot's enhanced text shows it as written: each of _ ^ @ & ~ { } (a subscript,
+// a superscript, ...) after a backslash, in the plot scripts, whose single-quoted strings pass the
+// backslash on. At most length characters, never cutting a pair.
+std::string plot_safe(const std::string& title, std::size_t length) {
+  std::string out;
+  for (char c : title) {
+    const bool special = std::string_view("_^@&~{}").find(c) != std::string_view::npos;
+    if (out.size() + (special ? 2 : 1) > length) break;
+    if (special) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
+                       const Conditioned& c, std::vector<std::string>& to_fill) {
+  const char* fill = ": preencha com o valor medido";
+  const char* seed = ", semente da definicao automatica";
+  const double dt = 1.0 / c.r.w;
+  const std::optional<double> M = o.M ? o.M : read.M;
+  CaseValues v;
+  v.original = {input_text(t.name + ".txt", kRecordNameLength)};
+  v.ti = {input_real(static_cast<double>(c.tare.i_rise) * dt, 9), seed};
+  v.tf = {input_real(static_cast<double>(c.tare.i_fall) * dt, 9), seed};
+  v.Fcor = {"0.0", ", substituido pela definicao automatica"};
+  v.M = M ? InputValue{input_real(*M, 15)} : InputValue{"PREENCHA_M_kg", fill};
+  v.w = {input_integer(c.r.w)};
+  v.nmax = {input_integer(static_cast<int64_t>(c.r.F.size()) + 1)};
+  v.torig = {"0"};
+  v.graficos = {o.no_plots ? "0" : "1"};
+  v.reservado = {"0"};
+  v.Dg = o.Dg ? InputValue{input_real(*o.Dg, 15)} : InputValue{"PREENCHA_Dg_m", fill};
+  v.pa = {"101325.0"};
+  v.expansao = {input_integer(o.expansao ? *o.expansao : o.De ? 2 : 1)};
+  v.De = {input_real(o.De.value_or(0.0), 15)};
+  v.propellant = {input_integer(o.propellant.value_or(0))};
+  v.caso = {input_text(t.name, kTextLength)};
+  v.titulo = {input_text(plot_safe(title_of(o, read), kTextLength), kTextLength)};
+  if (!M) to_fill.push_back("M (linha 5 de " + t.case_file + ")");
+  if (!o.Dg) to_fill.push_back("Dg (linha 11 de " + t.case_file + ")");
+  return v;
+}
+
+}  // namespace
+
+CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
+                     const Conditioned& c) {
+  CaseDraft d;
+  d.files.push_back(
+      {t.record, {}, [&c](Output& out) { write_load_cell_record(out, c.r.w, c.r.F, c.r.P); }});
+  if (t.write_parameters) d.files.push_back({t.parameters, parameter_file(parameters())});
+  if (t.write_general) d.files.push_back({t.general, general_data_file(general_data(t, c))});
+  if (t.write_case)
+    d.files.push_back({t.case_file, case_file(case_values(o, t, read, c, d.to_fill))});
+  return d;
+}
+
+void write_case_folder(const ImportTargets& t, const CaseDraft& d) {
+  FileSet set;
+  for (const char* sub : {"/entrada", "/resultados", "/gnu"}) set.make_folder(t.folder + sub);
+  for (const DraftFile& f : d.files) {
+    Output& out = set.add(f.path);
+    if (f.write)
+      f.write(out);
+    else
+      out.write_block(f.bytes);
+  }
+  set.commit();
+}
+
+}  // namespace korvel

@@ -1,0 +1,255 @@
+#include "importer/import_report.h"
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "core/message_text.h"
+#include "core/phrase.h"
+#include "text/number_format.h"
+
+namespace korvel {
+
+namespace {
+
+// Every line of the report, whole, "{}" where a value goes (Windows-1252).
+// clang-format off
+constexpr struct {
+  const char* title = "korvel importar: relat\xF3" "rio da importa\xE7\xE3" "o";
+  const char* source = "arquivo de origem = {}";
+  const char* size = "tamanho = {} bytes; forma = {}";
+  const char* form_table = "texto delimitado";
+  const char* form_eng = "curva RASP .eng";
+  const char* form_dat = "registro .DAT de bancada de certifica\xE7\xE3" "o";
+  const char* delimiter = "delimitador = {}; v\xED" "rgula decimal = {}";
+  const char* comma = "v\xED" "rgula";
+  const char* semicolon = "ponto e v\xED" "rgula";
+  const char* tab = "tabula\xE7\xE3" "o";
+  const char* blanks = "brancos";
+  const char* one_column = "nenhum (uma coluna)";
+  const char* yes = "sim";
+  const char* no = "n\xE3" "o";
+  const char* header_with_names = "linhas de cabe\xE7" "alho antes dos dados = {}; nomes das colunas na linha {}";
+  const char* header_without_names = "linhas de cabe\xE7" "alho antes dos dados = {}; sem linha de nomes";
+  const char* quoted_line = "  linha {}: {}";
+  const char* rows_read = "linhas de dados lidas = {}; usadas = {}";
+  const char* rows_passed = "linhas puladas: em branco = {}; incompletas (campo vazio ou outro n\xFA" "mero de campos) = {}; com nan = {}";
+  const char* column = "coluna {}";
+  const char* named_column = "coluna {} {}";
+  const char* time_column = "tempo = {}: unidade {} (do nome da coluna ou da op\xE7\xE3" "o), fator {} s";
+  const char* time_column_deduced = "tempo = {}: unidade {} (deduzida dos valores), fator {} s";
+  const char* time_from_rate = "tempo: sem coluna, amostras a {} Hz (--frequencia)";
+  const char* force_column = "empuxo = {}: unidade {}, fator {} N";
+  const char* pressure_column = "press\xE3" "o = {}: unidade {}, fator {} Pa, absoluta";
+  const char* gauge_pressure_column = "press\xE3" "o = {}: unidade {}, fator {} Pa, relativa: somada pa = 101325 Pa";
+  const char* eng_header = "cabe\xE7" "alho na linha {}: {}, massa de propelente {} kg, fabricante {}";
+  const char* eng_lines = "linhas de coment\xE1" "rio ou em branco puladas = {}; pontos da curva = {}";
+  const char* dat_header = "linhas de cabe\xE7" "alho = {}; uma for\xE7" "a em N por linha; {} pontos por segundo (do cabe\xE7" "alho)";
+  const char* dat_header_given = "linhas de cabe\xE7" "alho = {}; uma for\xE7" "a em N por linha; {} pontos por segundo (--frequencia)";
+  const char* pressure_file = "press\xE3" "o do arquivo {}, interpolada nos tempos do registro";
+  const char* samples = "amostras lidas = {}; tempos repetidos (substitu\xED" "dos pela m\xE9" "dia) = {}";
+  const char* samples_sorted = "amostras lidas = {}; tempos repetidos (substitu\xED" "dos pela m\xE9" "dia) = {}; reordenadas (--ordenar) = {}";
+  const char* first_time = "tempo inicial do arquivo = {} s (passa a ser t = 0)";
+  const char* steps = "passo mediano = {} s; frequ\xEA" "ncia achada = {} Hz; passos uniformes (1 %) = {}";
+  const char* gaps = "lacunas (passo maior que o dobro do mediano) = {}";
+  const char* gaps_longest = "lacunas (passo maior que o dobro do mediano) = {}; a maior = {} s";
+  const char* written = "frequ\xEA" "ncia escrita = w = {} Hz; amostras {}; pontos escritos = {}";
+  const char* written_curve = "interpoladas da curva publicada, com margens de 0.5 s sem empuxo";
+  const char* written_kept = "mantidas como est\xE3" "o";
+  const char* written_grid = "interpoladas linearmente na grade fixa";
+  const char* no_tare_curve = "tara: nenhuma (curva publicada, zero fora da queima)";
+  const char* burning_at_start = "tara: nenhuma; o registro come\xE7" "a j\xE1" " queimando (sem linha de base), o zero do arquivo foi mantido";
+  const char* no_burn = "tara: nenhuma; o empuxo n\xE3" "o sobe claramente acima do n\xED" "vel do in\xED" "cio, o zero do arquivo foi mantido";
+  const char* not_quiet = "tara: nenhuma; o in\xED" "cio do registro n\xE3" "o \xE9" " quieto (a reta ajustada a ele varia {} N), o zero do arquivo foi mantido";
+  const char* start_level = "n\xED" "vel no in\xED" "cio do registro (mediana) = {} N";
+  const char* stepped = "n\xED" "vel antes da linha de base = {} N (de t = 0 s a t = {} s); a tara \xE9" " o n\xED" "vel de logo antes da queima";
+  const char* spikes = "amostras isoladas fora da linha de base (deixadas fora da tara e do ru\xED" "do) = {}";
+  const char* spike = "  t = {} s: {} N";
+  const char* baseline = "linha de base = de t = {} s a t = {} s ({} amostras), m\xE9" "dia = {} N";
+  const char* tared = "tara = {} N subtra\xED" "dos";
+  const char* not_tared = "tara: n\xE3" "o aplicada (--sem-tara), o zero do arquivo foi mantido";
+  const char* after = "trecho quieto depois da queima = de t = {} s a t = {} s, m\xE9" "dia = {} N";
+  const char* no_after = "trecho quieto depois da queima: nenhum";
+  const char* drift = "deriva removida = {} N/s";
+  const char* drift_without_after = "deriva: n\xE3" "o removida (sem trecho quieto depois da queima)";
+  const char* drift_not_asked = "deriva: n\xE3" "o removida (--deriva a remove)";
+  const char* noise = "ru\xED" "do da linha de base: desvio padr\xE3" "o = {} N; pico a pico = {} N";
+  const char* pressure_baseline = "press\xE3" "o na linha de base = {} Pa";
+  const char* pressure_shifted = "press\xE3" "o na linha de base = {} Pa; desvio de {} Pa subtra\xED" "do (a linha de base passa a pa = 101325 Pa)";
+  const char* negative_burn = "o empuxo fica negativo durante a queima (m\xED" "nimo = {} N): a c\xE9" "lula de carga est\xE1" " ligada ao contr\xE1" "rio? --inverter troca o sinal";
+  const char* inverted = "sinal do empuxo trocado (--inverter)";
+  const char* peak = "empuxo m\xE1" "ximo = {} N; acima de 5 % do m\xE1" "ximo de t = {} s a t = {} s";
+  const char* clipped = "valor repetido no topo (satura\xE7\xE3" "o?) = {} amostras de {} N";
+  const char* not_clipped = "valor repetido no topo: nenhum";
+  const char* Fzero_noise = "Fzero sugerido = {} N (4 desvios padr\xE3" "o do ru\xED" "do)";
+  const char* Fzero_peak = "Fzero sugerido = {} N (0.5 % do empuxo m\xE1" "ximo, sem ru\xED" "do medido)";
+  const char* record = "registro = entrada/{}.txt (t F por linha; s, N)";
+  const char* record_pressure = "registro = entrada/{}.txt (t F P por linha; s, N, Pa absoluta)";
+} kSay;
+// clang-format on
+
+constexpr std::size_t kSpikesShown = 5;  // spikes of the baseline told one by one
+
+std::string num(double x, int digits = 6) { return report_number(x, digits); }
+std::string count(std::size_t n) { return std::to_string(n); }
+std::string count(long n) { return std::to_string(n); }
+const char* yes_no(bool b) { return b ? kSay.yes : kSay.no; }
+
+const char* delimiter_name(char d) {
+  switch (d) {
+    case ',':
+      return kSay.comma;
+    case ';':
+      return kSay.semicolon;
+    case '\t':
+      return kSay.tab;
+    case ' ':
+      return kSay.blanks;
+    default:
+      return kSay.one_column;
+  }
+}
+
+std::string column_label(const ColumnRead& c) {
+  const std::string number = count(static_cast<long>(c.column + 1));
+  return c.named ? say(kSay.named_column, {number, quote(c.name, Shown::report)})
+                 : say(kSay.column, {number});
+}
+
+class Lines {
+ public:
+  void add(std::string line) { text_ += line + "\r\n"; }
+  std::string text() && { return std::move(text_); }
+
+ private:
+  std::string text_;
+};
+
+void table_lines(const StandRead& read, const ImportOptions& o, Lines& out) {
+  const TableRead& t = read.table;
+  const TableShape& shape = t.shape;
+  out.add(say(kSay.delimiter, {delimiter_name(shape.delimiter), yes_no(shape.decimal_comma)}));
+  out.add(shape.names_line > 0
+              ? say(kSay.header_with_names, {count(shape.header_lines), count(shape.names_line)})
+              : say(kSay.header_without_names, {count(shape.header_lines)}));
+  for (const TableShape::Header& h : shape.first_header)
+    out.add(say(kSay.quoted_line, {count(h.line), quote(h.text, Shown::report)}));
+  out.add(say(kSay.rows_read, {count(t.counts.rows_read), count(t.rows_used)}));
+  out.add(say(kSay.rows_passed,
+              {count(t.counts.blank), count(t.counts.incomplete), count(t.counts.not_a_number)}));
+  for (const RowCounts::Passed& p : t.counts.first_passed)
+    out.add(say(kSay.quoted_line, {count(p.line), quote(p.text, Shown::report)}));
+  if (t.time.column >= 0)
+    out.add(say(t.time.unit_deduced ? kSay.time_column_deduced : kSay.time_column,
+                {column_label(t.time), t.time.unit, num(t.time.factor, 9)}));
+  else
+    out.add(say(kSay.time_from_rate, {count(static_cast<long>(o.frequency))}));
+  out.add(say(kSay.force_column, {column_label(t.force), t.force.unit, num(t.force.factor, 14)}));
+  if (t.pressure.column >= 0)
+    out.add(say(t.pressure.gauge ? kSay.gauge_pressure_column : kSay.pressure_column,
+                {column_label(t.pressure), t.pressure.unit, num(t.pressure.factor, 14)}));
+}
+
+void reading_lines(const ImportOptions& o, const StandRead& read, Lines& out) {
+  out.add(kSay.title);
+  out.add("");
+  out.add(say(kSay.source, {o.file}));
+  switch (read.form) {
+    case StandRead::Form::table:
+      out.add(say(kSay.size, {count(read.size), kSay.form_table}));
+      table_lines(read, o, out);
+      break;
+    case StandRead::Form::eng:
+      out.add(say(kSay.size, {count(read.size), kSay.form_eng}));
+      out.add(say(kSay.eng_header,
+                  {count(read.eng.header_line), read.eng.name, num(read.eng.M), read.eng.maker}));
+      out.add(say(kSay.eng_lines, {count(read.eng.comment_lines), count(read.eng.knots)}));
+      break;
+    case StandRead::Form::dat:
+      out.add(say(kSay.size, {count(read.size), kSay.form_dat}));
+      out.add(say(read.dat.rate_given ? kSay.dat_header_given : kSay.dat_header,
+                  {count(read.dat.header_lines), count(static_cast<long>(read.dat.rate))}));
+      break;
+  }
+  if (!o.pressure_file.empty()) out.add(say(kSay.pressure_file, {o.pressure_file}));
+  if (o.invert) out.add(kSay.inverted);
+  out.add("");
+}
+
+void rate_lines(const Conditioned& c, Lines& out) {
+  const FixedRate& r = c.r;
+  out.add(r.sorted > 0
+              ? say(kSay.samples_sorted, {count(c.samples), count(r.duplicates), count(r.sorted)})
+              : say(kSay.samples, {count(c.samples), count(r.duplicates)}));
+  out.add(say(kSay.first_time, {num(r.t0, 15)}));
+  out.add(say(kSay.steps, {num(r.median_step, 9), num(r.rate_found, 9), yes_no(r.uniform)}));
+  out.add(r.gaps > 0 ? say(kSay.gaps_longest, {count(r.gaps), num(r.longest_gap)})
+                     : say(kSay.gaps, {count(r.gaps)}));
+  const char* how = r.curve ? kSay.written_curve : r.kept ? kSay.written_kept : kSay.written_grid;
+  out.add(say(kSay.written, {count(static_cast<long>(r.w)), how, count(r.F.size())}));
+  out.add("");
+}
+
+void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
+  const Tare& tare = c.tare;
+  const double dt = 1.0 / c.r.w;
+  auto at = [dt](long k) { return num(static_cast<double>(k) * dt); };
+  if (c.r.curve) {
+    out.add(kSay.no_tare_curve);
+  } else if (!tare.baseline) {
+    out.add(tare.fault == BaselineFault::no_burn     ? std::string(kSay.no_burn)
+            : tare.fault == BaselineFault::not_quiet ? say(kSay.not_quiet, {num(tare.start_change)})
+                                                     : std::string(kSay.burning_at_start));
+    out.add(say(kSay.start_level, {num(tare.start_level)}));
+  } else {
+    out.add(say(kSay.baseline,
+                {at(tare.begin), at(tare.end), count(tare.end - tare.begin), num(tare.offset, 9)}));
+    if (tare.stepped) out.add(say(kSay.stepped, {num(tare.level_before), at(tare.begin)}));
+    out.add(tare.applied ? say(kSay.tared, {num(tare.offset, 9)}) : kSay.not_tared);
+    out.add(tare.after ? say(kSay.after,
+                             {at(tare.after_begin), at(tare.after_end), num(tare.after_mean, 9)})
+                       : kSay.no_after);
+    out.add(tare.drift_removed ? say(kSay.drift, {num(tare.drift, 9)})
+            : o.drift          ? kSay.drift_without_after
+                               : kSay.drift_not_asked);
+    out.add(say(kSay.noise, {num(tare.sd), num(tare.pp)}));
+    if (!tare.spikes.empty()) {
+      out.add(say(kSay.spikes, {count(tare.spikes.size())}));
+      for (std::size_t k = 0; k < tare.spikes.size() && k < kSpikesShown; ++k)
+        out.add(say(kSay.spike, {at(tare.spikes[k]), num(tare.spike_values[k])}));
+    }
+  }
+  if (c.pressure.measured)
+    out.add(c.pressure.offset != 0
+                ? say(kSay.pressure_shifted, {num(c.pressure.level), num(c.pressure.offset)})
+                : say(kSay.pressure_baseline, {num(c.pressure.level)}));
+  if (tare.negative_burn) out.add(say(kSay.negative_burn, {num(tare.lowest)}));
+  out.add(say(kSay.peak, {num(tare.peak), at(tare.i_rise), at(tare.i_fall)}));
+  out.add(tare.clip_run >= 3 ? say(kSay.clipped, {count(tare.clip_run), num(tare.clip_value)})
+                             : kSay.not_clipped);
+  out.add(
+      say(tare.baseline && tare.sd > 0 ? kSay.Fzero_noise : kSay.Fzero_peak, {num(tare.Fzero)}));
+  out.add("");
+}
+
+}  // namespace
+
+std::string report_number(double x, int digits) {
+  const double a = std::fabs(x);
+  if (a == 0 || !std::isfinite(a) || (a >= 1e-6 && a < 1e15)) return plain_number(x, digits);
+  char buffer[48];  // far from 1: 1.5e+308, not 309 digits
+  std::snprintf(buffer, sizeof buffer, "%.*g", digits, x);
+  return buffer;
+}
+
+std::string import_report(const ImportOptions& options, const ImportTargets& targets,
+                          const StandRead& read, const Conditioned& ready) {
+  Lines out;
+  reading_lines(options, read, out);
+  rate_lines(ready, out);
+  tare_lines(options, ready, out);
+  out.add(say(ready.r.P.empty() ? kSay.record : kSay.record_pressure, {targets.name}));
+  return std::move(out).text();
+}
+
+}  // namespace korvel

@@ -1,0 +1,23 @@
+#pragma once
+// The import report, entrada/<nome>_importacao.txt (Windows-1252, CR LF): the stand file and
+// what its reading found (the form, the header, the rows used and passed over with the first
+// few quoted, the columns with their units and factors), what the conditioning did (rate,
+// repeated times, gaps, tare, drift, pressure baseline) and what the record holds.
+
+#include <string>
+
+#include "importer/conditioning.h"
+#include "importer/import_options.h"
+#include "importer/import_targets.h"
+#include "importer/read_stand.h"
+
+namespace korvel {
+
+std::string import_report(const ImportOptions& options, const ImportTargets& targets,
+                          const StandRead& read, const Conditioned& ready);
+
+// A number of the report: rounded to digits significant digits, in plain form from 1e-6 to
+// below 1e15, in exponent form outside (1.5e+308).
+std::string report_number(double x, int digits = 6);
+
+}  // namespace korvel

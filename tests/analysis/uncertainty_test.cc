@@ -1,0 +1,366 @@
+#include "analysis/uncertainty.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "analysis/certification.h"
+#include "calibration/calibration_fit.h"
+#include "core/constants.h"
+#include "support/expect_close.h"
+
+namespace korvel {
+
+namespace {
+
+// A smooth burn: 60 quiet samples, a rise over 30 samples to a single peak of 100 N, a slow
+// decline to 70 N and a fall over 40 samples, quiet again; every 5 % crossing lies between
+// samples.
+std::vector<double> smooth_burn() {
+  std::vector<double> F(60, 0.0);
+  for (int k = 1; k <= 30; ++k)
+    F.push_back(100 * std::pow(std::sin(std::numbers::pi / 2 * k / 30.5), 2));
+  for (int k = 1; k <= 200; ++k) F.push_back(100 - 30.0 * k / 200);
+  for (int k = 1; k <= 40; ++k)
+    F.push_back(70 * std::pow(std::cos(std::numbers::pi / 2 * k / 40.5), 2));
+  F.resize(F.size() + 60, 0.0);
+  return F;
+}
+
+double figure(const Certification& c, int which) {
+  const double values[] = {c.It_total, c.Fpk, c.It_window, c.tb, c.Favg};
+  return values[which];
+}
+
+const Sensitivity& sensitivity(const Sensitivities& s, int which) {
+  const Sensitivity* all[] = {&s.Itc, &s.Fpico, &s.It5, &s.tq5, &s.Fmed5};
+  return *all[which];
+}
+
+double at(const Sensitivity& s, std::size_t j) {
+  return j >= s.first && j < s.first + s.g.size() ? s.g[j - s.first] : 0.0;
+}
+
+// The sensitivities against central differences of the certification itself, at the samples
+// around both crossings, the peak, inside the burn and outside it.
+TEST(UncertaintySensitivities, MatchFiniteDifferencesOfTheCertification) {
+  const std::vector<double> F = smooth_burn();
+  const double dt = 0.01;
+  const Certification c = certify(F, dt, 1.0);
+  const Sensitivities s = sensitivities(F, dt, c);
+  const auto rise = static_cast<std::size_t>(c.i_rise - 1);
+  const auto fall = static_cast<std::size_t>(c.i_fall - 1);
+  const auto peak = static_cast<std::size_t>(c.i_peak - 1);
+  const std::size_t samples[] = {rise - 1, rise, rise + 1, peak,     peak + 50,
+                                 fall - 1, fall, fall + 1, fall + 2, 20};
+  const char* names[] = {"Itc", "Fpico", "It5", "tq5", "Fmed5"};
+  const double h = 1e-5;
+  for (int which = 0; which < 5; ++which) {
+    const Sensitivity& g = sensitivity(s, which);
+    double largest = 0;
+    for (double v : g.g) largest = std::max(largest, std::fabs(v));
+    for (std::size_t j : samples) {
+      SCOPED_TRACE(std::string(names[which]) + " at sample " + std::to_string(j));
+      std::vector<double> up = F, down = F;
+      up[j] += h;
+      down[j] -= h;
+      const double fd =
+          (figure(certify(up, dt, 1.0), which) - figure(certify(down, dt, 1.0), which)) / (2 * h);
+      EXPECT_NEAR(fd, at(g, j), 1e-6 * largest);
+    }
+  }
+}
+
+TEST(UncertaintySensitivities, CorrelatedSumIsTheDoubleSum) {
+  Sensitivity s;
+  s.first = 3;
+  s.g = {0.5, -1, 2, 0, 0.25, 3};
+  for (double rho : {0.0, 0.5, -0.7, 0.99}) {
+    SCOPED_TRACE(rho);
+    double sum = 0;
+    for (std::size_t j = 0; j < s.g.size(); ++j)
+      for (std::size_t k = 0; k < s.g.size(); ++k)
+        sum += s.g[j] * s.g[k] *
+               std::pow(rho, std::abs(static_cast<double>(j) - static_cast<double>(k)));
+    expect_close(sum, correlated_sum_of_squares(s, rho), 1e-13);
+  }
+}
+
+UncertaintyInputs stated_inputs() {
+  UncertaintyInputs in;
+  in.given = true;
+  in.ruido = 0.5;
+  in.rho = 0.6;
+  in.u_tara = 0.02;
+  in.resolucao = 0.01;
+  in.relogio = 100;
+  in.u_massa = 1;
+  in.u_carga = 0.5;
+  return in;
+}
+
+// Five quiet samples, 25 N, twenty of 50 N, 25 N, five quiet ones.
+std::vector<double> small_burn() {
+  std::vector<double> F(5, 0.0);
+  F.push_back(25);
+  F.resize(F.size() + 20, 50.0);
+  F.push_back(25);
+  F.resize(F.size() + 5, 0.0);
+  return F;
+}
+
+// small_burn, 0.01 s apart. The whole curve runs from sample 5 to sample 28 (0-based 4 .. 27):
+// trapezoid weights dt/2 at its ends and dt between, 23 dt in all, sum of squares 22.5 dt^2;
+// Itc = 1050 dt = 10.5 N.s; the peak is the first 50 N.
+TEST(UncertaintyBudget, ContributionsByHand) {
+  const std::vector<double> F = small_burn();
+  const double dt = 0.01, M = 0.01;
+  const UncertaintyInputs in = stated_inputs();
+  const Certification c = certify(F, dt, M);
+  ASSERT_EQ(10.5, c.It_total);
+  const Uncertainty u = uncertainty_budget(F, dt, M, c, in);
+  ASSERT_TRUE(u.present);
+  EXPECT_EQ((std::vector<std::string>{"ruido", "zero", "escala", "resolucao", "relogio", "massa"}),
+            u.sources);
+  double S = 0;  // sum of g_j g_k rho^|j-k| over the whole curve
+  for (int j = 4; j <= 27; ++j)
+    for (int k = 4; k <= 27; ++k) {
+      const double gj = (j == 4 || j == 27 ? 0.5 : 1) * dt;
+      const double gk = (k == 4 || k == 27 ? 0.5 : 1) * dt;
+      S += gj * gk * std::pow(0.6, std::abs(j - k));
+    }
+  const double Itc[] = {0.5 * std::sqrt(S), 0.02 * 23 * dt,
+                        0.005 * 10.5,       0.01 / std::sqrt(12.0) * dt * std::sqrt(22.5),
+                        100e-6 * 10.5,      0};
+  double squares = 0;
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(u.sources[static_cast<std::size_t>(k)]);
+    expect_close(Itc[k], u.Itc.parts[static_cast<std::size_t>(k)], 1e-12);
+    squares += Itc[k] * Itc[k];
+  }
+  expect_close(std::sqrt(squares), u.Itc.u, 1e-12);
+  expect_close(2 * std::sqrt(squares), u.Itc.U, 1e-12);
+  // Is = Itc / (M go): the same parts over M go, and the mass, 1 g of 10 g, 10 % of Is.
+  ASSERT_TRUE(u.has_Is);
+  const double Is = 10.5 / (M * kGo);
+  for (int k = 0; k < 5; ++k)
+    expect_close(Itc[k] / (M * kGo), u.Is.parts[static_cast<std::size_t>(k)], 1e-12);
+  expect_close(0.1 * Is, u.Is.parts[5], 1e-12);
+  // The peak is one sample: its noise, zero, scale and resolution alone.
+  const std::vector<double> Fpico = {0.5, 0.02, 0.005 * 50, 0.01 / std::sqrt(12.0), 0, 0};
+  for (int k = 0; k < 6; ++k)
+    expect_close(Fpico[k], u.Fpico.parts[static_cast<std::size_t>(k)], 1e-12);
+  // A scale moves the level with the curve: the crossings stay. The clock stretches tq5 and
+  // leaves Fmed5.
+  EXPECT_NEAR(0, u.tq5.parts[2], 1e-15);
+  expect_close(100e-6 * c.tb, u.tq5.parts[4], 1e-12);
+  EXPECT_EQ(0, u.Fmed5.parts[4]);
+  expect_close(0.005 * c.Favg, u.Fmed5.parts[2], 1e-9);
+  // U is about 0.14 N.s: 10.36 .. 10.64 N.s, all of it in D, (10, 20].
+  EXPECT_EQ("D", u.classe);
+  EXPECT_TRUE(u.class_certain);
+}
+
+// With a straight-line calibration F + tara = a0 + a1 z, every force is (z - z0) a1 from the
+// tare's reading z0: the offset a0 and its variance do nothing, the slope's variance gives
+// u = Itc sqrt(cov11) / a1, the loads' shift b1 gives Itc |b1| / a1.
+TEST(UncertaintyBudget, StraightCalibrationByHand) {
+  const std::vector<double> F = small_burn();
+  UncertaintyInputs in;
+  in.given = in.calibrated = true;
+  in.tara = 12;
+  in.cal.grau = 1;
+  in.cal.centro = 1000;
+  in.cal.escala = 500;
+  in.cal.a = {40, 80};
+  in.cal.cov = {9, 0.5, 0.5, 0.04};
+  in.cal.u_cargas = {3, -0.1};
+  const Certification c = certify(F, 0.01, 1);
+  const Uncertainty u = uncertainty_budget(F, 0.01, 1, c, in);
+  EXPECT_EQ((std::vector<std::string>{"ruido", "zero", "calibracao", "cargas", "resolucao",
+                                      "relogio", "massa"}),
+            u.sources);
+  expect_close(10.5 * 0.2 / 80, u.Itc.parts[2], 1e-12);
+  expect_close(10.5 * 0.1 / 80, u.Itc.parts[3], 1e-12);
+  expect_close(50 * 0.2 / 80, u.Fpico.parts[2], 1e-12);
+  EXPECT_NEAR(0, u.tq5.parts[2], 1e-15);
+  EXPECT_EQ(0, u.Itc.parts[0]);
+}
+
+TEST(UncertaintyBudget, ClassAcrossItsBounds) {
+  struct Case {
+    double Itc, U;
+    const char* classe;
+    bool certain;
+  };
+  const Case cases[] = {
+      {60, 1, "F", true},          {79.5, 0.5, "F", true},  {79.5, 0.6, "F/G", false},
+      {80.2, 0.5, "F/G", false},   {100, 30, "F/G", false}, {100, 70, "E/H", false},
+      {0.2, 0.5, "-/1/2A", false}, {NAN, 1, "-", false},    {60, NAN, "-", false},
+      {60, 0, "F", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Itc) + " " + std::to_string(c.U));
+    bool certain = !c.certain;
+    EXPECT_EQ(c.classe, class_across(c.Itc, c.U, certain));
+    EXPECT_EQ(c.certain, certain);
+  }
+}
+
+// Without a burn there is nothing to propagate.
+TEST(UncertaintyBudget, NoBurnGivesNaN) {
+  const std::vector<double> F(50, 0.0);
+  const Uncertainty u = uncertainty_budget(F, 0.01, 1, certify(F, 0.01, 1), stated_inputs());
+  EXPECT_TRUE(u.present);
+  EXPECT_TRUE(std::isnan(u.Itc.U));
+  EXPECT_EQ("-", u.classe);
+}
+
+// The true curve of the Monte Carlo tests: 0.5 s quiet, a rise over 50 ms to 120 N, a regressive
+// burn to 80 N over 1.8 s, a tail-off over 100 ms, 0.6 s quiet; 1000 Hz.
+std::vector<double> true_curve() {
+  std::vector<double> f;
+  for (int i = 0; i < 3000; ++i) {
+    const double t = i / 1000.0;
+    double F = 0;
+    if (t > 0.5 && t <= 0.55)
+      F = 120 * (t - 0.5) / 0.05;
+    else if (t > 0.55 && t <= 2.35)
+      F = 120 - 40 * (t - 0.55) / 1.8;
+    else if (t > 2.35 && t < 2.45)
+      F = 80 * (2.45 - t) / 0.1;
+    f.push_back(F);
+  }
+  return f;
+}
+
+// What the run does to a record before certifying it: forces below Fzero become 0.
+void threshold(std::vector<double>& F, double Fzero) {
+  for (double& x : F)
+    if (x < Fzero) x = 0;
+}
+
+struct Spread {
+  double sd;       // of the impulses about the true one
+  double mean_u;   // root mean square of the budgets' combined uncertainty
+  double covered;  // share of the records whose Itc +- U holds the true impulse
+  double naive_u;  // the same budgets with the noise taken as uncorrelated
+};
+
+// Records of the true curve with a scale error, a zero error and first-order autoregressive
+// noise of sd sigma and lag-one correlation rho, each certified and given its budget.
+Spread impulse_spread(double sigma, double rho, double scale, double zero, uint64_t seed) {
+  const double dt = 0.001, Fzero = 4 * sigma;
+  std::vector<double> truth = true_curve();
+  threshold(truth, Fzero);
+  const double Itc_true = certify(truth, dt, 1).It_total;
+  UncertaintyInputs in;
+  in.given = true;
+  in.ruido = sigma;
+  in.rho = rho;
+  in.u_tara = zero;
+  in.u_carga = 100 * scale;
+  UncertaintyInputs naive = in;
+  naive.rho = 0;
+  std::mt19937_64 random(seed);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  const int trials = 400;
+  double squares = 0, u2 = 0, naive2 = 0;
+  int covered = 0;
+  for (int k = 0; k < trials; ++k) {
+    const double e = scale * normal(random), z = zero * normal(random);
+    double noise = sigma * normal(random);
+    std::vector<double> F = true_curve();
+    for (double& x : F) {
+      x = x * (1 + e) + z + noise;
+      noise = rho * noise + sigma * std::sqrt(1 - rho * rho) * normal(random);
+    }
+    threshold(F, Fzero);
+    const Certification c = certify(F, dt, 1);
+    const Uncertainty u = uncertainty_budget(F, dt, 1, c, in);
+    squares += (c.It_total - Itc_true) * (c.It_total - Itc_true);
+    u2 += u.Itc.u * u.Itc.u;
+    naive2 += std::pow(uncertainty_budget(F, dt, 1, c, naive).Itc.u, 2);
+    if (std::fabs(c.It_total - Itc_true) <= u.Itc.U) ++covered;
+  }
+  return {std::sqrt(squares / trials), std::sqrt(u2 / trials),
+          static_cast<double>(covered) / trials, std::sqrt(naive2 / trials)};
+}
+
+// The Monte Carlo propagation (GUM Supplement 1) against the first-order budget: the spread of
+// the impulses agrees with the combined uncertainty within 25 %, and Itc +- U holds the true
+// impulse in about 95 % of the records (400 records: 95 % +- 1.1 %). With correlated noise the
+// budget that took it as white would fall short by far more.
+TEST(UncertaintyMonteCarlo, ImpulseSpreadMatchesTheBudget) {
+  struct Case {
+    const char* what;
+    double sigma, rho, scale, zero;
+    bool noise_dominates;
+  };
+  const Case cases[] = {
+      {"white noise", 2.0, 0.0, 0.001, 0.05, false},
+      {"correlated noise", 2.0, 0.9, 0.001, 0.05, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Spread s = impulse_spread(c.sigma, c.rho, c.scale, c.zero, 11);
+    EXPECT_NEAR(1.0, s.sd / s.mean_u, 0.25) << s.sd << " " << s.mean_u;
+    EXPECT_GE(s.covered, 0.91);
+    EXPECT_LE(s.covered, 0.99);
+    if (c.noise_dominates) {
+      EXPECT_LT(s.naive_u / s.sd, 0.75);
+    }
+  }
+}
+
+// One true record of readings converted through calibrations fitted to loads with noise of sd
+// 0.05 N and all off together by 0.02 % of their size: the spread of the tared impulses against
+// the budget's calibration and loads.
+TEST(UncertaintyMonteCarlo, CalibrationSpreadMatchesTheBudget) {
+  const double dt = 0.001;
+  auto reading = [](double F) { return 1e5 + F / 0.002; };  // the cell
+  std::vector<double> x;
+  for (double f : true_curve()) x.push_back(reading(f));
+  const double Itc_true = certify(true_curve(), dt, 1).It_total;
+  std::mt19937_64 random(5);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  const int trials = 400;
+  double squares = 0, u2 = 0;
+  int covered = 0;
+  for (int k = 0; k < trials; ++k) {
+    CalibrationPoints p;
+    const double shared = normal(random);
+    for (int j = 0; j <= 10; ++j) {
+      const double load = 20.0 * j;
+      p.x.push_back(reading(load));
+      p.u.push_back(2e-4 * load);
+      p.y.push_back(load + 0.05 * normal(random) + shared * p.u.back());
+      p.line.push_back(j + 2);
+    }
+    UncertaintyInputs in;
+    in.given = in.calibrated = true;
+    in.cal = fit_calibration(p, 1, "p.csv").cal;
+    std::vector<double> F = x;
+    for (double& v : F) v = calibrated_force(in.cal, v);
+    in.tara = F[0];  // the quiet baseline reads one value
+    for (double& v : F) v -= in.tara;
+    const Certification c = certify(F, dt, 1);
+    const Uncertainty u = uncertainty_budget(F, dt, 1, c, in);
+    squares += (c.It_total - Itc_true) * (c.It_total - Itc_true);
+    u2 += u.Itc.u * u.Itc.u;
+    if (std::fabs(c.It_total - Itc_true) <= u.Itc.U) ++covered;
+  }
+  const double sd = std::sqrt(squares / trials), mean_u = std::sqrt(u2 / trials);
+  EXPECT_NEAR(1.0, sd / mean_u, 0.25) << sd << " " << mean_u;
+  EXPECT_GE(static_cast<double>(covered) / trials, 0.91);
+  EXPECT_LE(static_cast<double>(covered) / trials, 0.99);
+}
+
+}  // namespace
+
+}  // namespace korvel

@@ -1,0 +1,546 @@
+#!/usr/bin/env python3
+"""Opens korvel's HTML pages in a real browser, headless Chromium, and checks them.
+
+    python3 tests/browser/check_pages.py KORVEL_BINARY [--screenshots DIR]
+
+In a temporary folder: the bundled demo, an imported record with its measured pressure
+(tests/cases/hanaro_pressure, with the import's notes of its source and its noise beside it) and
+the campaign of both, run by the real binary. Each page (two reports and campanha.html) is
+opened through the DevTools protocol over a pipe (only the standard library): after its scripts
+ran, it must hold one chart per chart place, each drawn (its canvas not blank) with every curve,
+the thrust chart's peak equal to Fpico; the figures shown must equal those of the text reports
+(the certification report, the summary report, campanha.csv); the buttons, the wheel and a
+legend click must zoom, pan and switch curves; the console must log no error or warning, no
+request may leave file:, the file must name no http: or https: address and stay under 2 MB, and
+a screenshot must not be blank. --screenshots DIR keeps the screenshots there.
+
+Exits 77 (the test is skipped) when no Chromium is installed, 1 on a fault, 0 when all hold.
+"""
+
+import base64
+import csv
+import json
+import os
+import pathlib
+import queue
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+SOURCE = pathlib.Path(__file__).resolve().parents[2]
+SKIP = 77
+TIMEOUT = 20.0  # seconds for any one step
+
+
+class Fault(Exception):
+    pass
+
+
+# --- the browser, driven over --remote-debugging-pipe ---------------------------------------
+
+class Browser:
+    def __init__(self, executable, profile):
+        to_browser = os.pipe()
+        from_browser = os.pipe()
+        args = [executable, '--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+                '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--disable-dev-shm-usage', '--hide-scrollbars', '--remote-debugging-pipe',
+                '--user-data-dir=' + str(profile), 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')  # Chromium's sandbox refuses to run as root
+
+        def pipes_as_3_and_4():
+            a, b = os.dup(to_browser[0]), os.dup(from_browser[1])
+            os.dup2(a, 3)
+            os.dup2(b, 4)
+
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL, close_fds=False,
+                                        preexec_fn=pipes_as_3_and_4)
+        os.close(to_browser[0])
+        os.close(from_browser[1])
+        self.out = to_browser[1]
+        self.inbox = queue.Queue()
+        self.events = []
+        self.next_id = 0
+        threading.Thread(target=self._read, args=(from_browser[0],), daemon=True).start()
+
+    def _read(self, fd):
+        pending = b''
+        while True:
+            chunk = os.read(fd, 1 << 16)
+            if not chunk:
+                self.inbox.put(None)
+                return
+            pending += chunk
+            while b'\0' in pending:
+                message, pending = pending.split(b'\0', 1)
+                self.inbox.put(json.loads(message))
+
+    def _take(self, deadline):
+        try:
+            message = self.inbox.get(timeout=max(0.0, deadline - time.monotonic()))
+        except queue.Empty:
+            raise Fault('the browser did not answer in time')
+        if message is None:
+            raise Fault('the browser ended')
+        return message
+
+    def call(self, method, params=None, session=None):
+        self.next_id += 1
+        message = {'id': self.next_id, 'method': method, 'params': params or {}}
+        if session:
+            message['sessionId'] = session
+        os.write(self.out, json.dumps(message).encode() + b'\0')
+        deadline = time.monotonic() + TIMEOUT
+        while True:
+            m = self._take(deadline)
+            if m.get('id') == self.next_id:
+                if 'error' in m:
+                    raise Fault(f'{method}: {m["error"]}')
+                return m.get('result', {})
+            self.events.append(m)
+
+    def wait_event(self, method, session):
+        deadline = time.monotonic() + TIMEOUT
+        for k, m in enumerate(self.events):
+            if m.get('method') == method and m.get('sessionId') == session:
+                del self.events[k]
+                return m
+        while True:
+            m = self._take(deadline)
+            if m.get('method') == method and m.get('sessionId') == session:
+                return m
+            self.events.append(m)
+
+    def close(self):
+        try:
+            self.call('Browser.close')
+        except Fault:
+            pass
+        try:
+            self.process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+class Page:
+    """One page in a tab of its own, its console and its requests recorded from the start."""
+
+    def __init__(self, browser, path):
+        self.b = browser
+        target = browser.call('Target.createTarget', {'url': 'about:blank'})['targetId']
+        self.target = target
+        self.s = browser.call('Target.attachToTarget',
+                              {'targetId': target, 'flatten': True})['sessionId']
+        for domain in ('Runtime', 'Log', 'Page', 'Network'):
+            browser.call(domain + '.enable', session=self.s)
+        browser.call('Emulation.setDeviceMetricsOverride',
+                     {'width': 1200, 'height': 900, 'deviceScaleFactor': 1, 'mobile': False},
+                     session=self.s)
+        browser.call('Page.navigate', {'url': path.as_uri()}, session=self.s)
+        browser.wait_event('Page.loadEventFired', self.s)
+        deadline = time.monotonic() + TIMEOUT
+        while not self.js('!!(window.korvel && window.korvel.pronto)'):
+            if time.monotonic() > deadline:
+                raise Fault(f'{path.name}: the charts were never ready')
+            time.sleep(0.05)
+
+    def js(self, expression):
+        r = self.b.call('Runtime.evaluate', {'expression': expression, 'returnByValue': True,
+                                              'awaitPromise': True}, session=self.s)
+        if 'exceptionDetails' in r:
+            raise Fault(f'script {expression[:60]}...: {r["exceptionDetails"]}')
+        return r['result'].get('value')
+
+    def screenshot(self, scale):
+        """The whole page as a PNG, at scale (1: its own size)."""
+        height = int(self.js('document.documentElement.scrollHeight'))
+        self.b.call('Emulation.setDeviceMetricsOverride',
+                    {'width': 1200, 'height': height, 'deviceScaleFactor': 1,
+                     'mobile': False}, session=self.s)
+        self.js('new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))')
+        clip = {'x': 0, 'y': 0, 'width': 1200, 'height': height, 'scale': scale}
+        data = self.b.call('Page.captureScreenshot', {'format': 'png', 'clip': clip},
+                           session=self.s)['data']
+        return base64.b64decode(data)
+
+    def problems(self):
+        """The console's errors and warnings, the exceptions, and requests that left file:."""
+        found = []
+        for m in self.b.events:
+            if m.get('sessionId') != self.s:
+                continue
+            p = m.get('params', {})
+            method = m.get('method')
+            if method == 'Runtime.consoleAPICalled' and p.get('type') in ('error', 'warning',
+                                                                          'assert'):
+                found.append('console: ' + ' '.join(str(a.get('value', a.get('description')))
+                                                    for a in p.get('args', [])))
+            elif method == 'Runtime.exceptionThrown':
+                found.append('exception: ' + json.dumps(p.get('exceptionDetails'))[:300])
+            elif method == 'Log.entryAdded' and p['entry'].get('level') in ('error', 'warning'):
+                found.append('log: ' + p['entry'].get('text', ''))
+            elif method == 'Network.requestWillBeSent':
+                url = p['request']['url']
+                if not url.startswith(('file:', 'data:', 'about:')):
+                    found.append('request: ' + url)
+        return found
+
+    def close(self):
+        self.b.call('Target.closeTarget', {'targetId': self.target})
+
+
+# --- a PNG read back, to tell a blank screenshot -----------------------------------------------
+
+def png_pixels(data):
+    """Width, height and rows of RGB(A) tuples of an 8-bit RGB or RGBA PNG."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise Fault('the screenshot is not a PNG')
+    pos, idat, width = 8, b'', 0
+    while pos < len(data):
+        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + n]
+        if kind == b'IHDR':
+            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
+            if depth != 8 or colour not in (2, 6):
+                raise Fault(f'unexpected PNG form {depth} {colour}')
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + n
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, prev, k = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[k], bytearray(raw[k + 1:k + 1 + stride])
+        k += 1 + stride
+        for i in range(stride):
+            a = line[i - channels] if i >= channels else 0
+            b = prev[i]
+            c = prev[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        prev = line
+    return width, height, channels, rows
+
+
+def expect_not_blank(png, name):
+    width, height, channels, rows = png_pixels(png)
+    colours = {}
+    for row in rows:
+        for i in range(0, len(row), channels):
+            px = row[i:i + 3]
+            colours[px] = colours.get(px, 0) + 1
+    total = sum(colours.values())
+    background = max(colours.values())
+    if len(colours) < 16 or (total - background) < 0.03 * total:
+        raise Fault(f'{name}: the screenshot is blank ({len(colours)} colours, '
+                    f'{total - background} of {total} pixels off the background)')
+
+
+# --- the figures of the text reports -----------------------------------------------------------
+
+def report_figures(text, labels):
+    """label -> the text after the last '=' of the report line that starts with the label."""
+    found = {}
+    for line in text.splitlines():
+        key = line.strip().split(' ')[0]
+        if key in labels and key not in found:
+            found[key] = line.rsplit('=', 1)[1].strip()
+    return found
+
+
+def same_number(shown, printed):
+    try:
+        return float(shown) == float(printed)
+    except ValueError:
+        return shown == printed
+
+
+# --- the checks --------------------------------------------------------------------------------
+
+def check_file(path):
+    data = path.read_bytes()
+    data.decode('utf-8')  # raises on a byte that is not UTF-8
+    if re.search(rb'https?:', data, re.I):
+        raise Fault(f'{path.name} names an http: or https: address')
+    if len(data) >= 2_000_000:
+        raise Fault(f'{path.name}: {len(data)} bytes, 2 MB or more')
+    if b'<meta charset="utf-8">' not in data or b'lang="pt-BR"' not in data:
+        raise Fault(f'{path.name}: no UTF-8 and Portuguese declaration')
+
+
+# Per chart: its place, the points of each curve, and how many pixels of the canvas have each
+# curve's colour (a curve that is not drawn leaves none).
+CHARTS = '''(async () => {
+  await new Promise(r => setTimeout(r, 0));
+  const places = document.querySelectorAll('.grafico');
+  const charts = window.korvel.graficos;
+  return {
+    places: places.length,
+    roots: document.querySelectorAll('.grafico .uplot').length,
+    charts: charts.map(u => {
+      // A copy read once: the page's own canvas is not read back.
+      const c = u.root.querySelector('canvas');
+      const copy = document.createElement('canvas');
+      copy.width = c.width;
+      copy.height = c.height;
+      const ctx = copy.getContext('2d', {willReadFrequently: true});
+      ctx.drawImage(c, 0, 0);
+      const d = ctx.getImageData(0, 0, c.width, c.height).data;
+      const series = u.mode === 2 ? u.data.slice(1).map(s => s[1]) : u.data.slice(1);
+      const inked = u.series.slice(1).map(s => {
+        const k = parseInt(s._stroke.slice(1), 16), rgb = [k >> 16, (k >> 8) & 255, k & 255];
+        let n = 0;
+        for (let i = 0; i < d.length; i += 4)
+          if (d[i + 3] > 0 && Math.abs(d[i] - rgb[0]) < 24 && Math.abs(d[i + 1] - rgb[1]) < 24 &&
+              Math.abs(d[i + 2] - rgb[2]) < 24) n++;
+        return n;
+      });
+      return {
+        id: u.root.parentNode.parentNode.id,
+        inked: inked,
+        lengths: series.map(s => s.filter(v => v !== null).length),
+        peak: Math.max(...series[0].filter(v => v !== null)),
+      };
+    }),
+  };
+})()'''
+
+
+def check_charts(page, name, peak=None):
+    c = page.js(CHARTS)
+    if not (c['places'] == c['roots'] == len(c['charts']) and c['places'] >= 2):
+        raise Fault(f'{name}: {c["places"]} chart places, {c["roots"]} charts drawn')
+    for chart in c['charts']:
+        if min(chart['inked']) < 100:
+            raise Fault(f'{name}: a curve of chart {chart["id"]} is not drawn '
+                        f'(pixels of each colour: {chart["inked"]})')
+        if min(chart['lengths']) < 2:
+            raise Fault(f'{name}: chart {chart["id"]} has a curve without points')
+    if peak is not None and not same_number(repr(c['charts'][0]['peak']), peak):
+        # the peak is kept by the reduction; shown with the report's digits it is Fpico
+        shown = '%.6e' % c['charts'][0]['peak']
+        if not same_number(shown, peak):
+            raise Fault(f'{name}: the thrust chart peaks at {c["charts"][0]["peak"]}, '
+                        f'Fpico is {peak}')
+    return c
+
+
+# Each step waits for uPlot, which applies a change of scale a moment after it is asked for.
+INTERACTION = '''(async () => {
+  const u = window.korvel.graficos[0];
+  const settle = () => new Promise(r => setTimeout(r, 0));
+  const range = () => [u.scales.x.min, u.scales.x.max];
+  const root = u.root.parentNode.parentNode;
+  const click = async a => { root.querySelector('[data-acao="' + a + '"]').click(); await settle(); };
+  const out = {all: range()};
+  await click('ampliar'); out.zoomed = range();
+  await click('direita'); out.panned = range();
+  const r = u.over.getBoundingClientRect();
+  u.over.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: r.left + r.width / 2,
+                                                 clientY: r.top + r.height / 2, bubbles: true,
+                                                 cancelable: true}));
+  await settle();
+  out.wheeled = range();
+  await click('tudo'); out.reset = range();
+  const rows = u.root.querySelectorAll('.u-legend .u-series');
+  const first = rows[rows.length - (u.series.length - 1)].querySelector('th');
+  first.click(); await settle();
+  out.shown = u.series[1].show;
+  first.click(); await settle();
+  out.shown_again = u.series[1].show;
+  return out;
+})()'''
+
+
+def check_interaction(page, name):
+    r = page.js(INTERACTION)
+    width = lambda x: x[1] - x[0]
+    faults = []
+    if not abs(width(r['zoomed']) - width(r['all']) / 2) <= 1e-9 * width(r['all']):
+        faults.append(f'Ampliar: {r["all"]} -> {r["zoomed"]}')
+    if not (r['panned'][0] > r['zoomed'][0] and
+            abs(width(r['panned']) - width(r['zoomed'])) <= 1e-9 * width(r['all'])):
+        faults.append(f'pan: {r["zoomed"]} -> {r["panned"]}')
+    if not width(r['wheeled']) < width(r['panned']):
+        faults.append(f'wheel: {r["panned"]} -> {r["wheeled"]}')
+    if r['reset'] != r['all']:
+        faults.append(f'Ver tudo: {r["reset"]} against {r["all"]}')
+    if r['shown'] is not False or r['shown_again'] is not True:
+        faults.append('a click on the legend does not switch the curve')
+    if faults:
+        raise Fault(f'{name}: ' + '; '.join(faults))
+
+
+def shown_figures(page):
+    return page.js('''Object.fromEntries([...document.querySelectorAll('[data-figura]')]
+        .filter(e => e.tagName === 'TR' || e.tagName === 'P')
+        .map(e => [e.dataset.figura,
+                   (e.querySelector('td.valor') || e).textContent.trim()]))''')
+
+
+def check_report(page, folder, caso, name):
+    results = folder / 'resultados'
+    cert = (results / f'{caso}_certificacao.txt').read_bytes().decode('cp1252')
+    printed = report_figures(cert, {'Fpico', 'tq5', 'Itc', 'Fmed5', 'Is', 'tret', 't5i', 't5f',
+                                    't10i', 't10f', 'ta10', 'It5', 'tpico', 'classe'})
+    designations = re.findall(r'designa\u00e7\u00e3o(?: com o impulso total)? = (\S+)', cert)
+    summary = (results / f'{caso}_saida_A.txt').read_bytes().decode('cp1252')
+    printed.update(report_figures(summary, {'It', 'Fmed', 'tq'}))
+    shown = shown_figures(page)
+    faults = []
+    for key, value in printed.items():
+        if key == 'tret' and 'nenhuma' in cert:
+            continue
+        if not same_number(shown.get(key, '?'), value):
+            faults.append(f'{key}: shown {shown.get(key)!r}, printed {value!r}')
+    if 'nenhuma' in cert.split('carga de eje\u00e7\u00e3o depois da queima:')[-1][:20] and \
+            shown.get('tret') != 'nenhuma':
+        faults.append(f'tret: shown {shown.get("tret")!r}, the report has no charge')
+    if [shown.get('designacao'), shown.get('designacao_total')] != designations:
+        faults.append(f'designations: shown {shown.get("designacao")!r} '
+                      f'{shown.get("designacao_total")!r}, printed {designations}')
+    if faults:
+        raise Fault(f'{name}: ' + '; '.join(faults))
+    return printed
+
+
+def check_campaign_figures(page, csv_path):
+    rows = list(csv.reader(open(csv_path, encoding='utf-8', newline='')))
+    header, rows = rows[0], rows[1:]
+    names = [h.split(' [')[0] for h in header]
+    shown = page.js('''[...document.querySelectorAll('table.resultados tr[data-ensaio]')].map(
+        r => Object.fromEntries([...r.querySelectorAll('td[data-figura]')].map(
+            d => [d.dataset.figura, d.textContent.trim()])))''')
+    if len(shown) != len(rows):
+        raise Fault(f'campanha.html: {len(shown)} firings shown, campanha.csv has {len(rows)}')
+    faults = []
+    for j, row in enumerate(rows):
+        for name, value in zip(names[4:], row[4:]):
+            want = '' if value == '' else '%.6e' % float(value)
+            got = shown[j].get(name)
+            if (want == '') != (got == '') or (want and float(got) != float(want)):
+                faults.append(f'firing {j + 1} {name}: shown {got!r}, campanha.csv {value!r}')
+    if faults:
+        raise Fault('campanha.html: ' + '; '.join(faults))
+
+
+# --- the cases ---------------------------------------------------------------------------------
+
+def make_cases(korvel, work):
+    demo = work / 'demo'
+    shutil.copytree(SOURCE / 'examples' / 'demo', demo,
+                    ignore=shutil.ignore_patterns('*.png', '*.txt.parcial'))
+    for sub in ('resultados', 'gnu'):
+        shutil.rmtree(demo / sub)
+        (demo / sub).mkdir()
+    case = demo / 'entrada' / 'demo_caso.txt'
+    lines = case.read_bytes().split(b'\n')
+    lines[8] = b'0' + lines[8][1:]  # graficos 0: no gnuplot needed
+    case.write_bytes(b'\n'.join(lines))
+
+    imported = work / 'hanaro'
+    shutil.copytree(SOURCE / 'tests' / 'cases' / 'hanaro_pressure' / 'entrada',
+                    imported / 'entrada')
+    for sub in ('resultados', 'gnu'):
+        (imported / sub).mkdir()
+    record = (imported / 'entrada' / 'hanaro_p.txt').read_bytes()
+    import hashlib
+    origin = {'name': 'hanaro_p.txt', 'size': len(record),
+              'sha256': hashlib.sha256(record).hexdigest()}
+    (imported / 'entrada' / 'korvel_origem.txt').write_bytes(
+        (f"'{origin['name']}'        arquivo de origem\r\n{origin['size']}\r\n"
+         f"{origin['sha256']}\r\n").encode('cp1252'))
+    (imported / 'entrada' / 'korvel_incerteza.txt').write_bytes(
+        b'0.8125     ruido (N)\r\n0.5        rho\r\n-3.375     tara (N)\r\n0.01       u_tara (N)\r\n'
+        b'0.001      resolucao (N)\r\n0          relogio (ppm)\r\n0          u_massa (g)\r\n'
+        b"1          u_carga (%)\r\n''         arquivo_cal\r\n")
+    run = subprocess.run([korvel, 'demo', 'hanaro'], cwd=work, capture_output=True, text=True,
+                         timeout=120)
+    if run.returncode != 0:
+        raise Fault(f'the campaign failed: {run.stdout}{run.stderr}')
+    return demo, imported, origin
+
+
+def main():
+    args = sys.argv[1:]
+    screenshots = None
+    if '--screenshots' in args:
+        k = args.index('--screenshots')
+        screenshots = pathlib.Path(args[k + 1]).resolve()
+        del args[k:k + 2]
+    korvel = str(pathlib.Path(args[0]).resolve())
+    chromium = os.environ.get('KORVEL_CHROMIUM') or shutil.which('chromium') or \
+        shutil.which('chromium-browser')
+    if not chromium:
+        print('chromium not found: the browser test is skipped')
+        return SKIP
+    started = time.monotonic()
+    with tempfile.TemporaryDirectory() as tmp:
+        work = pathlib.Path(tmp)
+        demo, imported, origin = make_cases(korvel, work)
+        pages = [(demo / 'resultados' / 'demo_relatorio.html', 'demo'),
+                 (imported / 'resultados' / 'hanaro_p_relatorio.html', 'hanaro_p'),
+                 (work / 'campanha.html', None)]
+        browser = Browser(chromium, work / 'perfil')
+        faults = []
+        try:
+            for path, caso in pages:
+                try:
+                    check_file(path)
+                    page = Page(browser, path)
+                    if caso:
+                        printed = check_report(page, path.parents[1], caso, path.name)
+                        check_charts(page, path.name, printed['Fpico'])
+                    else:
+                        check_campaign_figures(page, work / 'campanha.csv')
+                        check_charts(page, path.name)
+                    if caso == 'hanaro_p':
+                        fields = page.js('''Object.fromEntries([...document.querySelectorAll(
+                            '[data-campo]')].map(e => [e.dataset.campo,
+                            e.querySelector('td').textContent.trim()]))''')
+                        if origin['sha256'] != fields.get('sha256') or \
+                                not fields.get('origem', '').startswith(origin['name']):
+                            faults.append(f'{path.name}: source shown as {fields}')
+                        noise = shown_figures(page)
+                        if (noise.get('ruido'), noise.get('tara')) != ('0.8125', '-3.375'):
+                            faults.append(f'{path.name}: noise and tare shown as '
+                                          f'{noise.get("ruido")} {noise.get("tara")}')
+                    check_interaction(page, path.name)
+                    check_charts(page, path.name + ' (after zooming and switching curves)')
+                    expect_not_blank(page.screenshot(0.25), path.name)
+                    if screenshots:
+                        (screenshots / path.with_suffix('.png').name).write_bytes(
+                            page.screenshot(1))
+                    faults += [f'{path.name}: {p}' for p in page.problems()]
+                    page.close()
+                except Fault as e:
+                    faults.append(str(e))
+        finally:
+            browser.close()
+    for f in faults:
+        print('FAULT', f)
+    print(f'{len(pages)} pages checked in {time.monotonic() - started:.1f} s')
+    return 1 if faults else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
