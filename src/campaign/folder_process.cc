@@ -304,6 +304,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
     return std::nullopt;
   }
   std::fflush(nullptr);  // nothing buffered is written twice
+  ChildStart starting;   // until the child is noted, to be ended with the campaign
   const pid_t pid = fork();
   if (pid == 0) {
     for (const FolderProcess& p : running) {
@@ -329,6 +330,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
   p.console_pipe = console_pipe[0];
   p.figures_pipe = figures_pipe[0];
   p.note = ChildToEnd(pid, ChildToEnd::Kind::process);
+  starting.done();
   return p;
 }
 

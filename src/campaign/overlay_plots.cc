@@ -176,11 +176,14 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
       d.drawn = output_path(staging, kOverlays[j].image);
       d.image = output_path(folder, kOverlays[j].image);
       notes.emplace_back(d.drawn, HiddenPath::Kind::file);
+      notes.back().made();  // the plotter makes it
+      // Written in place: the folder itself is hidden, and goes whatever it holds.
       notes.emplace_back(d.script, HiddenPath::Kind::file);
-      Output out = Output::file(d.script);
+      Output out = Output::file_in_place(d.script);
       out.write_block(data);
       out.write_block(image_commands(shown, staging, j));
       out.close();
+      notes.back().made();
     }
     {
       std::vector<std::jthread> side_by_side(kAllOverlays);

@@ -42,6 +42,7 @@ std::atomic<int64_t> child_slots[kChildSlots];
 
 std::atomic<bool> quiet_line{false};
 std::atomic<bool> handling{false};
+std::atomic<int> making{0};  // paths noted and not yet made
 
 void write_slot(PathSlot& s, int kind, const char* path, std::size_t n) {
   const uint32_t seq = s.seq.load(std::memory_order_relaxed);
@@ -136,18 +137,22 @@ bool first_to_handle() { return !handling.exchange(true); }
   }
 }
 
-// The moment given to what the ended children, and the threads that had just noted a path,
-// were creating.
-void grace() {
+void sleep_ms(long ms) {
 #ifdef _WIN32
-  Sleep(20);
+  Sleep(static_cast<DWORD>(ms));
 #else
   struct timespec moment {
-    0, 20 * 1000 * 1000
+    0, ms * 1000 * 1000
   };
   while (nanosleep(&moment, &moment) != 0) {
   }
 #endif
+}
+
+// The wait for the paths being made and the children being started (at most two seconds: a
+// thread stopped for good must not hold korvel).
+void wait_for_the_making() {
+  for (int k = 0; k < 2000 && making.load() > 0; ++k) sleep_ms(1);
 }
 
 #ifdef _WIN32
@@ -157,7 +162,7 @@ BOOL WINAPI on_console_event(DWORD event) {
     return FALSE;
   }
   if (!first_to_handle()) wait_for_the_end();
-  grace();
+  wait_for_the_making();
   remove_noted();
   if (!quiet_line.load()) write_line();
   return FALSE;  // the default handler ends korvel
@@ -170,8 +175,9 @@ constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 extern "C" void on_signal(int sig) {
   const int saved_errno = errno;  // the thread it interrupts may be reading it
   if (!first_to_handle()) wait_for_the_end();
+  wait_for_the_making();
   end_children();
-  grace();
+  sleep_ms(20);  // what the ended children were creating appears, or never
   remove_noted();
   if (!quiet_line.load(std::memory_order_relaxed)) write_line();
   struct sigaction plain {};
@@ -210,6 +216,7 @@ void forget_inherited_notes(bool quiet) {
     s.taken.store(false);
   }
   for (std::atomic<int64_t>& slot : child_slots) slot.store(0);
+  making.store(0);  // what the parent was making is the parent's
   quiet_line.store(quiet);
 }
 
@@ -219,8 +226,16 @@ void stop_if_interrupted() {
   if (handling.load()) wait_for_the_end();
 }
 
-HiddenPath::HiddenPath(const std::string& path, Kind kind) : kind_(1 + static_cast<int>(kind)) {
-  stop_if_interrupted();
+// The count goes up before the flag is read, and the handler sets the flag before it reads the
+// count (both in one total order): either the handler waits for this path, or this thread sees
+// the flag and makes nothing.
+HiddenPath::HiddenPath(const std::string& path, Kind kind)
+    : kind_(1 + static_cast<int>(kind)), making_(true) {
+  making.fetch_add(1);
+  if (handling.load()) {
+    making.fetch_sub(1);
+    wait_for_the_end();
+  }
   if (path.size() >= kPathBytes) return;
   for (int k = 0; k < kPathSlots; ++k) {
     bool free = false;
@@ -237,27 +252,36 @@ HiddenPath& HiddenPath::operator=(HiddenPath&& other) noexcept {
     release();
     slot_ = std::exchange(other.slot_, -1);
     kind_ = other.kind_;
+    making_ = std::exchange(other.making_, false);
   }
   return *this;
 }
 
-void HiddenPath::made() const {
-  if (!handling.load()) return;
-  if (slot_ >= 0) {
-    char buf[kPathBytes];
-    if (read_slot(path_slots[slot_], kind_, buf)) {
-      if (kind_ == kFile) remove_file(buf);
-      if (kind_ == kFolder) remove_folder(buf);
-    }
-  }
-  wait_for_the_end();
+void HiddenPath::made() {
+  if (std::exchange(making_, false)) making.fetch_sub(1);
+  stop_if_interrupted();
 }
 
 void HiddenPath::release() {
+  if (std::exchange(making_, false)) making.fetch_sub(1);
   if (slot_ < 0) return;
   PathSlot& s = path_slots[std::exchange(slot_, -1)];
   write_slot(s, 0, "", 0);
   s.taken.store(false, std::memory_order_release);
+}
+
+ChildStart::ChildStart() {
+  making.fetch_add(1);
+  if (handling.load()) {
+    making.fetch_sub(1);
+    wait_for_the_end();
+  }
+}
+
+void ChildStart::done() {
+  if (!std::exchange(open_, false)) return;
+  making.fetch_sub(1);
+  stop_if_interrupted();
 }
 
 ChildToEnd::ChildToEnd(long pid, Kind kind) {

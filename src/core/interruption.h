@@ -6,10 +6,12 @@
 // appear, removes the noted files and folders, prints one line on standard error saying that
 // what was not yet made anew was left as it was, and ends korvel with the same signal. The
 // handler uses only calls that are safe in a signal handler; the notes are kept in fixed slots
-// that it reads without a lock. Meanwhile the other threads go no further where it matters: a
-// thread that would note a new hidden path, has just made one, or has just seen a child end,
-// waits for the end instead (so nothing new appears after the handler's pass, and no thread
-// takes an interrupted plot for a finished one).
+// that it reads without a lock. A path is noted before it is made and said to be made after:
+// the handler waits for the paths being made and the children being started (for at most two
+// seconds), so that it finds them. Meanwhile the other threads go no further where it matters: a
+// thread that would note a new hidden path, has just made one, or has just seen a child end, waits
+// for the end instead (so nothing new appears after the handler's pass, and no thread takes an
+// interrupted plot for a finished one).
 //
 // Paths are noted as given: relative ones are taken from the working folder, which does not
 // change while they are noted. A path longer than the slots hold, or one more than there are
@@ -42,23 +44,43 @@ class HiddenPath {
  public:
   enum class Kind { file, folder };
   HiddenPath() = default;
-  // Waits for the end when an interruption is underway (the path is then never made).
+  // The path is then being made until made() or release(). Waits for the end when an
+  // interruption is underway (the path is then never made).
   HiddenPath(const std::string& path, Kind kind);
   HiddenPath(HiddenPath&& other) noexcept
-      : slot_(std::exchange(other.slot_, -1)), kind_(other.kind_) {}
+      : slot_(std::exchange(other.slot_, -1)),
+        kind_(other.kind_),
+        making_(std::exchange(other.making_, false)) {}
   HiddenPath& operator=(HiddenPath&& other) noexcept;
   HiddenPath(const HiddenPath&) = delete;
   HiddenPath& operator=(const HiddenPath&) = delete;
   ~HiddenPath() { release(); }
   void release();
   bool noted() const { return slot_ >= 0; }
-  // Called once the path is made: an interruption that began meanwhile may have passed it by,
-  // so it is removed here and the thread waits for the end.
-  void made() const;
+  // Called once the path is made (or is left to a child process to make): an interruption that
+  // began meanwhile, which waited for it, now removes it, and the thread waits for the end.
+  void made();
 
  private:
   int slot_ = -1;
   int kind_ = 0;
+  bool making_ = false;  // noted, not yet made
+};
+
+// Held from just before a child process is made until it is noted (ChildToEnd): an
+// interruption waits for it, so that no child escapes the handler. Where an interruption is
+// underway, waits for the end instead of letting the child be made.
+class ChildStart {
+ public:
+  ChildStart();
+  ~ChildStart() { done(); }
+  ChildStart(const ChildStart&) = delete;
+  ChildStart& operator=(const ChildStart&) = delete;
+  // The child is noted (or none was made).
+  void done();
+
+ private:
+  bool open_ = true;
 };
 
 // A note of a child process that an interrupted run ends: a process group (a plotter and what

@@ -73,6 +73,7 @@ class Staging {
     link_or_copy(fs_path(table), folder_ / fs_path(table));
     drawn_ = path_name((folder_ / fs_path(image)).lexically_normal());
     notes_.emplace_back(drawn_, HiddenPath::Kind::file);
+    notes_.back().made();  // the plotter makes it
     ready_ = true;
   }
   ~Staging() {

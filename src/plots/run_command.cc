@@ -217,6 +217,7 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
   const char* where = folder.empty() ? nullptr : folder.c_str();
   // The child tells a failed chdir or exec through this pipe, which a successful exec closes.
   int report[2];
+  ChildStart starting;  // until the child is noted, to be ended with korvel
   std::unique_lock<std::mutex> lock(fork_lock);
   if (!close_on_exec_pipe(report)) {
     r.why = argv[0] + ": " + system_cause(errno);
@@ -247,6 +248,7 @@ ProcessResult start_process(const Argv& argv, double time_limit, const std::stri
   }
   setpgid(pid, pid);  // also here, so that the group exists before any signal is sent to it
   const ChildToEnd note(pid, ChildToEnd::Kind::group);
+  starting.done();
   int exec_error = 0;
   ssize_t n = 0;
   while ((n = read(report[0], &exec_error, sizeof exec_error)) == -1 && errno == EINTR) {
