@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes a large realistic case folder for the end-to-end benchmark.
 
-Usage: bench/make_case.py [--heavy] FOLDER SAMPLES
+Usage: bench/make_case.py [--heavy | --light-then-heavy] [--graficos] FOLDER SAMPLES
 
 A motor fired on a 10 kHz stand: quiet baseline, ignition spike, a long progressive burn with
 noise (the chamber pressure crosses the range where the fixed exit diameter limits the
@@ -10,7 +10,10 @@ comes from a fixed seed, so the same arguments always give the same bytes.
 
 The light case solves to tol 1e-6 on a nozzle whose exit seldom limits the expansion; --heavy
 solves the same record to tol 1e-8 with a throat of 15 mm and an exit of 30 mm, so nearly every
-trial runs the exit-Mach Newton to the tighter tolerance.
+trial runs the exit-Mach Newton to the tighter tolerance. --light-then-heavy solves the heavy
+case's nozzle and tolerance on a burn whose first half stays at about a third of the thrust,
+where the exit never limits the expansion (no Newton), and whose second half is the heavy one.
+--graficos sets graficos = 1 (the ten plots).
 """
 
 import math
@@ -23,8 +26,11 @@ RATE = 10000
 
 def main():
     args = sys.argv[1:]
-    heavy = args[0] == "--heavy"
-    if heavy:
+    heavy = light_first = graficos = False
+    while args and args[0].startswith("--"):
+        heavy = heavy or args[0] in ("--heavy", "--light-then-heavy")
+        light_first = light_first or args[0] == "--light-then-heavy"
+        graficos = graficos or args[0] == "--graficos"
         args = args[1:]
     folder = pathlib.Path(args[0])
     n = int(args[1])
@@ -43,6 +49,8 @@ def main():
             elif i < quiet + burn:
                 x = (i - quiet) / burn
                 f = 400.0 + 250.0 * x + 30.0 * math.sin(40.0 * x) + rng.gauss(0.0, 3.0)
+                if light_first and x < 0.5:
+                    f -= 250.0
                 if x < 0.0003:  # ignition spike
                     f += 200.0
                 if (i - quiet) % 99991 == 5000:
@@ -58,8 +66,8 @@ def main():
     (folder / "entrada" / "param.txt").write_text(tol + "\n1.0\n100\n1000.0\n")
     (folder / "entrada" / "korvel_dados_geral.txt").write_text("caso.txt\n1\n0.001\n0.1\n0.5\n")
     (folder / "entrada" / "caso.txt").write_text(
-        "registro.txt\n0.0\n1.0\n0.0\n1.5\n%d\n%d\n0\n0\n0\n%s\n101325.0\n2\n%s\n0\n"
-        "bench\n'Ensaio de desempenho'\n" % (RATE, n + 1, Dg, De))
+        "registro.txt\n0.0\n1.0\n0.0\n1.5\n%d\n%d\n0\n%d\n0\n%s\n101325.0\n2\n%s\n0\n"
+        "bench\n'Ensaio de desempenho'\n" % (RATE, n + 1, 1 if graficos else 0, Dg, De))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,7 @@
 #include "calibration/calibrate_command.h"
 #include "campaign/campaign.h"
 #include "cli/strict_command_line.h"
+#include "core/interruption.h"
 #include "core/platform.h"
 #include "core/run.h"
 #include "importer/import_command.h"
@@ -80,6 +81,7 @@ using namespace korvel;
 
 int main(int argc, char** argv) {
   prepare_console();
+  install_interruption_handler();  // an interrupted run removes its hidden files
   CLI::App app{"", "korvel"};
   CommandLine line;
   define_command_line(app, line);

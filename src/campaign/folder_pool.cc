@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "campaign/folder_process.h"
+#include "core/interruption.h"
+#include "core/process_slots.h"
 #include "core/worker_threads.h"
 
 namespace korvel {
@@ -31,7 +33,12 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
   // The cores are shared among the runs that go on together: a run on a core of its own formats
   // its tables and solves on one thread, with no pool to feed.
   const int together = std::max(1, std::min(jobs, static_cast<int>(folders.size())));
-  const int cores = std::max(1, static_cast<int>(usable_cores()) / together);
+  const int all_cores = static_cast<int>(usable_cores());
+  const int cores = std::max(1, all_cores / together);
+  // The runs' plotters share the cores that no run is using: one token each. A run that ends
+  // with no other to take its place leaves its core to the plotters of the others.
+  int tokens_out = std::max(0, all_cores - together);
+  SharedTokens tokens(tokens_out);
   std::vector<FolderProcess> running;
   std::size_t next = 0;
   while (next < folders.size() || !running.empty()) {
@@ -40,7 +47,7 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
       r.folder = folders[next];
       std::string why;
       std::optional<FolderProcess> child =
-          start_folder_process(next, r.folder, options, cores, running, why);
+          start_folder_process(next, r.folder, options, cores, tokens, running, why);
       if (child) {
         running.push_back(std::move(*child));
       } else {
@@ -55,12 +62,18 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
     for (std::size_t k = running.size(); k-- > 0;) {
       FolderProcess& c = running[k];
       if (c.pipes_open()) continue;
+      stop_if_interrupted();  // a run ended by an interruption gets no block
       FolderResult& r = results[c.index];
       r.status = end_folder_process(c);
       r.console = std::move(c.console);
       if (r.status == 0) r.firing = decode(c.figures);
       print_block(r, out);
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    const int idle = std::max(0, all_cores - static_cast<int>(running.size()));
+    if (next >= folders.size() && idle > tokens_out) {
+      tokens.add(idle - tokens_out);
+      tokens_out = idle;
     }
   }
   return results;

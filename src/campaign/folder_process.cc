@@ -108,6 +108,7 @@ bool drain(intptr_t& pipe, std::string& text) {
 
 std::optional<FolderProcess> start_folder_process(std::size_t index, const CampaignFolder& folder,
                                                   const RunOptions& options, int cores,
+                                                  const SharedTokens&,
                                                   const std::vector<FolderProcess>&,
                                                   std::string& why) {
   HANDLE console_read = nullptr, console_write = nullptr;
@@ -249,10 +250,12 @@ void write_figures(intptr_t pipe, const std::string& bytes) {
 
 // In the child: the run, then its figures; never returns.
 [[noreturn]] void child_run(const CampaignFolder& folder, const RunOptions& options, int cores,
-                            int console_fd, int figures_fd) {
+                            const SharedTokens& tokens, int console_fd, int figures_fd) {
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGTERM);  // a campaign that is killed takes its runs with it
 #endif
+  forget_inherited_notes(true);
+  tokens.share_in_child();
   dup2(console_fd, STDOUT_FILENO);
   dup2(console_fd, STDERR_FILENO);
   close(console_fd);
@@ -286,6 +289,7 @@ bool drain(intptr_t& fd, std::string& text) {
 
 std::optional<FolderProcess> start_folder_process(std::size_t index, const CampaignFolder& folder,
                                                   const RunOptions& options, int cores,
+                                                  const SharedTokens& tokens,
                                                   const std::vector<FolderProcess>& running,
                                                   std::string& why) {
   int console_pipe[2], figures_pipe[2];
@@ -300,6 +304,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
     return std::nullopt;
   }
   std::fflush(nullptr);  // nothing buffered is written twice
+  ChildStart starting;   // until the child is noted, to be ended with the campaign
   const pid_t pid = fork();
   if (pid == 0) {
     for (const FolderProcess& p : running) {
@@ -308,7 +313,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
     }
     close(console_pipe[0]);
     close(figures_pipe[0]);
-    child_run(folder, options, cores, console_pipe[1], figures_pipe[1]);
+    child_run(folder, options, cores, tokens, console_pipe[1], figures_pipe[1]);
   }
   const int error = errno;
   close(console_pipe[1]);
@@ -324,6 +329,8 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
   p.process = pid;
   p.console_pipe = console_pipe[0];
   p.figures_pipe = figures_pipe[0];
+  p.note = ChildToEnd(pid, ChildToEnd::Kind::process);
+  starting.done();
   return p;
 }
 
@@ -364,6 +371,7 @@ int run_campaign_child(const std::string& text, const RunOptions& options) {
                      : std::from_chars_result{c.ptr, std::errc::invalid_argument};
   if (p.ec != std::errc() || p.ptr == end || *p.ptr != ':' || cores < 1 || pipe < 0)
     return report_failure("ERRO: linha de comando invalida");
+  forget_inherited_notes(true);  // the campaign tells the user of an interruption
   const std::string folder(p.ptr + 1, end);
   std::string figures;
   const int status = run_child_folder(folder, options, cores, figures);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "campaign/folder_pool.h"
+#include "core/interruption.h"
+#include "core/process_slots.h"
 #include "run/run_sequence.h"
 
 namespace korvel {
@@ -24,13 +26,17 @@ struct FolderProcess {
   intptr_t process = -1;       // the system's handle of the process (Linux: its id)
   intptr_t console_pipe = -1;  // the read ends of the two pipes, -1 once each has ended
   intptr_t figures_pipe = -1;
+  ChildToEnd note;  // an interrupted campaign ends the run, which removes its hidden files
   bool pipes_open() const { return console_pipe != -1 || figures_pipe != -1; }
 };
 
-// Starts the run of the folder, its pool threads limited to cores; nullopt, with why (the
-// system's text), when no process could be started.
+// Starts the run of the folder, its pool threads limited to cores, its plotters sharing the
+// campaign's tokens (not on Windows); nullopt, with why (the system's text), when no process
+// could be started. An interrupted run removes its own hidden files and prints nothing: the
+// campaign tells the user.
 std::optional<FolderProcess> start_folder_process(std::size_t index, const CampaignFolder& folder,
                                                   const RunOptions& options, int cores,
+                                                  const SharedTokens& tokens,
                                                   const std::vector<FolderProcess>& running,
                                                   std::string& why);
 

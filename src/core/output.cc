@@ -1,6 +1,7 @@
 #include "core/output.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <utility>
 
 #ifdef _WIN32
@@ -15,6 +16,7 @@
 
 #include "core/errors.h"
 #include "core/paths.h"
+#include "core/platform.h"
 
 namespace korvel {
 
@@ -155,8 +157,12 @@ void remove_plain_file(const std::string& path) {
 
 }  // namespace
 
-Output::Output(Kind kind, std::FILE* stream, std::string path, std::string hidden)
-    : kind_(kind), stream_(stream), path_(std::move(path)), hidden_(std::move(hidden)) {
+Output::Output(Kind kind, std::FILE* stream, std::string path, std::string hidden, HiddenPath note)
+    : kind_(kind),
+      stream_(stream),
+      path_(std::move(path)),
+      hidden_(std::move(hidden)),
+      removal_note_(std::move(note)) {
   if (kind_ == Kind::file) buf_.reserve(kWriteBlock + 4096);
   if (stream_ != nullptr && kind_ == Kind::file) {
     std::setvbuf(stream_, nullptr, _IONBF, 0);  // we gather the blocks ourselves
@@ -166,9 +172,11 @@ Output::Output(Kind kind, std::FILE* stream, std::string path, std::string hidde
 Output Output::file(const std::string& path) {
   std::string hidden = hidden_path(path, ".parcial");
   if (replaceable_by_rename(path) && replaceable_by_rename(hidden)) {
+    HiddenPath note(hidden, HiddenPath::Kind::file);  // noted before it exists
     std::FILE* stream = create_new(hidden);
     if (stream == nullptr) throw write_error(path, errno);
-    return Output(Kind::file, stream, path, std::move(hidden));
+    note.made();
+    return Output(Kind::file, stream, path, std::move(hidden), std::move(note));
   }
   return file_in_place(path);
 }
@@ -210,6 +218,15 @@ void release_file(int held) {
 #endif
 }
 
+int move_into_place(const std::string& from, const std::string& to) {
+  if (replaceable_by_rename(to)) return rename_over(from, to);
+  std::error_code ec;
+  std::filesystem::copy_file(fs_path(from), fs_path(to),
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  remove_file(from);
+  return ec ? ec.default_error_condition().value() : 0;
+}
+
 Output Output::console() { return Output(Kind::console, stdout, "console"); }
 
 Output Output::memory() { return Output(Kind::memory, nullptr, "memory"); }
@@ -219,6 +236,7 @@ Output::Output(Output&& other) noexcept
       stream_(std::exchange(other.stream_, nullptr)),
       path_(std::move(other.path_)),
       hidden_(std::exchange(other.hidden_, {})),
+      removal_note_(std::move(other.removal_note_)),
       buf_(std::move(other.buf_)),
       record_start_(other.record_start_),
       unsent_(other.unsent_),
@@ -306,10 +324,9 @@ void Output::close() {
     const int error_number = rename_over(hidden, path_);
     if (error_number != 0) note_failure(error_number);
   }
-  if (failed_) {
-    if (!hidden.empty()) std::remove(hidden.c_str());
-    throw write_error(path_, error_);
-  }
+  if (failed_ && !hidden.empty()) std::remove(hidden.c_str());
+  removal_note_.release();
+  if (failed_) throw write_error(path_, error_);
 }
 
 }  // namespace korvel

@@ -7,13 +7,16 @@
 // a plain file (replaceable_by_rename), the records go to a hidden file beside it,
 // ".<name>.parcial", which takes the name at close() in one rename. So no name ever holds a
 // half-written file, and an older file stays whole until the new one replaces it; an output
-// dropped without close() (the run stopped) removes its hidden file. A link, a device or a file
-// with other names is written through, in place.
+// dropped without close() (the run stopped) removes its hidden file, and so does an interrupted
+// run (core/interruption.h). A link, a device or a file with other names is written through, in
+// place.
 
 #include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "core/interruption.h"
 
 namespace korvel {
 
@@ -61,7 +64,8 @@ class Output {
 
  private:
   enum class Kind { file, console, memory };
-  Output(Kind kind, std::FILE* stream, std::string path, std::string hidden = {});
+  Output(Kind kind, std::FILE* stream, std::string path, std::string hidden = {},
+         HiddenPath note = {});
   void note_failure(int error_number);
   void wrote(std::size_t bytes);
 
@@ -69,6 +73,7 @@ class Output {
   std::FILE* stream_;
   std::string path_;
   std::string hidden_;  // the file written until close() gives it path_; empty: written in place
+  HiddenPath removal_note_;  // hidden_, for an interrupted run to remove
   std::string buf_;
   std::size_t record_start_ = 0;
   std::size_t unsent_ = 0;  // bytes written to the file since its pages were last sent on
@@ -91,5 +96,10 @@ int rename_over(const std::string& from, const std::string& to);
 // freed later, at release_file.
 int hold_file(const std::string& path);
 void release_file(int held);
+
+// Gives the finished file `from` the name `to` as Output::file would have written it there: by a
+// rename where replaceable_by_rename(to), else by copying its bytes in (a link or a device is
+// written through); `from` goes. Returns 0, or the system's error number.
+int move_into_place(const std::string& from, const std::string& to);
 
 }  // namespace korvel

@@ -1,7 +1,6 @@
 #include "model/reconstruction.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "core/parallel_rows.h"
 #include "core/worker_threads.h"
 #include "model/solve_chain.h"
+#include "model/solve_choice.h"
 #include "model/two_thread_solve.h"
 #include "text/layout.h"
 
@@ -41,12 +41,12 @@ void write_trial_counts(Output& log, const Run& run, int32_t last,
   });
 }
 
-// Where the run chooses, the first trials are solved in order and timed: two threads pay only
-// where a trial costs far more than handing a pressure from one core to the other (60 to 450 ns
-// measured), and are slower than one below about a third of a microsecond.
-constexpr int64_t kProbeTrials = 8192;
-constexpr int32_t kProbeSamples = 256;       // samples solved between two looks at the clock
-constexpr double kTwoThreadTrial = 0.33e-6;  // [s]
+// The trials the samples first..last evaluated (quiet samples evaluate none).
+int64_t trials_of(const std::vector<int32_t>& trials, int32_t first, int32_t from, int32_t to) {
+  int64_t sum = 0;
+  for (int32_t i = from; i <= to; ++i) sum += trials[static_cast<std::size_t>(i - first)];
+  return sum;
+}
 
 void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress* progress,
                          Speculation speculation) {
@@ -61,17 +61,21 @@ void reconstruct_samples(Run& run, Output& log, Console& console, SolveProgress*
   if (usable_cores() < 2) speculation = Speculation::off;
   bool converged = true;
   if (speculation == Speculation::automatic) {
-    const auto begin = std::chrono::steady_clock::now();
-    while (converged && chain.next <= last && chain.evaluations < kProbeTrials) {
-      converged = solve_in_order(run, chain, std::min(last, chain.next + kProbeSamples - 1), trials,
-                                 progress);
+    SolveChoice choice;
+    TwoThreadSolver two;
+    while (converged && chain.next <= last) {
+      const int32_t from = chain.next;
+      const int32_t to =
+          static_cast<int32_t>(std::min<int64_t>(last, int64_t{from} + SolveChoice::kStretch - 1));
+      const int64_t iterations = chain.memo.exit_iterations;
+      converged = choice.two_threads() ? two.solve(run, chain, to, trials, progress)
+                                       : solve_in_order(run, chain, to, trials, progress);
+      if (converged) {
+        choice.took(trials_of(trials, run.win.i_ti, from, to),
+                    chain.memo.exit_iterations - iterations);
+      }
     }
-    const std::chrono::duration<double> probe = std::chrono::steady_clock::now() - begin;
-    const auto evaluations = static_cast<double>(std::max<int64_t>(1, chain.evaluations));
-    const bool costly = probe.count() / evaluations > kTwoThreadTrial;
-    speculation = costly ? Speculation::on : Speculation::off;
-  }
-  if (converged) {
+  } else {
     converged = speculation == Speculation::on
                     ? solve_on_two_threads(run, chain, last, trials, progress)
                     : solve_in_order(run, chain, last, trials, progress);

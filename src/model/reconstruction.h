@@ -14,10 +14,10 @@
 
 namespace korvel {
 
-// How the samples are solved; every choice gives the same bits. automatic: on two threads when
-// two cores are there and the first few thousand trials show a trial costs far more than handing
-// a pressure to another core; off: on this thread; on: on two threads whenever two cores are
-// there.
+// How the samples are solved; every choice gives the same bits. automatic: stretch by stretch,
+// on two threads when two cores are there and the stretch before showed that a trial costs far
+// more than handing a pressure to another core (model/solve_choice.h); off: on this thread; on:
+// on two threads whenever two cores are there.
 enum class Speculation { automatic, off, on };
 
 // progress, when given, hears of the samples whose values are final as the solve goes on.

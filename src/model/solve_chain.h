@@ -89,7 +89,8 @@ struct SolveChain {
   ThrustState model;  // the thrust-model state it starts with
   int64_t evaluations =
       0;            // trials solve_in_order has evaluated, the start evaluations not counted
-  ThrustMemo memo;  // the throat flow of this thread's latest evaluation
+  ThrustMemo memo;  // the throat flow of this thread's latest evaluation; the Newton iterations
+                    // of the solve (those of a two-thread solve's threads added at its end)
 };
 
 // trials[i - i_ti] = k and the values into the series.

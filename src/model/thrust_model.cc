@@ -42,6 +42,7 @@ struct Point {
   double P;
   double Xc;
   const Cancel* cancel;
+  ThrustMemo* memo;  // counts the Newton's iterations, when given
 };
 
 void exit_at(const Point& at, double M, double pe, ThrustState& s) {
@@ -63,7 +64,10 @@ void fixed_diameter_exit(const Point& at, ThrustState& s) {
   if (at.in.De >= s.Ds) {
     optimum_exit(at, s);
   } else if (s.Ds > at.in.De) {
-    s.Me = exit_mach_number(s.Mopt, s.Ds, Dg, at.in.De, s.Gamma, at.in.tol, at.cancel).Me;
+    const ExitMach exit =
+        exit_mach_number(s.Mopt, s.Ds, Dg, at.in.De, s.Gamma, at.in.tol, at.cancel);
+    s.Me = exit.Me;
+    if (at.memo != nullptr) at.memo->exit_iterations += exit.iterations;
     exit_at(at, s.Me, at.P * pressure_ratio(s.Me, s.Gamma), s);
   } else {
     throat_exit(at, s);  // Ds (or De) not a number
@@ -92,7 +96,8 @@ void throat_flow(const Inputs& in, double Ag, double P, ThrustState& s) {
 }
 
 void remember(const Inputs& in, double Ag, double P, const ThrustState& s, ThrustMemo& memo) {
-  memo = ThrustMemo{P, in.pa, Ag, in.propellant, s.Gamma, s.T0, s.R, s.Mopt, s.Xc, s.mdot};
+  memo = ThrustMemo{P,      in.pa, Ag,     in.propellant,       s.Gamma, s.T0, s.R,
+                    s.Mopt, s.Xc,  s.mdot, memo.exit_iterations};
 }
 
 void recall(const ThrustMemo& memo, ThrustState& s) {
@@ -116,7 +121,7 @@ void thrust_model(const Inputs& in, double Ag, double P, ThrustMode mode, Thrust
     if (memo != nullptr) remember(in, Ag, P, s, *memo);
   }
   if (std::isnan(s.Mopt)) return;
-  const Point at{in, Ag, P, s.Xc, cancel};
+  const Point at{in, Ag, P, s.Xc, cancel, memo};
   if (s.Mopt <= 1) {
     s.V = ideal_gas_velocity(s.Mopt, s.Gamma, s.R, s.T0) * (1 - at.Xc);
     s.pe = in.pa;

@@ -22,6 +22,10 @@ struct ThrustMemo {
   double Ag = 0;                                        // throat area [m2]
   int32_t propellant = 0;
   double Gamma = 0, T0 = 0, R = 0, Mopt = 0, Xc = 0, mdot = 0;
+  // The exit-Mach Newton iterations of every evaluation made with this memo: the work of the
+  // trials, which the solve weighs to choose one thread or two (a count, so the same on one
+  // thread or two and under any load).
+  int64_t exit_iterations = 0;
 };
 
 // A request to cut an evaluation short, for a solve on another thread whose work has become

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -164,6 +166,7 @@ class Worker final : public TrialListener {
   }
 
   std::exception_ptr failure;  // what ended the thread, when an exception did
+  int64_t exit_iterations() const { return memo_.exit_iterations; }
 
  private:
   // Evaluates the first trial of sample i from every pressure the leader of i - 1 posts, until
@@ -277,9 +280,69 @@ class Worker final : public TrialListener {
 
 }  // namespace
 
-bool solve_on_two_threads(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
-                          SolveProgress* progress) {
+// The second thread: it runs the worker each stretch hands it, and waits between stretches.
+struct TwoThreadSolver::Helper {
+  std::jthread thread;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::atomic<uint64_t> posted{0};    // stretches handed over
+  std::atomic<uint64_t> finished{0};  // stretches whose worker has returned
+  Worker* job = nullptr;              // the worker of the stretch posted last
+  std::atomic<bool> quit{false};      // set under the mutex
+
+  // Waits until ready() holds: spinning a little (the next stretch on two threads follows at
+  // once), then yielding the core, then asleep until told.
+  template <class Ready>
+  void wait(Ready ready) {
+    Backoff backoff;
+    for (int k = 0; k < 4096; ++k) {
+      if (ready()) return;
+      backoff.pause();
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, ready);
+  }
+
+  void tell() {
+    { const std::lock_guard<std::mutex> lock(mutex); }
+    changed.notify_all();
+  }
+
+  void serve() {
+    set_flush_to_zero();
+    for (uint64_t seen = 0;;) {
+      wait([&] { return quit.load() || posted.load(std::memory_order_acquire) > seen; });
+      if (quit.load()) return;
+      seen = posted.load(std::memory_order_acquire);
+      job->run();
+      finished.store(seen, std::memory_order_release);
+      tell();
+    }
+  }
+};
+
+TwoThreadSolver::TwoThreadSolver() = default;
+
+TwoThreadSolver::~TwoThreadSolver() {
+  if (!helper_ || !helper_->thread.joinable()) return;
+  {
+    const std::lock_guard<std::mutex> lock(helper_->mutex);
+    helper_->quit.store(true);
+  }
+  helper_->changed.notify_all();
+  helper_->thread.join();
+}
+
+bool TwoThreadSolver::solve(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
+                            SolveProgress* progress) {
   if (chain.next > last) return true;
+  if (!helper_) {
+    helper_ = std::make_unique<Helper>();
+    Helper& h = *helper_;
+    if (!start_thread(h.thread, [&h] { h.serve(); }))
+      return solve_in_order(run, chain, last, trials, progress);
+  }
+  if (!helper_->thread.joinable()) return solve_in_order(run, chain, last, trials, progress);
   Shared sh{run, last, trials, progress};
   // The start evaluation of the first sample, as its leader would have had it made.
   ThrustState model = chain.model;
@@ -298,21 +361,31 @@ bool solve_on_two_threads(Run& run, SolveChain& chain, int32_t last, std::vector
   Worker there(sh, chain.next + 1);
   here.pair_with(there);
   there.pair_with(here);
-  std::jthread other;
-  const bool started = start_thread(other, [&there] {
-    set_flush_to_zero();
-    there.run();
-  });
-  if (!started) return solve_in_order(run, chain, last, trials, progress);
+  Helper& h = *helper_;
+  uint64_t stretch = 0;
+  {
+    const std::lock_guard<std::mutex> lock(h.mutex);
+    h.job = &there;
+    stretch = h.posted.load(std::memory_order_relaxed) + 1;
+    h.posted.store(stretch, std::memory_order_release);
+  }
+  h.changed.notify_all();
   here.run();
-  other.join();
+  h.wait([&] { return h.finished.load(std::memory_order_acquire) >= stretch; });
   if (here.failure) std::rethrow_exception(here.failure);
   if (there.failure) std::rethrow_exception(there.failure);
+  chain.memo.exit_iterations += here.exit_iterations() + there.exit_iterations();
   const bool failed = sh.turn.failed;
   chain.next = failed ? static_cast<int32_t>(sh.turn.failed_at) : last + 1;
   chain.P = sh.turn.P;
   chain.model = failed ? sh.failed_model : sh.state_of(int64_t{last} + 1).model;
   return !failed;
+}
+
+bool solve_on_two_threads(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
+                          SolveProgress* progress) {
+  TwoThreadSolver solver;
+  return solver.solve(run, chain, last, trials, progress);
 }
 
 }  // namespace korvel

@@ -30,6 +30,7 @@
 // A quiet sample (no thrust) starts from no pressure: the thread whose turn it is stores it.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/run.h"
@@ -42,5 +43,25 @@ namespace korvel {
 // on this thread alone.
 bool solve_on_two_threads(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
                           SolveProgress* progress);
+
+// The same, stretch after stretch (with stretches on one thread between them, as a run that
+// chooses has), the second thread kept from one stretch to the next: a thread started for each
+// stretch waits, on a loaded machine, for a core at every start. Between stretches it waits for
+// the next, spinning a little and then asleep.
+class TwoThreadSolver {
+ public:
+  TwoThreadSolver();
+  ~TwoThreadSolver();  // ends the second thread
+  TwoThreadSolver(const TwoThreadSolver&) = delete;
+  TwoThreadSolver& operator=(const TwoThreadSolver&) = delete;
+
+  // The contract of solve_on_two_threads for chain.next..last.
+  bool solve(Run& run, SolveChain& chain, int32_t last, std::vector<int32_t>& trials,
+             SolveProgress* progress);
+
+ private:
+  struct Helper;
+  std::unique_ptr<Helper> helper_;
+};
 
 }  // namespace korvel

@@ -1,15 +1,26 @@
 #include "plots/plots.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "core/errors.h"
+#include "core/interruption.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "core/process_slots.h"
+#include "core/trimmed.h"
+#include "core/worker_threads.h"
 #include "plots/plot_scripts.h"
 #include "text/layout.h"
 
 namespace korvel {
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -32,10 +43,109 @@ std::string plot_fault(const ProcessResult& r, const std::string& image, double 
   if (r.exit_code == -1) return r.why;
   if (r.exit_code != 0) return "o gnuplot terminou com o codigo " + std::to_string(r.exit_code);
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(fs_path(image), ec);
+  const std::uintmax_t size = fs::file_size(fs_path(image), ec);
   if (ec) return "a imagem nao foi criada";
   if (size == 0) return "a imagem esta vazia";
   return "";
+}
+
+// The hidden folder a plot is drawn in, ./resultados/.<image name>.desenho/, laid out as the
+// working folder is for the script: gnu/<script> and resultados/<caso>_saida_B.txt, links to
+// (or, where links fail, copies of) the real ones. Run there, the plotter writes the image into
+// the folder's resultados/, from where it takes its real name only when whole; an interrupted
+// or failed plot leaves the earlier image as it was. Where the folder cannot be made, or the
+// case name holds a folder (so that the table lies elsewhere), the plot is drawn in the working
+// folder itself. The folder goes with the object, whatever is in it.
+class Staging {
+ public:
+  Staging(const Inputs& in, int k, const std::string& image) {
+    const std::string table = result_path(in, "_saida_B.txt");
+    if (trimmed(in.caso).find_first_of("/\\") != std::string_view::npos) return;
+    folder_ = fs_path(hidden_path(image, ".desenho"));
+    std::error_code ec;
+    fs::remove_all(folder_, ec);  // left by a run that was killed outright
+    if (!make_folder(folder_) || !make_folder(folder_ / "gnu") ||
+        !make_folder(folder_ / "resultados")) {
+      return;
+    }
+    const std::string script = plot_script_path(k);
+    link_or_copy(fs_path(script), folder_ / fs_path(script));
+    link_or_copy(fs_path(table), folder_ / fs_path(table));
+    drawn_ = path_name((folder_ / fs_path(image)).lexically_normal());
+    notes_.emplace_back(drawn_, HiddenPath::Kind::file);
+    notes_.back().made();  // the plotter makes it
+    ready_ = true;
+  }
+  ~Staging() {
+    if (folder_.empty()) return;
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+  }
+  Staging(const Staging&) = delete;
+  Staging& operator=(const Staging&) = delete;
+
+  bool ready() const { return ready_; }
+  // The folder the plotter is started in, whole (CreateProcess takes no relative one).
+  std::string folder() const {
+    std::error_code ec;
+    const fs::path whole = fs::absolute(folder_, ec);
+    return path_name(ec ? folder_ : whole);
+  }
+  // Where the plotter leaves the image.
+  const std::string& drawn() const { return drawn_; }
+
+ private:
+  bool make_folder(const fs::path& p) {
+    notes_.emplace_back(path_name(p), HiddenPath::Kind::folder);  // noted before it exists
+    std::error_code ec;
+    const bool made = fs::create_directory(p, ec) && !ec;
+    notes_.back().made();
+    return made;
+  }
+  // A link to a link would lead elsewhere from the hidden folder: a link is copied through.
+  void link_or_copy(const fs::path& from, const fs::path& to) {
+    const fs::path at = to.lexically_normal();
+    notes_.emplace_back(path_name(at), HiddenPath::Kind::file);
+    std::error_code ec;
+    const bool link = fs::is_symlink(from, ec);
+    if (!link) fs::create_hard_link(from, at, ec);
+    if (link || ec) fs::copy_file(from, at, ec);
+    notes_.back().made();
+  }
+
+  fs::path folder_;
+  std::string drawn_;
+  bool ready_ = false;
+  std::vector<HiddenPath> notes_;
+};
+
+// One plot: its image and what became of its plotter.
+struct Plot {
+  int k = 0;
+  std::string image;    // ./resultados/<stem><suffix>
+  bool started = true;  // false: no plotter could be started, and why says why
+  std::string why;      // why the plotter could not be started
+  std::string fault;    // why the image was not drawn; empty: it was
+  std::exception_ptr failure;
+};
+
+void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter) {
+  const bool staged = !plotter_found_from_working_folder(plotter);
+  std::optional<Staging> staging;
+  if (staged) staging.emplace(in, plot.k, plot.image);
+  const bool ready = staging && staging->ready();
+  const ProcessResult r =
+      run_command(plotter_command(plot.k), plotter, ready ? staging->folder() : std::string());
+  if (!r.started) {
+    plot.started = false;
+    plot.why = r.why;
+    return;
+  }
+  plot.fault = plot_fault(r, ready ? staging->drawn() : plot.image, plotter.time_limit);
+  if (plot.fault.empty() && ready) {
+    const int error = move_into_place(staging->drawn(), plot.image);
+    if (error != 0) plot.fault = "a imagem nao pode ser posta no lugar: " + write_cause(error);
+  }
 }
 
 }  // namespace
@@ -44,32 +154,52 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
   // clang-format off
   write_message(log, "vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu");
   // clang-format on
-  bool warned = false;
-  const auto draw = [&](int k) {
-    Output script = Output::file(plot_script_path(k));
-    if (k <= kLastPlot) {
-      write_plot_script(script, run.in, k);
-    } else {
-      write_measured_plot_script(script, run, k);
-    }
-    script.close();
-    log.flush();  // a plotter that hangs or kills the run leaves the log as far as it came
-    const ProcessResult r = run_command(plotter_command(k), plotter);
-    if (!r.started) {
-      if (!warned) warn(log, "AVISO: os graficos nao foram desenhados (" + r.why + ")");
-      warned = true;
-      return;
-    }
-    const std::string image = image_path(run.in, k);
-    const std::string fault = plot_fault(r, image, plotter.time_limit);
-    if (!fault.empty())
-      warn(log, "AVISO: o grafico " + image + " nao foi desenhado (" + fault + ")");
-  };
-  for (int k = kFirstPlot; k <= kLastPlot; ++k) draw(k);
+  std::vector<int> numbers;
+  for (int k = kFirstPlot; k <= kLastPlot; ++k) numbers.push_back(k);
   // With the measured pressure, its two plots after the ten.
   if (run.pc.present) {
-    draw(kPressurePlot);
-    draw(kCfPlot);
+    numbers.push_back(kPressurePlot);
+    numbers.push_back(kCfPlot);
+  }
+  log.flush();  // a plotter that hangs or kills the run leaves the log as far as it came
+  std::vector<Plot> plots(numbers.size());
+  {
+    ProcessSlots slots(static_cast<int>(usable_cores()));
+    std::vector<std::jthread> drawing(numbers.size());  // joined before the slots go
+    for (std::size_t j = 0; j < numbers.size(); ++j) {
+      const int k = numbers[j];
+      Output script = Output::file(plot_script_path(k));
+      if (k <= kLastPlot) {
+        write_plot_script(script, run.in, k);
+      } else {
+        write_measured_plot_script(script, run, k);
+      }
+      script.close();
+      Plot& plot = plots[j];
+      plot.k = k;
+      plot.image = image_path(run.in, k);
+      const ProcessSlots::Slot slot = slots.take();
+      auto job = [&plot, &slots, &run, &plotter, slot] {
+        try {
+          draw(plot, run.in, plotter);
+        } catch (...) {
+          plot.failure = std::current_exception();
+        }
+        slots.give_back(slot);
+      };
+      if (!start_thread(drawing[j], job)) job();
+    }
+  }
+  // The warnings in the order of the plots, as one plot after another gives them.
+  bool warned = false;
+  for (const Plot& plot : plots) {
+    if (plot.failure) std::rethrow_exception(plot.failure);
+    if (!plot.started) {
+      if (!warned) warn(log, "AVISO: os graficos nao foram desenhados (" + plot.why + ")");
+      warned = true;
+    } else if (!plot.fault.empty()) {
+      warn(log, "AVISO: o grafico " + plot.image + " nao foi desenhado (" + plot.fault + ")");
+    }
   }
 }
 

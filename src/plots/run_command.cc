@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -20,6 +21,7 @@
 #endif
 
 #include "core/errors.h"
+#include "core/interruption.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -72,7 +74,7 @@ std::string absent_program(std::string_view line, const PlotterOptions& options)
 // back. The program is found as CreateProcess finds the first word of a command line. The
 // child runs in a job that ends with korvel (the job's last handle closes when korvel dies) and
 // that is ended after the time limit.
-ProcessResult start_process(const Argv& argv, double time_limit) {
+ProcessResult start_process(const Argv& argv, double time_limit, const std::string& folder) {
   ProcessResult r;
   const bool to_cmd = argv.size() > 1 && argv[1] == "/c";
   std::string line = quoted_argument(argv[0]);
@@ -88,7 +90,7 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
-                      nullptr, &si, &pi)) {
+                      folder.empty() ? nullptr : folder.c_str(), &si, &pi)) {
     r.why = argv[0] + ": erro de CreateProcess " + std::to_string(GetLastError());
     if (job != nullptr) CloseHandle(job);
     return r;
@@ -120,6 +122,7 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   if (job != nullptr) CloseHandle(job);
+  stop_if_interrupted();  // a plotter ended by an interruption is no finished plot
   return r;
 }
 
@@ -149,45 +152,6 @@ Argv program_for(std::string_view line, const PlotterOptions& options) {
 // The program's absence is told by the exec.
 std::string absent_program(std::string_view, const PlotterOptions&) { return {}; }
 
-// The process group of the running child, ended by a signal that ends korvel.
-volatile sig_atomic_t child_group = 0;
-
-extern "C" void end_child_and_die(int sig) {
-  if (child_group > 0) kill(-child_group, SIGKILL);
-  signal(sig, SIG_DFL);
-  raise(sig);
-}
-
-// While a child runs, the signals that would end korvel end its process group first (only those
-// korvel itself does not ignore).
-class ChildGuard {
- public:
-  explicit ChildGuard(pid_t pid) {
-    child_group = pid;
-    struct sigaction action {};
-    action.sa_handler = end_child_and_die;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t k = 0; k < kSignals; ++k) {
-      installed_[k] = sigaction(kEnding[k], nullptr, &old_[k]) == 0 &&
-                      old_[k].sa_handler == SIG_DFL && sigaction(kEnding[k], &action, nullptr) == 0;
-    }
-  }
-  ~ChildGuard() {
-    for (std::size_t k = 0; k < kSignals; ++k) {
-      if (installed_[k]) sigaction(kEnding[k], &old_[k], nullptr);
-    }
-    child_group = 0;
-  }
-  ChildGuard(const ChildGuard&) = delete;
-  ChildGuard& operator=(const ChildGuard&) = delete;
-
- private:
-  static constexpr std::size_t kSignals = 4;
-  static constexpr int kEnding[kSignals] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-  struct sigaction old_[kSignals] {};
-  bool installed_[kSignals] = {};
-};
-
 void pause_briefly(long ms) {
   struct timespec pause {
     0, ms * 1000000L
@@ -195,43 +159,70 @@ void pause_briefly(long ms) {
   nanosleep(&pause, nullptr);
 }
 
-// Waits for the child, ending its group after the time limit; false when it cannot be waited for.
-bool wait_for(pid_t pid, double time_limit, int& status, bool& timed_out) {
+// Waits for the child to end or the time to run out; true when it has ended (it is then not yet
+// reaped). The child is looked at every few milliseconds: a plot that ends is seen within 4 ms
+// (a descriptor of the child, where Linux has one, is not known to valgrind).
+bool ended_within(pid_t pid, double time_limit) {
   const auto start = std::chrono::steady_clock::now();
   long ms = 1;
   for (;;) {
-    const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) return true;
-    if (done == -1 && errno != EINTR) return false;
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+        info.si_pid == pid) {
+      return true;
+    }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    if (!(spent.count() < time_limit)) break;
+    if (!(spent.count() < time_limit)) return false;
     pause_briefly(ms);
-    ms = std::min(ms * 2, 20L);
+    ms = std::min(ms * 2, 4L);
   }
-  timed_out = true;
-  kill(-pid, SIGKILL);
-  kill(pid, SIGKILL);
+}
+
+// Waits for the child, ending its group after the time limit; false when it cannot be waited for.
+bool wait_for(pid_t pid, double time_limit, int& status, bool& timed_out) {
+  if (!ended_within(pid, time_limit)) {
+    timed_out = true;
+    kill(-pid, SIGKILL);
+    kill(pid, SIGKILL);
+  }
   while (waitpid(pid, &status, 0) == -1) {
     if (errno != EINTR) return false;
   }
   return true;
 }
 
+// Held from the making of a pipe until its ends are marked close-on-exec and across each fork,
+// where pipe2 cannot make them so at once: a plotter started from another thread in between
+// would keep the end open.
+std::mutex fork_lock;
+
+bool close_on_exec_pipe(int (&ends)[2]) {
+#if defined(__linux__)
+  return pipe2(ends, O_CLOEXEC) == 0;
+#else
+  if (pipe(ends) != 0) return false;
+  fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+  fcntl(ends[1], F_SETFD, FD_CLOEXEC);
+  return true;
+#endif
+}
+
 }  // namespace
 
-ProcessResult start_process(const Argv& argv, double time_limit) {
+ProcessResult start_process(const Argv& argv, double time_limit, const std::string& folder) {
   ProcessResult r;
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  // The child tells a failed exec through this pipe, which a successful exec closes.
+  const char* where = folder.empty() ? nullptr : folder.c_str();
+  // The child tells a failed chdir or exec through this pipe, which a successful exec closes.
   int report[2];
-  if (pipe(report) != 0) {
+  ChildStart starting;  // until the child is noted, to be ended with korvel
+  std::unique_lock<std::mutex> lock(fork_lock);
+  if (!close_on_exec_pipe(report)) {
     r.why = argv[0] + ": " + system_cause(errno);
     return r;
   }
-  fcntl(report[0], F_SETFD, FD_CLOEXEC);
-  fcntl(report[1], F_SETFD, FD_CLOEXEC);
   const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -242,19 +233,22 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
 #else
     (void)parent;
 #endif
-    execvp(args[0], args.data());
+    if (where == nullptr || chdir(where) == 0) execvp(args[0], args.data());
     const int e = errno;
     if (write(report[1], &e, sizeof e) < 0) _exit(127);
     _exit(127);
   }
+  const int fork_error = errno;
+  lock.unlock();
   close(report[1]);
   if (pid < 0) {
-    r.why = argv[0] + ": " + system_cause(errno);
+    r.why = argv[0] + ": " + system_cause(fork_error);
     close(report[0]);
     return r;
   }
   setpgid(pid, pid);  // also here, so that the group exists before any signal is sent to it
-  ChildGuard guard(pid);
+  const ChildToEnd note(pid, ChildToEnd::Kind::group);
+  starting.done();
   int exec_error = 0;
   ssize_t n = 0;
   while ((n = read(report[0], &exec_error, sizeof exec_error)) == -1 && errno == EINTR) {
@@ -269,7 +263,9 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
     return r;
   }
   r.started = true;
-  if (!wait_for(pid, time_limit, status, timed_out)) return r;
+  const bool waited = wait_for(pid, time_limit, status, timed_out);
+  stop_if_interrupted();  // a plotter ended by an interruption is no finished plot
+  if (!waited) return r;
   r.timed_out = timed_out;
   if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
@@ -277,6 +273,17 @@ ProcessResult start_process(const Argv& argv, double time_limit) {
 }
 
 #endif
+
+bool plotter_found_from_working_folder(const PlotterOptions& options) {
+#ifdef _WIN32
+  // cmd.exe looks in the working folder first, even for a bare name.
+  const std::string& p = options.program;
+  return p.empty() || !(p[0] == '\\' || p[0] == '/' || (p.size() > 1 && p[1] == ':'));
+#else
+  return !options.program.empty() && options.program[0] != '/' &&
+         options.program.find('/') != std::string::npos;
+#endif
+}
 
 std::string quoted_argument(const std::string& arg) {
   std::string out = "\"";
@@ -300,7 +307,8 @@ ProcessStarter set_process_starter(ProcessStarter starter) {
   return previous;
 }
 
-ProcessResult run_command(std::string_view command_line, const PlotterOptions& options) {
+ProcessResult run_command(std::string_view command_line, const PlotterOptions& options,
+                          const std::string& folder) {
   const Argv argv = program_for(trimmed(command_line), options);
   if (argv.empty()) {
     ProcessResult r;
@@ -312,7 +320,7 @@ ProcessResult run_command(std::string_view command_line, const PlotterOptions& o
     r.why = absent + ": " + std::strerror(ENOENT);
     return r;
   }
-  ProcessResult r = current_starter(argv, options.time_limit);
+  ProcessResult r = current_starter(argv, options.time_limit, folder);
   if (r.started && r.exit_code == -1 && !r.timed_out) {
     r.why = argv[0] + ": nao foi possivel aguardar o seu fim";
   }

@@ -5,8 +5,10 @@
 // there, unless another is named). Elsewhere the line is split at its blanks, its backslashes
 // become slashes, and its program is `gnuplot` found on the PATH or the program named: never one
 // found in the data folder, which may come from anyone. No shell is involved, so nothing in the
-// line is interpreted. The child is ended when korvel dies: it runs in a process group of its
-// own that an interrupted korvel ends, and on Linux it gets the parent-death signal.
+// line is interpreted. The child may be started in another working folder. The child is ended
+// when korvel dies: it runs in a process group of its own that an interrupted korvel ends
+// (core/interruption.h), and on Linux it gets the parent-death signal. Several children may be
+// started and waited for at once, from several threads.
 
 #include <string>
 #include <string_view>
@@ -29,9 +31,12 @@ struct ProcessResult {
 };
 
 // Starts argv[0] (searched on the PATH when it holds no slash) with the other arguments, the
-// console inherited, and waits for it to end, for at most time_limit seconds.
-using ProcessStarter = ProcessResult (*)(const std::vector<std::string>& argv, double time_limit);
-ProcessResult start_process(const std::vector<std::string>& argv, double time_limit);
+// console inherited, in the working folder `folder` (the current one when empty), and waits for
+// it to end, for at most time_limit seconds.
+using ProcessStarter = ProcessResult (*)(const std::vector<std::string>& argv, double time_limit,
+                                         const std::string& folder);
+ProcessResult start_process(const std::vector<std::string>& argv, double time_limit,
+                            const std::string& folder = {});
 
 // The argument in quotes, as the C runtime of a Windows program splits its command line back
 // into the same argument: backslashes are doubled before a quote and at the end, and a quote is
@@ -42,8 +47,15 @@ std::string quoted_argument(const std::string& arg);
 // Gives back the previous one.
 ProcessStarter set_process_starter(ProcessStarter starter);
 
-// Runs the command line with the plotter of the options. When no program could be started,
-// `started` is false and `why` tells why; when it could not be waited for, exit_code is -1.
-ProcessResult run_command(std::string_view command_line, const PlotterOptions& options);
+// Runs the command line with the plotter of the options, in the working folder `folder` (the
+// current one when empty). When no program could be started, `started` is false and `why` tells
+// why; when it could not be waited for, exit_code is -1.
+ProcessResult run_command(std::string_view command_line, const PlotterOptions& options,
+                          const std::string& folder = {});
+
+// True when the plotter of the options is found from the working folder (on Windows the
+// documented .\gnuplot\GNUPLOT.exe, or a program named by a relative path), so that it must
+// run in the working folder of the run.
+bool plotter_found_from_working_folder(const PlotterOptions& options);
 
 }  // namespace korvel

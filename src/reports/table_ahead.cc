@@ -25,15 +25,20 @@ TableAhead::TableAhead(const Run& run, SolveProgress& progress)
       path_(table_path(run.in)),
       hidden_(hidden_path(path_, ".parcial")) {
   if (!replaceable_by_rename(path_) || !replaceable_by_rename(hidden_)) return;
+  hidden_note_ = HiddenPath(hidden_, HiddenPath::Kind::file);  // noted before it exists
   bool started = false;
   try {
     Output out = Output::file_in_place(hidden_);
+    hidden_note_.made();
     started = start_thread(writer_,
                            [this, out = std::move(out)]() mutable { write_ahead(std::move(out)); });
   } catch (const FileError&) {
   }
   // No hidden file or no thread: the table is written at its turn.
-  if (!started) std::remove(hidden_.c_str());
+  if (!started) {
+    std::remove(hidden_.c_str());
+    hidden_note_.release();
+  }
 }
 
 void TableAhead::write_ahead(Output out) {
@@ -63,12 +68,16 @@ TableAhead::~TableAhead() {
     writer_.join();
     std::remove(hidden_.c_str());
   }
+  hidden_note_.release();
   if (releaser_.joinable()) releaser_.join();
 }
 
 bool TableAhead::finish() {
   writer_.join();
-  if (!complete_) std::remove(hidden_.c_str());
+  if (!complete_) {
+    std::remove(hidden_.c_str());
+    hidden_note_.release();
+  }
   if (failure_) {
     try {
       std::rethrow_exception(failure_);
@@ -84,8 +93,10 @@ bool TableAhead::finish() {
   if (const int error_number = rename_over(hidden_, path_); error_number != 0) {
     release_file(old);
     std::remove(hidden_.c_str());
+    hidden_note_.release();
     throw write_error(path_, error_number);
   }
+  hidden_note_.release();
   if (old >= 0 && !start_thread(releaser_, [old] { release_file(old); })) release_file(old);
   return true;
 }

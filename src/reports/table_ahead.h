@@ -15,13 +15,15 @@
 //    the table's name in one rename over an earlier table, whose bytes are freed in the
 //    background.
 // 4. A run that stops before the table's turn (ERRO 01, a failed write) destroys the object:
-//    the writer stops and the hidden file is removed, so the table of an earlier run stays.
+//    the writer stops and the hidden file is removed, so the table of an earlier run stays. An
+//    interrupted run removes it too (core/interruption.h).
 
 #include <atomic>
 #include <exception>
 #include <string>
 #include <thread>
 
+#include "core/interruption.h"
 #include "core/output.h"
 #include "core/run.h"
 #include "core/solve_progress.h"
@@ -53,8 +55,9 @@ class TableAhead {
 
   const Run& run_;
   SolveProgress& progress_;
-  std::string path_;    // the table
-  std::string hidden_;  // the file being written
+  std::string path_;        // the table
+  std::string hidden_;      // the file being written
+  HiddenPath hidden_note_;  // hidden_, for an interrupted run to remove
   std::atomic<bool> stop_{false};
   std::exception_ptr failure_;
   bool complete_ = false;  // every row written and the hidden file closed

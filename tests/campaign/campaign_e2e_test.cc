@@ -2,7 +2,11 @@
 // run, failures isolated, the comparison files read back by Python.
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -396,6 +400,73 @@ TEST(Campaign, PythonReadsTheCsvBack) {
   const std::string out = parent.read("out.txt");
   const std::string want = "um, \"dois\"\n";
   EXPECT_TRUE(out == want || out == want + want) << out;
+}
+
+// Ctrl-C (SIGINT to the campaign's process group) while the folders' plotters draw: each run
+// removes its hidden files and ends its plotters, the earlier images stay byte for byte, and the
+// user reads one line, from the campaign.
+TEST(Campaign, AnInterruptedCampaignLeavesTheEarlierImagesAndSaysSoOnce) {
+  CaseFolder parent = CaseFolder::bare();
+  const char* const folders[] = {"a", "b"};
+  for (const char* name : folders) {
+    add_demo(parent, name);
+    parent.replace_line(std::string(name) + "/entrada/demo_caso.txt", 9, "1");
+    parent.write(std::string(name) + "/resultados/demo_registro_empuxo.png", "anterior");
+  }
+  const std::string pids = parent.at("pids.txt").string();
+  parent.write("hang.sh",
+               "#!/bin/sh\nout=$(sed -n \"s/^set out '\\(.*\\)'.$/\\1/p\" \"$1\")\n"
+               "printf meia > \"$out\"\necho $$ >> '" +
+                   pids + "'\nexec sleep 60\n");
+  fs::permissions(parent.at("hang.sh"), fs::perms::owner_all);
+  const char* wrapper = std::getenv("KORVEL_TEST_WRAPPER");
+  const std::string command = "cd '" + parent.root().string() + "' && exec " +
+                              (wrapper ? wrapper : "") + " '" KORVEL_BINARY "' --gnuplot '" +
+                              parent.at("hang.sh").string() + "' a b </dev/null >out.txt 2>err.txt";
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);  // a process group, as a terminal's foreground job is
+    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  setpgid(pid, pid);
+  const auto started = [&] {
+    const std::string all = file_bytes(pids);
+    return std::count(all.begin(), all.end(), '\n');
+  };
+  for (int n = 0; n < 6000 && started() < 2; ++n) ::usleep(10000);
+  kill(-pid, SIGINT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  // The runs end on their own after the campaign: wait for their plotters and hidden files to go.
+  const auto hidden_left = [&] {
+    std::vector<std::string> left;
+    for (const char* name : folders) {
+      for (const auto& e : fs::directory_iterator(parent.at(name) / "resultados")) {
+        const std::string file = e.path().filename().string();
+        if (file[0] == '.') left.push_back(std::string(name) + "/" + file);
+      }
+    }
+    return left;
+  };
+  const std::string all = file_bytes(pids);
+  for (std::size_t at = 0; at < all.size(); at = all.find('\n', at) + 1) {
+    const std::string p = all.substr(at, all.find('\n', at) - at);
+    EXPECT_TRUE(process_ended(p)) << p;
+  }
+  for (int n = 0; n < 500 && !hidden_left().empty(); ++n) ::usleep(20000);
+  EXPECT_EQ(std::vector<std::string>{}, hidden_left());
+  for (const char* name : folders) {
+    EXPECT_EQ("anterior", parent.read(std::string(name) + "/resultados/demo_registro_empuxo.png"));
+  }
+  EXPECT_EQ("", parent.read("out.txt"));
+  EXPECT_EQ(
+      "INTERROMPIDO: os arquivos incompletos foram apagados; os que ainda nao tinham sido "
+      "refeitos ficaram como estavam\n",
+      parent.read("err.txt"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "core/solve_progress.h"
 #include "core/worker_threads.h"
 #include "model/solve_chain.h"
+#include "model/solve_choice.h"
 #include "support/run_builder.h"
 
 namespace korvel {
@@ -218,6 +220,65 @@ TEST(TwoThreadSolve, PublishedSamplesAreFinal) {
   ASSERT_EQ(40000u, seen.size());
   for (int32_t i = 1; i <= 40000; i += 997) {
     EXPECT_EQ(bits(want.run.s.P0(i)), seen[static_cast<std::size_t>(i - 1)]);
+  }
+}
+
+// A run that chooses solves stretch after stretch, on one thread or on two with the same second
+// thread kept between them: whatever the stretches and their order, the bits of one solve in
+// order, and a failure found in any stretch ends the solve there.
+TEST(TwoThreadSolve, StretchesOnOneThreadOrTwoGiveTheInOrderBits) {
+  std::mt19937_64 rng(23);
+  std::uniform_int_distribution<int32_t> stretch(1, 40), pick(0, 2);
+  int with_two = 0;
+  for (const Window& w : random_windows()) {
+    SCOPED_TRACE(w.name);
+    Outcome got{window_run(w), {}, std::vector<int32_t>(w.F.size(), -1)};
+    got.chain.next = w.first;
+    got.chain.P = got.run.in.pa + 100.0;
+    const int32_t last = got.run.win.i_tf;
+    TwoThreadSolver two;
+    got.converged = true;
+    while (got.converged && got.chain.next <= last) {
+      const int32_t to = std::min(last, got.chain.next + stretch(rng) - 1);
+      const bool on_two = pick(rng) != 0;
+      with_two += on_two;
+      got.converged = on_two ? two.solve(got.run, got.chain, to, got.trials, nullptr)
+                             : solve_in_order(got.run, got.chain, to, got.trials, nullptr);
+    }
+    expect_same(solve(w, false), got);
+  }
+  EXPECT_LT(1000, with_two);
+}
+
+// The choice of the next stretch from the Newton iterations per trial of the last.
+TEST(SolveChoice, HeavyStretchesGoOnTwoThreadsAndLightOnesOnOne) {
+  struct Step {
+    int64_t trials, iterations;
+    bool two_after;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  // Per trial: light 0.3 iterations, heavy 6.5 (the benchmark cases), the edges 2.2 and 1.8.
+  const Case cases[] = {
+      {"light", {{16000, 4800, false}, {16000, 4800, false}, {16000, 4800, false}}},
+      {"heavy", {{16000, 104000, true}, {16000, 104000, true}, {16000, 104000, true}}},
+      {"light then heavy", {{16000, 4800, false}, {16000, 104000, true}, {16000, 104000, true}}},
+      {"heavy then light", {{16000, 104000, true}, {16000, 4800, false}, {16000, 4800, false}}},
+      {"a quiet stretch keeps the choice", {{16000, 104000, true}, {0, 0, true}, {0, 0, true}}},
+      {"between the edges it stays",
+       {{1000, 2000, false}, {1000, 2201, true}, {1000, 2000, true}, {1000, 1799, false}}},
+      {"at the edges it stays", {{1000, 2200, false}, {1000, 2300, true}, {1000, 1800, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SolveChoice choice;
+    EXPECT_FALSE(choice.two_threads());
+    for (const Step& step : c.steps) {
+      choice.took(step.trials, step.iterations);
+      EXPECT_EQ(step.two_after, choice.two_threads()) << step.trials << " " << step.iterations;
+    }
   }
 }
 

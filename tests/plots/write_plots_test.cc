@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "core/interruption.h"
 #include "plot_support.h"
 #include "plots/plot_scripts.h"
 #include "plots/plots.h"
@@ -30,7 +33,11 @@ struct Call {
   Argv argv;
   double time_limit;
   std::string script;  // the script file named by the last argument, as it stood at the call
+  std::string folder;  // the working folder it was started in
+  std::string table;   // the table the script plots, as the plotter finds it there
 };
+// The calls, from the threads that draw side by side.
+std::mutex calls_lock;
 std::vector<Call> calls;
 
 // The image that the script names on its "set out" line.
@@ -39,35 +46,74 @@ std::string image_of(const std::string& script) {
   return script.substr(from, script.find('\'', from) - from);
 }
 
-ProcessResult record(const Argv& argv, double time_limit) {
-  calls.push_back({argv, time_limit, file_bytes(argv.back())});
-  write_file(image_of(calls.back().script), "png");
+// The table that the script's first plot line names.
+std::string table_of(const std::string& script) {
+  const std::size_t from = script.find("plot '");
+  if (from == std::string::npos) return "";
+  return script.substr(from + 6, script.find('\'', from + 6) - from - 6);
+}
+
+// A path of the command line as the plotter, started in folder, sees it.
+fs::path seen_from(const std::string& folder, const std::string& path) {
+  return folder.empty() ? fs::path(path) : fs::path(folder) / path;
+}
+
+const Call& note(const Argv& argv, double time_limit, const std::string& folder, bool read) {
+  const std::string script = read ? file_bytes(seen_from(folder, argv.back())) : "";
+  const std::string table =
+      table_of(script).empty() ? "" : file_bytes(seen_from(folder, table_of(script)));
+  const std::lock_guard<std::mutex> lock(calls_lock);
+  calls.push_back({argv, time_limit, script, folder, table});
+  return calls.back();
+}
+
+// The script number of a call, from the name of its script.
+int number_of(const Call& c) {
+  const std::string& s = c.argv.back();
+  const std::size_t at = s.find("F-t") + 3;
+  return std::stoi(s.substr(at, s.size() - 4 - at));
+}
+
+// The calls in the order of the scripts.
+std::vector<Call> by_script() {
+  std::vector<Call> sorted = calls;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const Call& a, const Call& b) { return number_of(a) < number_of(b); });
+  return sorted;
+}
+
+// Writes the image the call's script names, when there is a script.
+void draw(const Call& c, const std::string& bytes) {
+  if (!c.script.empty()) write_file(seen_from(c.folder, image_of(c.script)), bytes);
+}
+
+ProcessResult record(const Argv& argv, double time_limit, const std::string& folder) {
+  draw(note(argv, time_limit, folder, true), "png");
   return {true, 0, false, ""};
 }
 
-ProcessResult fail(const Argv& argv, double time_limit) {
-  calls.push_back({argv, time_limit, ""});
+ProcessResult fail(const Argv& argv, double time_limit, const std::string& folder) {
+  note(argv, time_limit, folder, false);
   return {false, -1, false, argv[0] + ": nao existe"};
 }
 
-ProcessResult exits_with_7(const Argv& argv, double time_limit) {
-  calls.push_back({argv, time_limit, ""});
+ProcessResult exits_with_7(const Argv& argv, double time_limit, const std::string& folder) {
+  draw(note(argv, time_limit, folder, true), "half");
   return {true, 7, false, ""};
 }
 
-ProcessResult hangs(const Argv& argv, double time_limit) {
-  calls.push_back({argv, time_limit, ""});
+ProcessResult hangs(const Argv& argv, double time_limit, const std::string& folder) {
+  draw(note(argv, time_limit, folder, true), "half");
   return {true, 128 + 9, true, ""};
 }
 
-ProcessResult draws_nothing(const Argv& argv, double time_limit) {
-  calls.push_back({argv, time_limit, ""});
+ProcessResult draws_nothing(const Argv& argv, double time_limit, const std::string& folder) {
+  note(argv, time_limit, folder, false);
   return {true, 0, false, ""};
 }
 
-ProcessResult draws_empty_images(const Argv& argv, double time_limit) {
-  calls.push_back({argv, time_limit, file_bytes(argv.back())});
-  write_file(image_of(calls.back().script), "");
+ProcessResult draws_empty_images(const Argv& argv, double time_limit, const std::string& folder) {
+  draw(note(argv, time_limit, folder, true), "");
   return {true, 0, false, ""};
 }
 
@@ -110,20 +156,44 @@ std::string script_arg(int k) { return "./gnu/korvel_curva_F-t" + std::to_string
 const std::string kPlotMessage = " vai come\xE7" "ar a gerar o gr\xE1" "fico de F-t.gnu\r\n";
 // clang-format on
 
-TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePathInTurn) {
+// Each plotter runs in a hidden folder of its own, where the script's relative paths find the
+// script and the table and put the image; the image then takes its name in ./resultados/, and
+// the hidden folders go.
+TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePath) {
+  write_file("resultados/ensaio3_saida_B.txt", "a table\r\n");
   set_process_starter(record);
   testing::internal::CaptureStderr();
   write_plots(run_, log_);
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
   EXPECT_EQ(kPlotMessage, log_.contents());
   ASSERT_EQ(10u, calls.size());
+  const std::vector<Call> sorted = by_script();
   for (int k = 2; k <= 11; ++k) {
     SCOPED_TRACE(k);
-    const Call& c = calls[static_cast<std::size_t>(k - 2)];
+    const Call& c = sorted[static_cast<std::size_t>(k - 2)];
     EXPECT_EQ((Argv{"gnuplot", script_arg(k)}), c.argv);
     EXPECT_EQ(300, c.time_limit);
     EXPECT_EQ(script_text(k), c.script);  // closed before the plotter starts
+    EXPECT_EQ(script_text(k), file_bytes(script_arg(k)));
+    EXPECT_EQ("a table\r\n", c.table);
+    const std::string image = image_of(c.script);
+    const fs::path hidden =
+        fs::path(image).parent_path() / ("." + fs::path(image).filename().string() + ".desenho");
+    EXPECT_EQ((fs::current_path() / hidden).lexically_normal(),
+              fs::path(c.folder).lexically_normal());
+    EXPECT_EQ("png", file_bytes(image));
   }
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator("resultados")) {
+    left.push_back(e.path().filename().string());
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ((std::vector<std::string>{"ensaio3_saida_B.txt", "teste01_Cf.png", "teste01_Ds.png",
+                                      "teste01_Ee.png", "teste01_R.png", "teste01_T0.png",
+                                      "teste01_c.png", "teste01_empuxo.png", "teste01_fm.png",
+                                      "teste01_gamma.png", "teste01_p0.png"}),
+            left);
+  EXPECT_EQ("", noted_paths());
 }
 
 // A plotter in the data folder is never started: only the one named, or gnuplot on the PATH.
@@ -156,7 +226,8 @@ TEST_F(PlotFolder, NoPlotterGivesOneWarningAndAllScripts) {
 }
 
 // A plotter that fails, hangs or leaves no image gives one warning per image, on the console and
-// in the log.
+// in the log, and the images of an earlier run stay as they were (what a failed plotter began
+// is never put in their place).
 TEST_F(PlotFolder, EveryImageNotDrawnGetsItsWarning) {
   struct Case {
     ProcessStarter starter;
@@ -174,10 +245,18 @@ TEST_F(PlotFolder, EveryImageNotDrawnGetsItsWarning) {
     SCOPED_TRACE(c.why);
     calls.clear();
     log_.reset();
+    for (const char* suffix : suffixes) {
+      write_file(std::string("resultados/teste01") + suffix, std::string("earlier") + suffix);
+    }
     set_process_starter(c.starter);
     testing::internal::CaptureStderr();
     write_plots(run_, log_);
     const std::string err = testing::internal::GetCapturedStderr();
+    for (const char* suffix : suffixes) {
+      EXPECT_EQ(std::string("earlier") + suffix,
+                file_bytes(std::string("resultados/teste01") + suffix));
+    }
+    EXPECT_EQ(10, std::distance(fs::directory_iterator("resultados"), fs::directory_iterator()));
     std::string want_err, want_log = kPlotMessage;
     for (const char* suffix : suffixes) {
       const std::string line = std::string("AVISO: o grafico ./resultados/teste01") + suffix +

@@ -111,6 +111,13 @@ InFolder::~InFolder() {
   fs::current_path(back_, ignored);
 }
 
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 std::vector<std::string> records(const std::string& text) {
   std::vector<std::string> out;
   std::size_t start = 0;

@@ -75,4 +75,7 @@ class InFolder {
 // The records of a text written with CR LF, without their line ends.
 std::vector<std::string> records(const std::string& text);
 
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& dir);
+
 }  // namespace korvel

@@ -2,6 +2,7 @@
 
 #ifndef _WIN32
 #include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <cstdlib>
@@ -37,5 +38,17 @@ RunResult run_korvel_in(const fs::path& dir, const std::string& args, const std:
   fs::remove(err);
   return r;
 }
+
+#ifndef _WIN32
+bool process_ended(const std::string& pid) {
+  const std::string stat_file = "/proc/" + pid + "/stat";
+  for (int k = 0; k < 250; ++k) {
+    const std::string stat = file_bytes(stat_file);
+    if (stat.empty() || stat.find(") Z ") != std::string::npos) return true;
+    ::usleep(20000);
+  }
+  return false;
+}
+#endif
 
 }  // namespace korvel

@@ -20,4 +20,10 @@ struct RunResult {
 RunResult run_korvel_in(const std::filesystem::path& dir, const std::string& args = "",
                         const std::string& setup = "");
 
+#ifndef _WIN32
+// True when the process is gone, or a zombie its parent has not reaped yet, within a generous
+// while (an ended process takes a moment to go on a loaded machine).
+bool process_ended(const std::string& pid);
+#endif
+
 }  // namespace korvel
