@@ -53,8 +53,8 @@ double reading_resolution(std::span<const double> values) {
   std::sort(v.begin(), v.end());
   double step = 0;
   for (std::size_t k = 1; k < v.size(); ++k) {
-    const double d = v[k] - v[k - 1];
-    if (d > 0 && (step == 0 || d < step)) step = d;
+    const double d = v[k] - v[k - 1];  // inf between readings beyond half the double range
+    if (d > 0 && std::isfinite(d) && (step == 0 || d < step)) step = d;
   }
   return step;
 }

@@ -94,6 +94,8 @@ TEST(BaselineNoise, ResolutionIsTheSmallestStep) {
       {{4, 4, 4}, 0},
       {{}, 0},
       {{0, kgf_step, 3 * kgf_step, 2 * kgf_step}, kgf_step},
+      {{-1e308, 1e308}, 0},  // a step no double holds is none
+      {{-1e308, 1e308, 1e308 - 1e300}, 1e308 - (1e308 - 1e300)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);
