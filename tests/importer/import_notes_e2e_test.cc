@@ -14,6 +14,7 @@
 
 #include "input/grain_file.h"
 #include "support/case_folder.h"
+#include "support/counts_cell.h"
 #include "support/run_binary.h"
 
 namespace korvel {
@@ -27,30 +28,12 @@ std::string g17(double x) {
   return text;
 }
 
-// The counts of a cell of about 2e-4 N per count above a zero of 3e5 counts, bent by 1 % at
-// 400 N.
-double cell_counts(double F) { return 3e5 + F / 2e-4 * (1 - 0.01 * F / 400); }
-
-// Its calibration points: 0 .. 400 N in 13 steps, read with 4 counts of noise.
+// The cell's calibration points.
 std::string calibration_points() {
   std::string text = "leitura (contagens),carga (N)\n";
-  for (int k = 0; k <= 12; ++k) {
-    const double load = 400.0 * k / 12;
-    text += g17(std::round(cell_counts(load) + 4 * std::sin(7.1 * k))) + "," + g17(load) + "\n";
-  }
+  for (int k = 0; k < kCalibrationSteps; ++k)
+    text += g17(calibration_reading(k)) + "," + g17(calibration_load(k)) + "\n";
   return text;
-}
-
-// 3 s at 1000 Hz: quiet, a burn of a half sine of 300 N from 0.5 s to 2.3 s, quiet; counts with
-// noise, as a board writes them.
-std::vector<double> counts_record() {
-  std::vector<double> x;
-  for (int i = 0; i < 3000; ++i) {
-    const double t = i / 1000.0;
-    const double F = t > 0.5 && t < 2.3 ? 300 * std::sin(std::numbers::pi * (t - 0.5) / 1.8) : 0;
-    x.push_back(std::round(cell_counts(F) + 3 * std::sin(1.7 * i)));
-  }
-  return x;
 }
 
 std::string stand_file(const std::string& header, const std::vector<double>& values) {
