@@ -7,7 +7,8 @@
 // The uncertainty file is written for every import, so that every imported firing gets its
 // budget: the noise of the baseline the tare used (its standard deviation and lag-one
 // autocorrelation, the spikes the tare left out left out of it too), the tare subtracted (0
-// with --sem-tara) and the standard uncertainty of its mean, the resolution of the readings, and
+// with --sem-tara) and the standard uncertainty of the baseline's mean (with --sem-tara too: the
+// file's zero is known no better), the resolution of the readings, and
 // what the options add (--incerteza-relogio, --incerteza-massa, --incerteza-carga, 0 when not
 // given; the copy of --calibracao's file). What the record cannot give is written as 0: without
 // a quiet baseline (a record that starts burning, a published curve) the noise, its
