@@ -1,7 +1,7 @@
 // The importer's phases on arbitrary bytes: the first byte chooses the form (delimited text,
 // .DAT, .eng), the rate asked for and the options, the rest is the file. Every file either goes
-// through reading, conditioning, the draft of the case, the report and the summary, or gives a
-// FileError naming the file; nothing else.
+// through reading, conditioning, the notes (an uncertainty file its reader takes), the draft of
+// the case, the report and the summary, or gives a FileError naming the file; nothing else.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,7 @@
 #include "importer/import_report.h"
 #include "importer/import_summary.h"
 #include "importer/read_stand.h"
+#include "importer/record_notes.h"
 
 using namespace korvel;
 
@@ -47,9 +48,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.name = "fuzz";
     t.case_file = "./entrada/fuzz_caso.txt";
     t.write_parameters = t.write_general = t.write_case = true;
-    const CaseDraft d = draft_case(o, t, r, c);
-    if (d.files.size() != 4 || import_report(o, t, r, c).empty()) std::abort();
-    if (import_summary(o, t, r, c, d).empty()) std::abort();
+    t.write_origin = t.write_uncertainty = true;
+    const RecordNotes n = note_record(o, t, r, c);
+    // The uncertainty file holds what its reader takes (forces far beyond any cell aside, whose
+    // squares no double holds).
+    const UncertaintyInputs& b = n.budget;
+    const double largest = *std::max_element(c.r.F.begin(), c.r.F.end());
+    const double smallest = *std::min_element(c.r.F.begin(), c.r.F.end());
+    if (std::max(largest, -smallest) < 1e150) {
+      for (double x : {b.ruido, b.u_tara, b.resolucao})
+        if (!(x >= 0 && std::isfinite(x))) std::abort();
+      if (!(std::fabs(b.rho) < 1) || !std::isfinite(b.tara)) std::abort();
+    }
+    const CaseDraft d = draft_case(o, t, r, c, n);
+    if (d.files.size() != 6 || import_report(o, t, r, c, n).empty()) std::abort();
+    if (import_summary(o, t, r, c, n, d).empty()) std::abort();
   } catch (const FileError& e) {
     if (e.path != o.file) std::abort();
   }

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the sample stand files of examples/bancada/, one firing as three boards record it.
+"""Writes the sample stand files of examples/bancada/, one firing as three boards record it, and
+the calibration points of the counting board's cell, examples/calibracao/pontos.csv.
 
-    tools/make_examples.py [--saida DIR]   writes them (default: examples/bancada)
+    tools/make_examples.py [--saida DIR]   writes them (default: examples/; DIR/bancada and
+                                           DIR/calibracao)
     tools/make_examples.py --verificar     exit status 1 when a committed file differs
 
 The firing is the curve stated here, not a measurement: the files are made by this project and
@@ -27,7 +29,12 @@ a thrust coefficient of 1.35: F / (1.35 pi 0.010^2 / 4), 30.18 bar at the peak.
 - ensaio_pressao.csv: commas and decimal points, time in s (1000 Hz), thrust in N (+-0.05 N), and
   the gauge chamber pressure in bar (+-0.02 bar; `--pressao-relativa`).
 
-Each file has 1.0 s of quiet before ignition and 1.0 s after the tail-off. The noise is uniform,
+- calibracao/pontos.csv: the points of that cell (`korvel calibra`): the reading of the
+  converter under weights of 0 to 40 kg put on and taken off again, the reading the cell's
+  -84213 + F / 0.0005 counts with noise of +-3 counts and 15 counts more when unloading
+  (hysteresis); the weights' standard uncertainty 0.01 g + 0.03 g per kg.
+
+Each stand file has 1.0 s of quiet before ignition and 1.0 s after the tail-off. The noise is uniform,
 from a fixed linear congruential sequence, and every value is made by +, -, * and / alone, so the
 bytes are the same on every machine and every Python 3.
 """
@@ -108,16 +115,27 @@ def with_pressure():
     return record("time (s),thrust (N),chamber pressure (bar)\n", 1000, 1999, row)
 
 
-FILES = {"ensaio_kgf.csv": kgf_board, "ensaio_contagens.txt": raw_counts,
-         "ensaio_pressao.csv": with_pressure}
+def calibration_points():
+    noise = Noise(4242)
+    loads = [0, 2, 5, 10, 20, 30, 40]
+    rows = ["leitura (contagens);carga (kg);u (g);sentido\r\n"]
+    for load, sense in [(m, 1) for m in loads] + [(m, -1) for m in reversed(loads)]:
+        reading = -84213 + load * G0 / 0.0005 + 3 * noise() + (15 if sense < 0 else 0)
+        u = 0.01 + 0.03 * load
+        rows.append(f"{int(round(reading))};{load};{comma(u, 2)};{sense}\r\n")
+    return "".join(rows)
+
+
+FILES = {"bancada/ensaio_kgf.csv": kgf_board, "bancada/ensaio_contagens.txt": raw_counts,
+         "bancada/ensaio_pressao.csv": with_pressure, "calibracao/pontos.csv": calibration_points}
 
 
 def main():
-    here = pathlib.Path(__file__).resolve().parent.parent / "examples" / "bancada"
+    here = pathlib.Path(__file__).resolve().parent.parent / "examples"
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--saida", type=pathlib.Path, default=here)
     parser.add_argument("--verificar", action="store_true",
-                        help="compare with the files of examples/bancada instead of writing")
+                        help="compare with the files of examples/ instead of writing")
     args = parser.parse_args()
     bad = 0
     for name, make in FILES.items():
@@ -128,7 +146,7 @@ def main():
                 print(f"{path}: not what tools/make_examples.py writes", file=sys.stderr)
                 bad += 1
         else:
-            args.saida.mkdir(parents=True, exist_ok=True)
+            (args.saida / name).parent.mkdir(parents=True, exist_ok=True)
             (args.saida / name).write_bytes(data)
     return 1 if bad else 0
 

@@ -10,8 +10,9 @@ SET is one of:
             twice (the second replaces the first run's files); the Windows build is given the
             folder as a Windows path (drive letter, backslashes)
   cases     every golden case of tests/cases (its entrada/ alone)
-  imports   three stand files made here (a CSV in ms and kgf with a pressure in psi, a RASP .eng
-            curve, a one-column record in lbf) through `korvel importar`, then the run
+  imports   four stand files made here (a CSV in ms and kgf with a pressure in psi and a grain, a
+            RASP .eng curve, a one-column record in lbf, raw counts with the .cal that
+            `korvel calibra` fits to points made here) through `korvel importar`, then the run
   realdata  three measured records of --realdata through `korvel importar`, then the run
             (exit status 77, a skip, when the folder is absent)
   campaign  `korvel campanha LISTA` on three copies of the demo and a folder that fails, one at a
@@ -183,11 +184,22 @@ def stand_files(folder):
                                       ''.join(f'{t} {f}\n' for t, f in points))
     column = [f'{burn(k / 500) / 4.448222 + 0.1 * ((k * 13) % 7 - 3) / 3:.3f}' for k in range(1500)]
     (folder / 'celula.txt').write_text('\n'.join(column) + '\n')
+    # A cell of 2e-4 N per count bent by 1 % at 400 N, its points and a record of its counts.
+    def counts(F):
+        return 3e5 + F / 2e-4 * (1 - 0.01 * F / 400)
+    (folder / 'pontos.csv').write_text('leitura,carga (N)\n' + ''.join(
+        f'{round(counts(40.0 * k)) + (k * 7) % 5 - 2},{40.0 * k}\n' for k in range(11)))
+    (folder / 'contagens.csv').write_text('t,forca_adc\n' + ''.join(
+        f'{k / 1000},{round(counts(burn(k / 1000)) + (k * 37) % 9 - 4)}\n' for k in range(3000)))
     return [
-        ['bancada.csv', '--pasta', 'bancada', '--massa', '320', '--garganta', '0.010'],
+        ['bancada.csv', '--pasta', 'bancada', '--massa', '320', '--garganta', '0.010',
+         '--graos', '2', '--diametro-grao', '0.05', '--nucleo', '0.02', '--comprimento-grao',
+         '0.1', '--densidade', '1750', '--incerteza-carga', '0.4'],
         ['curva.eng', '--pasta', 'curva', '--garganta', '0.0095'],
         ['celula.txt', '--pasta', 'celula', '--frequencia', '500', '--unidade-empuxo', 'lbf',
          '--massa', '250', '--garganta', '0.009', '--saida', '0.018'],
+        ['contagens.csv', '--pasta', 'contagens', '--calibracao', 'celula.cal', '--massa', '250',
+         '--garganta', '0.009', '--incerteza-relogio', '30', '--incerteza-massa', '1'],
     ]
 
 
@@ -207,6 +219,9 @@ def import_and_run(builds, work, cmp, imports, what):
 def compare_imports(builds, work, cmp):
     imports = []
     both(work, lambda side_root: imports.__setitem__(slice(None), stand_files(side_root)))
+    calibra = ['calibra', 'pontos.csv', '--saida', 'celula.cal']
+    results = {side: builds.run(side, work / side, calibra) for side in ('linux', 'windows')}
+    cmp.runs('korvel calibra pontos.csv', results['linux'], results['windows'])
     import_and_run(builds, work, cmp, imports, 'stand file')
 
 

@@ -1,15 +1,15 @@
 #include "burnrate/burn_rate_command.h"
 
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <list>
-#include <new>
 
 #include "burnrate/burn_rate.h"
 #include "burnrate/burn_rate_plot.h"
 #include "burnrate/burn_rate_report.h"
+#include "cli/strict_command_line.h"
 #include "core/errors.h"
+#include "core/platform.h"
 #include "text/number_format.h"
 
 namespace korvel {
@@ -43,18 +43,11 @@ struct Outcome {
 // Reduces the firing of the working folder and writes its files; returns the failure's
 // message, or "" when the law was written.
 std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOptions& plotter) {
-  try {
+  const std::string failure = failure_of([&o] {
     o.result = reduce_firing();
     write_firing_files(o.result);
-  } catch (const FileError& e) {
-    return e.what();
-  } catch (const CaseError& e) {
-    return e.what();
-  } catch (const std::bad_alloc&) {
-    return "ERRO: memoria insuficiente";
-  } catch (const std::exception& e) {
-    return std::string("ERRO: falha inesperada (") + e.what() + ")";
-  }
+  });
+  if (!failure.empty()) return failure;
   const FiringResult& r = o.result;
   say("korvel taxa: " + o.folder +
       ": lei de queima em resultados/ (_taxa.txt, _taxa.csv, _taxa_lei.csv, propelente.yaml)");
@@ -126,17 +119,15 @@ bool combine(const std::list<Outcome>& outcomes, const std::string& saida,
 }  // namespace
 
 void define_burn_rate_command(CLI::App& app, BurnRateLine& line) {
-  line.command = app.add_subcommand(
-      "taxa", "lei de queima r = a P^n do propelente a partir da pressao medida e do grao");
-  CLI::App* cmd = line.command;
-  cmd->option_defaults()->group("Opcoes");
-  cmd->set_help_flag("-h,--help", "mostra este texto");
-  cmd->footer(
+  line.command = add_korvel_subcommand(
+      app, "taxa", "lei de queima r = a P^n do propelente a partir da pressao medida e do grao",
       "Cada PASTA precisa da pressao medida (terceiro numero de cada linha do registro, Pa\n"
       "absoluta) e do arquivo do grao entrada/korvel_grao.txt. Escreve em resultados/\n"
       "<caso>_taxa.txt, <caso>_taxa.csv, <caso>_taxa_lei.csv, propelente.yaml e <caso>_taxa.png;\n"
       "com varias pastas, tambem taxa.txt, taxa_lei.csv, propelente.yaml e taxa.png na pasta\n"
-      "atual ou em --saida.\n");
+      "atual ou em --saida. Os graficos: korvel --gnuplot CAMINHO --tempo-limite-grafico\n"
+      "SEGUNDOS taxa ... (as opcoes de korvel antes de taxa).\n");
+  CLI::App* cmd = line.command;
   cmd->add_option("PASTA", line.folders, "pastas dos ensaios")->required()->type_name("");
   cmd->add_option("--saida", line.saida,
                   "pasta de taxa.txt, taxa_lei.csv e propelente.yaml (padrao: a atual)")
@@ -151,10 +142,7 @@ int run_burn_rate_command(const BurnRateLine& line, const PlotterOptions& plotte
   }
   // A plotter named by a relative path is found from the folder the command was started in.
   PlotterOptions plotter = plotter_given;
-  if (plotter.program.find('/') != std::string::npos && plotter.program[0] != '/') {
-    const fs::path absolute = fs::absolute(plotter.program, ec);
-    if (!ec) plotter.program = absolute.string();
-  }
+  plotter.program = program_from_here(plotter.program);
   const bool several = line.folders.size() > 1;
   std::list<Outcome> outcomes;  // stable addresses for the combined law
   bool all = true;

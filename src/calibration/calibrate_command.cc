@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <new>
 
 #include "calibration/calibration_fit.h"
 #include "calibration/calibration_points.h"
 #include "calibration/calibration_report.h"
+#include "cli/strict_command_line.h"
 #include "core/errors.h"
-#include "core/output.h"
+#include "core/file_set.h"
 #include "core/read_file.h"
 #include "input/calibration_file.h"
 #include "reports/eng_file.h"
@@ -16,11 +16,8 @@
 namespace korvel {
 
 CLI::App* define_calibrate_command(CLI::App& app, CalibrateOptions& o) {
-  CLI::App* cmd = app.add_subcommand(
-      "calibra", "ajusta a calibracao da celula de carga a cargas conhecidas (arquivo .cal)");
-  cmd->option_defaults()->group("Opcoes");
-  cmd->set_help_flag("-h,--help", "mostra este texto");
-  cmd->footer(
+  CLI::App* cmd = add_korvel_subcommand(
+      app, "calibra", "ajusta a calibracao da celula de carga a cargas conhecidas (arquivo .cal)",
       "PONTOS: texto delimitado com uma linha de nomes: leitura, carga com a unidade\n"
       "(N, kgf, kg, g, lbf) e, se houver, u (incerteza padrao da carga) e sentido\n"
       "(1 carga, -1 descarga). Escreve ARQ.cal e, ao lado, ARQ_calibracao.txt.\n");
@@ -52,12 +49,6 @@ bool same_file(const std::string& a, const std::string& b) {
   return std::filesystem::equivalent(a, b, ignored);
 }
 
-void write_text(const std::string& path, const std::string& text) {
-  Output out = Output::file(path);
-  out.write_block(text);
-  out.close();
-}
-
 // The report's records for the console: ASCII, one per line.
 std::string console_text(const std::string& report) {
   std::string out;
@@ -74,31 +65,31 @@ std::string console_text(const std::string& report) {
 }  // namespace
 
 int run_calibrate_command(const CalibrateOptions& o) {
-  try {
-    const std::string cal_path = o.saida.empty() ? default_calibration_path(o.points) : o.saida;
-    const std::string report_path = calibration_report_path(cal_path);
-    for (const std::string& out : {cal_path, report_path})
-      if (same_file(out, o.points))
-        throw FileError(out, 0, FileError::Kind::refused,
-                        "e o proprio arquivo de pontos (use --saida ARQ.cal)");
-    const std::string bytes = read_file(o.points);
-    const CalibrationPoints points = read_calibration_points(bytes, o.points);
-    const CalibrationFit fit = fit_calibration(points, o.grau, o.points);
-    const std::string report = calibration_report(points, fit, o.points, cal_path);
-    const std::string source = std::filesystem::path(o.points).filename().string();
-    write_text(cal_path, calibration_text(fit.cal, source));
-    write_text(report_path, report);
-    const std::string summary = console_text(report) + "\nkorvel calibra: " + o.points + " -> " +
-                                cal_path + "\n  relatorio: " + report_path + "\n";
-    std::fputs(summary.c_str(), stdout);
-    return 0;
-  } catch (const FileError& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", e.what());
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "ERRO: memoria insuficiente para os pontos de calibracao\n");
-  }
-  return 1;
+  std::string summary;
+  const std::string failure = failure_of(
+      [&] {
+        const std::string cal_path = o.saida.empty() ? default_calibration_path(o.points) : o.saida;
+        const std::string report_path = calibration_report_path(cal_path);
+        for (const std::string& out : {cal_path, report_path})
+          if (same_file(out, o.points))
+            throw FileError(out, 0, FileError::Kind::refused,
+                            "e o proprio arquivo de pontos (use --saida ARQ.cal)");
+        const std::string bytes = read_file(o.points);
+        const CalibrationPoints points = read_calibration_points(bytes, o.points);
+        const CalibrationFit fit = fit_calibration(points, o.grau, o.points);
+        const std::string report = calibration_report(points, fit, o.points, cal_path);
+        const std::string source = std::filesystem::path(o.points).filename().string();
+        FileSet files;  // both or neither
+        files.add(cal_path).write_block(calibration_text(fit.cal, source));
+        files.add(report_path).write_block(report);
+        files.commit();
+        summary = console_text(report) + "\nkorvel calibra: " + o.points + " -> " + cal_path +
+                  "\n  relatorio: " + report_path + "\n";
+      },
+      "ERRO: memoria insuficiente para os pontos de calibracao");
+  if (!failure.empty()) return report_failure(failure);
+  std::fputs(summary.c_str(), stdout);
+  return 0;
 }
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 #include "cli/strict_command_line.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -21,9 +22,17 @@ constexpr struct {
   const char* missing = "ERRO: falta o argumento {}";
   const char* no_subcommand = "ERRO: falta o subcomando";
   const char* other = "ERRO: linha de comando invalida";
+  const char* options_fault = "ERRO: {}";
   const char* see_help = " ({} --help explica)";
 } kSay;
 // clang-format on
+
+// A fault of check_options.
+class OptionsFault : public CLI::ParseError {
+ public:
+  explicit OptionsFault(const std::string& why)
+      : CLI::ParseError("OptionsFault", why, CLI::ExitCodes::ValidationError) {}
+};
 
 void for_each_app(CLI::App& app, const std::function<void(CLI::App&)>& f) {
   f(app);
@@ -128,6 +137,9 @@ std::string parse_refusal(CLI::App& app, const std::function<void()>& parse) {
     refusal = refusal_of_extras(app);
   } catch (const CLI::Success&) {
     throw;
+  } catch (const OptionsFault& e) {
+    refusal = refusal_of_extras(app);
+    if (refusal.empty()) refusal = say(kSay.options_fault, {e.what()});
   } catch (const CLI::ParseError& e) {
     refusal = refusal_of_error(app, e);
   }
@@ -167,6 +179,32 @@ void portuguese_help(CLI::App& app) {
   formatter->label("FLOAT", "NUMERO");
   formatter->column_width(24);
   for_each_app(app, [&formatter](CLI::App& a) { a.formatter(formatter); });
+}
+
+CLI::App* add_korvel_subcommand(CLI::App& app, const std::string& name,
+                                const std::string& description, const std::string& footer) {
+  CLI::App* cmd = app.add_subcommand(name, description);
+  cmd->option_defaults()->group("Opcoes");
+  cmd->set_help_flag("-h,--help", "mostra este texto");
+  cmd->footer(footer);
+  return cmd;
+}
+
+CLI::Validator finite_number(double low) {
+  return CLI::Validator(
+      [low](std::string& text) -> std::string {
+        double x = 0;
+        if (!CLI::detail::lexical_cast(text, x) || !std::isfinite(x) || !(x >= low))
+          return "invalido";
+        return "";
+      },
+      "");
+}
+
+void check_options(CLI::App& command, std::function<std::string()> fault) {
+  command.callback([fault = std::move(fault)] {
+    if (const std::string why = fault(); !why.empty()) throw OptionsFault(why);
+  });
 }
 
 int parse_strictly(CLI::App& app, int argc, const char* const* argv) {

@@ -7,6 +7,8 @@
 // defined under the app; nothing of it needs to know.
 
 #include <CLI/CLI.hpp>
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,21 @@ inline constexpr int kCommandLineRefused = 2;  // the exit status of a refused c
 
 // CLI11's labels of the help text in Portuguese, for the app and every subcommand under it.
 void portuguese_help(CLI::App& app);
+
+// A subcommand of korvel: its options in the group "Opcoes", -h/--help, the footer of its help.
+CLI::App* add_korvel_subcommand(CLI::App& app, const std::string& name,
+                                const std::string& description, const std::string& footer);
+
+// An option's check: a finite number, at or above low (NaN and infinities refused, as every
+// input file refuses them).
+CLI::Validator finite_number(double low = -HUGE_VAL);
+
+// A check of a subcommand's options taken together, run once the command line has been parsed
+// and the subcommand given: fault returns "" when they hold together, or why they do not
+// (ASCII Portuguese: two options that exclude each other, a group given in part, values that
+// make no sense together), which is refused as any other fault of the command line (after
+// "ERRO: ", with status 2). An unknown option or an argument too many is told first.
+void check_options(CLI::App& command, std::function<std::string()> fault);
 
 // Parses the command line. Returns -1 when the work is to be done; otherwise the exit status,
 // after the help or the version was printed (0) or the refusal told (kCommandLineRefused).

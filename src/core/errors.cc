@@ -1,6 +1,8 @@
 #include "core/errors.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <new>
 #include <utility>
 
 #include "core/message_text.h"
@@ -100,6 +102,29 @@ std::string write_cause(int error_number) {
 
 FileError write_error(const std::string& path, int error_number) {
   return FileError(path, 0, FileError::Kind::cannot_write, "", write_cause(error_number));
+}
+
+std::string failure_of(const std::function<void()>& work, const std::string& memory_line) {
+  try {
+    work();
+    return "";
+  } catch (const FileError& e) {
+    return e.what();
+  } catch (const CaseError& e) {
+    return e.what();
+  } catch (const std::bad_alloc&) {
+    return memory_line;
+  } catch (const std::length_error&) {
+    return memory_line;
+  } catch (const std::exception& e) {
+    return std::string("ERRO: falha inesperada (") + e.what() + ")";
+  }
+}
+
+int report_failure(const std::string& line) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", line.c_str());
+  return 1;
 }
 
 }  // namespace korvel

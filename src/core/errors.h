@@ -1,6 +1,7 @@
 #pragma once
 // The ways a run ends early. Each is thrown where the fault is found and caught once, in main.
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -42,5 +43,16 @@ struct CaseError : std::runtime_error {
 
 // One of the two fatal stops: its console messages and the pause are already done.
 struct FatalStop {};
+
+// Runs the work of a command; returns "" when it ends normally, or the one line that tells why
+// it stopped: the text of a FileError or a CaseError, memory_line when memory ran out
+// (std::bad_alloc, or a std::length_error of a container asked to hold more than it can), and
+// "ERRO: falha inesperada (...)" for any other exception, so that no fault ends a command
+// unexplained. A FatalStop passes on.
+std::string failure_of(const std::function<void()>& work,
+                       const std::string& memory_line = "ERRO: memoria insuficiente");
+
+// Writes the line on standard error, after standard output has been flushed; returns 1.
+int report_failure(const std::string& line);
 
 }  // namespace korvel

@@ -12,9 +12,9 @@ std::string result_path(const Inputs& in, std::string_view suffix) {
 
 std::string motor_file_path() { return input_path("korvel_motor.txt"); }
 
-std::string origin_file_path() { return input_path("korvel_origem.txt"); }
+std::string origin_file_path() { return input_path(kOriginFileName); }
 
-std::string uncertainty_file_path() { return input_path("korvel_incerteza.txt"); }
+std::string uncertainty_file_path() { return input_path(kUncertaintyFileName); }
 
 std::string plot_script_path(int k) {
   return kScriptFolder + std::string("korvel_curva_F-t") + std::to_string(k) + ".gnu";

@@ -12,6 +12,9 @@ namespace korvel {
 inline constexpr char kInputFolder[] = "./entrada/";
 inline constexpr char kResultFolder[] = "./resultados/";
 inline constexpr char kScriptFolder[] = "./gnu/";
+// The optional input files that `korvel importar` writes beside the record, in entrada/.
+inline constexpr char kOriginFileName[] = "korvel_origem.txt";
+inline constexpr char kUncertaintyFileName[] = "korvel_incerteza.txt";
 
 // "./entrada/" + the trimmed name.
 std::string input_path(std::string_view name);

@@ -73,4 +73,12 @@ int enter_folder(const std::string& folder) { return ::chdir(folder.c_str()) == 
 
 #endif
 
+std::string program_from_here(const std::string& program) {
+  const std::filesystem::path path = fs_path(program);
+  if (!path.has_parent_path() || !path.is_relative()) return program;
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ec ? program : path_name(absolute);
+}
+
 }  // namespace korvel

@@ -33,4 +33,9 @@ void prepare_console();
 // Makes the folder the working folder of the process; 0, or the system's error number.
 int enter_folder(const std::string& folder);
 
+// A program named by a relative path with folders (tools/plotter) made absolute from the working
+// folder, so that it is still found once the work has entered another folder; a bare name (looked
+// for on the PATH) or an absolute path as given.
+std::string program_from_here(const std::string& program);
+
 }  // namespace korvel

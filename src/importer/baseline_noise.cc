@@ -16,19 +16,27 @@ double correlated_mean_variance(long n, double rho) {
   return (1 + 2 * rho / (1 - rho) * (1 - rest)) / count;
 }
 
-BaselineNoise baseline_noise(std::span<const double> F, long begin, long end) {
+BaselineNoise baseline_noise(std::span<const double> F, long begin, long end,
+                             std::span<const long> outside) {
   BaselineNoise b;
-  b.samples = end - begin;
-  if (b.samples < 1) return b;
+  std::vector<bool> kept(static_cast<std::size_t>(std::max(0L, end - begin)), true);
+  for (long k : outside) kept[static_cast<std::size_t>(k - begin)] = false;
+  const auto in = [&](long k) { return kept[static_cast<std::size_t>(k - begin)]; };
   const auto at = [&](long k) { return F[static_cast<std::size_t>(k)]; };
   double sum = 0;
-  for (long k = begin; k < end; ++k) sum += at(k);
+  for (long k = begin; k < end; ++k) {
+    if (!in(k)) continue;
+    sum += at(k);
+    ++b.samples;
+  }
+  if (b.samples < 1) return b;
   b.mean = sum / static_cast<double>(b.samples);
   double squares = 0, lagged = 0;
   for (long k = begin; k < end; ++k) {
+    if (!in(k)) continue;
     const double d = at(k) - b.mean;
     squares += d * d;
-    if (k + 1 < end) lagged += d * (at(k + 1) - b.mean);
+    if (k + 1 < end && in(k + 1)) lagged += d * (at(k + 1) - b.mean);
   }
   if (b.samples < 2 || !(squares > 0)) return b;
   b.sd = std::sqrt(squares / static_cast<double>(b.samples - 1));
@@ -45,8 +53,8 @@ double reading_resolution(std::span<const double> values) {
   std::sort(v.begin(), v.end());
   double step = 0;
   for (std::size_t k = 1; k < v.size(); ++k) {
-    const double d = v[k] - v[k - 1];
-    if (d > 0 && (step == 0 || d < step)) step = d;
+    const double d = v[k] - v[k - 1];  // inf between readings beyond half the double range
+    if (d > 0 && std::isfinite(d) && (step == 0 || d < step)) step = d;
   }
   return step;
 }

@@ -17,8 +17,11 @@ struct BaselineNoise {
   double u_mean = 0;  // standard uncertainty of the mean, the tare [N]
 };
 
-// The noise of F[begin, end) (0 <= begin <= end <= F.size()).
-BaselineNoise baseline_noise(std::span<const double> F, long begin, long end);
+// The noise of F[begin, end) (0 <= begin <= end <= F.size()) without the samples listed in
+// outside (sorted, each in [begin, end): the spikes the tare left out). samples counts those
+// kept; the lag-one sum takes the pairs of neighbours that are both kept.
+BaselineNoise baseline_noise(std::span<const double> F, long begin, long end,
+                             std::span<const long> outside = {});
 
 // The variance of the mean of n samples of unit variance whose correlation at lag k is rho^k:
 // (1/n^2) sum over j, k of rho^|j - k| = (1/n) (1 + 2 rho / (1 - rho) (1 - (1 - rho^n) /

@@ -6,6 +6,7 @@
 #include "core/platform.h"
 #include "input/input_writer.h"
 #include "input/read_inputs.h"
+#include "input/uncertainty_file.h"
 
 namespace korvel {
 
@@ -44,11 +45,11 @@ std::string plot_safe(const std::string& title, std::size_t length) {
 }
 
 CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
-                       const Conditioned& c, std::vector<std::string>& to_fill) {
+                       const Conditioned& c, const std::optional<double>& M,
+                       std::vector<std::string>& to_fill) {
   const char* fill = ": preencha com o valor medido";
   const char* seed = ", semente da definicao automatica";
   const double dt = 1.0 / c.r.w;
-  const std::optional<double> M = o.M ? o.M : read.M;
   CaseValues v;
   v.original = {input_text(t.name + ".txt", kRecordNameLength)};
   v.ti = {input_real(static_cast<double>(c.tare.i_rise) * dt, 9), seed};
@@ -75,14 +76,18 @@ CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const Sta
 }  // namespace
 
 CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
-                     const Conditioned& c) {
+                     const Conditioned& c, const RecordNotes& notes) {
   CaseDraft d;
   d.files.push_back(
       {t.record, {}, [&c](Output& out) { write_load_cell_record(out, c.r.w, c.r.F, c.r.P); }});
   if (t.write_parameters) d.files.push_back({t.parameters, parameter_file(parameters())});
   if (t.write_general) d.files.push_back({t.general, general_data_file(general_data(t, c))});
   if (t.write_case)
-    d.files.push_back({t.case_file, case_file(case_values(o, t, read, c, d.to_fill))});
+    d.files.push_back({t.case_file, case_file(case_values(o, t, read, c, notes.M, d.to_fill))});
+  if (t.write_origin) d.files.push_back({t.origin, origin_file_text(notes.origin)});
+  if (t.write_uncertainty) d.files.push_back({t.uncertainty, uncertainty_file_text(notes.budget)});
+  if (t.write_calibration) d.files.push_back({t.calibration, read.calibration.bytes});
+  if (t.write_grain) d.files.push_back({t.grain, grain_file_text(*notes.grain)});
   return d;
 }
 

@@ -2,8 +2,10 @@
 // The case folder an import makes, drafted before anything is written: the load-cell record,
 // and, where the targets say so, param.txt, korvel_dados_geral.txt and the case file filled
 // from the data and the options (a propellant mass or throat that neither gives is written as a
-// placeholder that the run refuses, naming its line). Every file of the draft is written with the
-// others or none is (write_case_folder); an optional input file is one more entry of files.
+// placeholder that the run refuses, naming its line), the source note, the uncertainty file with
+// the copy of the calibration it names, and the grain file. Every file of the draft is written
+// with the others or none is (write_case_folder); an optional input file is one more entry of
+// files.
 
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "importer/import_options.h"
 #include "importer/import_targets.h"
 #include "importer/read_stand.h"
+#include "importer/record_notes.h"
 
 namespace korvel {
 
@@ -31,7 +34,7 @@ struct CaseDraft {
 
 // The draft refers to ready's samples, which must outlive it.
 CaseDraft draft_case(const ImportOptions& options, const ImportTargets& targets,
-                     const StandRead& read, const Conditioned& ready);
+                     const StandRead& read, const Conditioned& ready, const RecordNotes& notes);
 
 // Writes every file of the draft, making entrada/, resultados/ and gnu/ where missing, all or
 // nothing (FileSet). Throws FileError naming the file or folder that could not be written.

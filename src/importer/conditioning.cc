@@ -535,9 +535,11 @@ Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
   Conditioned c;
   if (o.invert)
     for (double& x : s.F) x = -x;
+  if (!curve) c.resolution = reading_resolution(s.F);
   c.r = fix_rate(s, o.frequency, o.sort, curve, o.file);
   c.samples = s.t.size();
   c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
+  if (c.tare.baseline) c.noise = baseline_noise(c.r.F, c.tare.begin, c.tare.end, c.tare.spikes);
   c.pressure = shift_pressure_baseline(c.r.P, c.tare);
   return c;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "importer/baseline_noise.h"
 #include "importer/import_options.h"
 
 namespace korvel {
@@ -112,10 +113,15 @@ struct Conditioned {
   Tare tare;
   PressureBaseline pressure;
   std::size_t samples = 0;  // samples after sorting and merging (a curve's with its origin)
+  double resolution = 0;    // step of the force readings as the file gave them [N]; 0 for a
+                            // curve's knots, which are no readings
+  BaselineNoise noise;      // of the baseline the tare used, after the tare, its spikes left
+                            // out (tare.sd is its sd); all 0 without a baseline
 };
 
-// The conditioning of an import: the rate (fix_rate), the zero (tare_record, unless --sem-tara
-// or a curve) and the pressure baseline. Throws FileError as fix_rate.
+// The conditioning of an import: the resolution of the readings (before any resampling), the
+// rate (fix_rate), the zero (tare_record, unless --sem-tara or a curve), the noise of the
+// baseline and the pressure baseline. Throws FileError as fix_rate.
 Conditioned condition(StandSeries s, bool curve, const ImportOptions& options);
 
 }  // namespace korvel

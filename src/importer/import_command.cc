@@ -1,9 +1,8 @@
 #include "importer/import_command.h"
 
 #include <cstdio>
-#include <new>
-#include <stdexcept>
 
+#include "cli/strict_command_line.h"
 #include "core/errors.h"
 #include "core/worker_threads.h"
 #include "importer/importer.h"
@@ -12,15 +11,14 @@
 namespace korvel {
 
 CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
-  CLI::App* cmd = app.add_subcommand(
-      "importar", "transforma o arquivo de uma bancada (CSV, .DAT, .eng) em uma pasta de ensaio");
-  cmd->option_defaults()->group("Opcoes");
-  cmd->set_help_flag("-h,--help", "mostra este texto");
-  cmd->footer(
+  CLI::App* cmd = add_korvel_subcommand(
+      app, "importar",
+      "transforma o arquivo de uma bancada (CSV, .DAT, .eng) em uma pasta de ensaio",
       "Escreve entrada/<nome>.txt (t F [P] em s, N, Pa), entrada/<nome>_importacao.txt e cada\n"
-      "um de param.txt, korvel_dados_geral.txt e entrada/<nome>_caso.txt que a pasta ainda nao\n"
-      "tem; os que ja existem sao mantidos e usados. Os arquivos sao escritos todos ou nenhum.\n"
-      "Nada existente e substituido sem --substituir.\n");
+      "um de param.txt, korvel_dados_geral.txt, entrada/<nome>_caso.txt, korvel_origem.txt,\n"
+      "korvel_incerteza.txt (com --calibracao, entrada/<nome>.cal) e, com o grao,\n"
+      "korvel_grao.txt que a pasta ainda nao tem; os que ja existem sao mantidos e usados. Os\n"
+      "arquivos sao escritos todos ou nenhum. Nada existente e substituido sem --substituir.\n");
   cmd->add_option("ARQUIVO", o.file, "arquivo da bancada")->required()->type_name("");
   cmd->add_option("--pasta", o.folder, "pasta do ensaio (padrao: a pasta atual)")
       ->type_name("PASTA");
@@ -80,24 +78,58 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--titulo", o.titulo,
                   "titulo do ensaio (_ ^ @ & ~ { } recebem \\ antes, para os graficos)")
       ->type_name("TEXTO");
+  cmd->add_option("--calibracao", o.calibration,
+                  "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")
+      ->type_name("ARQ.cal");
+  cmd->add_option("--incerteza-relogio", o.u_clock,
+                  "incerteza padrao do intervalo entre amostras (ppm)")
+      ->type_name("PPM")
+      ->check(finite_number(0));
+  cmd->add_option("--incerteza-massa", o.u_mass, "incerteza padrao da massa de propelente (g)")
+      ->type_name("G")
+      ->check(finite_number(0));
+  cmd->add_option("--incerteza-carga", o.u_scale,
+                  "incerteza padrao relativa da escala da celula, sem --calibracao (%)")
+      ->type_name("PCT")
+      ->check(finite_number(0));
+  GrainOptions& g = o.grain;
+  cmd->add_option_function<int32_t>(
+         "--graos", [&g](const int32_t& v) { g.N = v; }, "segmentos BATES do grao")
+      ->type_name("N");
+  cmd->add_option_function<double>(
+         "--diametro-grao", [&g](const double& v) { g.D = v; }, "diametro externo do grao D (m)")
+      ->type_name("M")
+      ->check(finite_number());
+  cmd->add_option_function<double>(
+         "--nucleo", [&g](const double& v) { g.d0 = v; }, "diametro do nucleo d0 (m)")
+      ->type_name("M")
+      ->check(finite_number());
+  cmd->add_option_function<double>(
+         "--comprimento-grao", [&g](const double& v) { g.L0 = v; },
+         "comprimento de cada segmento L0 (m)")
+      ->type_name("M")
+      ->check(finite_number());
+  cmd->add_option_function<double>(
+         "--densidade", [&g](const double& v) { g.rho = v; },
+         "densidade do propelente (kg/m3); sem --massa, M e a massa do grao")
+      ->type_name("KG_M3")
+      ->check(finite_number());
+  cmd->add_option_function<int32_t>(
+         "--inibidas", [&g](const int32_t& v) { g.E = v; },
+         "faces inibidas em cada segmento: 0 (padrao), 1 ou 2")
+      ->type_name("E");
+  check_options(*cmd, [&o] { return import_options_fault(o); });
   return cmd;
 }
 
 int run_import_command(const ImportOptions& options) {
   share_allocator_arenas();
-  try {
-    const std::string summary = import_stand_file(options);
-    std::fputs(summary.c_str(), stdout);
-    return 0;
-  } catch (const FileError& e) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", e.what());
-  } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "ERRO: memoria insuficiente para o arquivo da bancada\n");
-  } catch (const std::length_error&) {
-    std::fprintf(stderr, "ERRO: memoria insuficiente para o arquivo da bancada\n");
-  }
-  return 1;
+  std::string summary;
+  const std::string failure = failure_of([&] { summary = import_stand_file(options); },
+                                         "ERRO: memoria insuficiente para o arquivo da bancada");
+  if (!failure.empty()) return report_failure(failure);
+  std::fputs(summary.c_str(), stdout);
+  return 0;
 }
 
 }  // namespace korvel

@@ -5,7 +5,17 @@
 #include <optional>
 #include <string>
 
+#include "input/grain_file.h"
+
 namespace korvel {
+
+// The grain options, each empty until given: all five of N, D, d0, L0 and rho, or none (E, the
+// inhibited end faces, 0 unless given).
+struct GrainOptions {
+  std::optional<int32_t> N;
+  std::optional<double> D, d0, L0, rho;  // [m], [kg/m3]
+  std::optional<int32_t> E;
+};
 
 struct ImportOptions {
   std::string file;           // the stand file
@@ -33,6 +43,19 @@ struct ImportOptions {
   std::optional<int32_t> expansao;      // 0, 1 or 2
   std::string caso;                     // case name ("" from the file's name)
   std::string titulo;                   // title ("" from the file's name)
+  std::string calibration;              // a .cal that converts the force column ("" for none)
+  double u_clock = 0;                   // standard uncertainty of the sample interval [ppm]
+  double u_mass = 0;                    // standard uncertainty of the propellant mass [g]
+  double u_scale = 0;                   // relative standard uncertainty of the scale [%]
+  GrainOptions grain;
 };
+
+// The grain of the options, when the five are given.
+std::optional<Grain> grain_of(const ImportOptions& options);
+
+// Why the options do not hold together ("" when they do): --calibracao with --fator,
+// --unidade-empuxo, --inverter or --incerteza-carga; the grain given in part, or values that
+// make no grain (its fault, naming the option).
+std::string import_options_fault(const ImportOptions& options);
 
 }  // namespace korvel

@@ -40,6 +40,9 @@ constexpr struct {
   const char* time_column_deduced = "tempo = {}: unidade {} (deduzida dos valores), fator {} s";
   const char* time_from_rate = "tempo: sem coluna, amostras a {} Hz (--frequencia)";
   const char* force_column = "empuxo = {}: unidade {}, fator {} N";
+  const char* force_calibrated = "empuxo = {}: leituras convertidas em N pela calibra\xE7\xE3" "o {} (grau {}, {} pontos, leituras de {} a {})";
+  const char* calibration_range = "leituras fora da faixa calibrada por mais de 10 % dela = {} ({} abaixo, {} acima); a mais distante = {}";
+  const char* calibration_inside = "leituras fora da faixa calibrada por mais de 10 % dela: nenhuma";
   const char* pressure_column = "press\xE3" "o = {}: unidade {}, fator {} Pa, absoluta";
   const char* gauge_pressure_column = "press\xE3" "o = {}: unidade {}, fator {} Pa, relativa: somada pa = 101325 Pa";
   const char* eng_header = "cabe\xE7" "alho na linha {}: {}, massa de propelente {} kg, fabricante {}";
@@ -83,6 +86,17 @@ constexpr struct {
   const char* not_clipped = "valor repetido no topo: nenhum";
   const char* Fzero_noise = "Fzero sugerido = {} N (4 desvios padr\xE3" "o do ru\xED" "do)";
   const char* Fzero_peak = "Fzero sugerido = {} N (0.5 % do empuxo m\xE1" "ximo, sem ru\xED" "do medido)";
+  const char* origin = "origem = entrada/korvel_origem.txt: SHA-256 {}";
+  const char* budget = "incerteza = entrada/korvel_incerteza.txt: ru\xED" "do = {} N; rho = {}; tara = {} N; u_tara = {} N; resolu\xE7\xE3" "o = {} N";
+  const char* budget_options = "incerteza: rel\xF3" "gio = {} ppm; massa = {} g; escala = {} %";
+  const char* budget_calibrated = "incerteza: rel\xF3" "gio = {} ppm; massa = {} g; calibra\xE7\xE3" "o = entrada/{}";
+  const char* budget_curve = "incerteza: curva publicada, sem linha de base nem leituras: ru\xED" "do, rho, u_tara e resolu\xE7\xE3" "o valem 0";
+  const char* budget_no_baseline = "incerteza: sem linha de base, ru\xED" "do, rho e u_tara valem 0 (o registro n\xE3" "o os d\xE1" ")";
+  const char* kept = "{}: o arquivo j\xE1" " existia e foi mantido (--substituir o reescreve)";
+  const char* grain = "gr\xE3" "o = entrada/korvel_grao.txt: N = {}; D = {} m; d0 = {} m; L0 = {} m; rho = {} kg/m3; E = {}";
+  const char* grain_mass = "massa de propelente da geometria do gr\xE3" "o = {} g";
+  const char* mass_from_grain = "massa de propelente M = {} g (a da geometria do gr\xE3" "o)";
+  const char* mass_given = "massa de propelente M = {} g (--massa)";
   const char* record = "registro = entrada/{}.txt (t F por linha; s, N)";
   const char* record_pressure = "registro = entrada/{}.txt (t F P por linha; s, N, Pa absoluta)";
 } kSay;
@@ -144,7 +158,20 @@ void table_lines(const StandRead& read, const ImportOptions& o, Lines& out) {
                 {column_label(t.time), t.time.unit, num(t.time.factor, 9)}));
   else
     out.add(say(kSay.time_from_rate, {count(static_cast<long>(o.frequency))}));
-  out.add(say(kSay.force_column, {column_label(t.force), t.force.unit, num(t.force.factor, 14)}));
+  if (read.calibration.given) {
+    const Calibration& cal = read.calibration.cal;
+    out.add(say(kSay.force_calibrated,
+                {column_label(t.force), o.calibration, count(static_cast<long>(cal.grau)),
+                 count(static_cast<long>(cal.pontos)), num(cal.leitura_minima, 9),
+                 num(cal.leitura_maxima, 9)}));
+    const CalibratedRange& r = read.calibration.range;
+    out.add(r.below + r.above > 0
+                ? say(kSay.calibration_range, {count(r.below + r.above), count(r.below),
+                                               count(r.above), num(r.farthest_reading, 9)})
+                : kSay.calibration_inside);
+  } else {
+    out.add(say(kSay.force_column, {column_label(t.force), t.force.unit, num(t.force.factor, 14)}));
+  }
   if (t.pressure.column >= 0)
     out.add(say(t.pressure.gauge ? kSay.gauge_pressure_column : kSay.pressure_column,
                 {column_label(t.pressure), t.pressure.unit, num(t.pressure.factor, 14)}));
@@ -232,6 +259,36 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
   out.add("");
 }
 
+void note_lines(const ImportOptions& o, const ImportTargets& t, const Conditioned& c,
+                const RecordNotes& notes, Lines& out) {
+  out.add(t.write_origin ? say(kSay.origin, {notes.origin.sha256})
+                         : say(kSay.kept, {"entrada/korvel_origem.txt"}));
+  if (t.write_uncertainty) {
+    const UncertaintyInputs& b = notes.budget;
+    out.add(say(kSay.budget,
+                {num(b.ruido), num(b.rho), num(b.tara, 9), num(b.u_tara), num(b.resolucao)}));
+    out.add(b.arquivo_cal.empty()
+                ? say(kSay.budget_options, {num(b.relogio), num(b.u_massa), num(b.u_carga)})
+                : say(kSay.budget_calibrated, {num(b.relogio), num(b.u_massa), b.arquivo_cal}));
+    if (c.r.curve)
+      out.add(kSay.budget_curve);
+    else if (!notes.baseline_noise)
+      out.add(kSay.budget_no_baseline);
+  } else {
+    out.add(say(kSay.kept, {"entrada/korvel_incerteza.txt"}));
+  }
+  if (notes.grain) {
+    const Grain& g = *notes.grain;
+    out.add(t.write_grain ? say(kSay.grain, {count(static_cast<long>(g.N)), num(g.D), num(g.d0),
+                                             num(g.L0), num(g.rho), count(static_cast<long>(g.E))})
+                          : say(kSay.kept, {"entrada/korvel_grao.txt"}));
+    out.add(say(kSay.grain_mass, {num(1000 * grain_mass(g))}));
+    out.add(say(o.M ? kSay.mass_given : kSay.mass_from_grain, {num(1000 * *notes.M)}));
+    if (!notes.mass_warning.empty()) out.add(notes.mass_warning);
+  }
+  out.add("");
+}
+
 }  // namespace
 
 std::string report_number(double x, int digits) {
@@ -243,11 +300,13 @@ std::string report_number(double x, int digits) {
 }
 
 std::string import_report(const ImportOptions& options, const ImportTargets& targets,
-                          const StandRead& read, const Conditioned& ready) {
+                          const StandRead& read, const Conditioned& ready,
+                          const RecordNotes& notes) {
   Lines out;
   reading_lines(options, read, out);
   rate_lines(ready, out);
   tare_lines(options, ready, out);
+  note_lines(options, targets, ready, notes, out);
   out.add(say(ready.r.P.empty() ? kSay.record : kSay.record_pressure, {targets.name}));
   return std::move(out).text();
 }

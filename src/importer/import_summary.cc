@@ -1,5 +1,8 @@
 #include "importer/import_summary.h"
 
+#include <utility>
+#include <vector>
+
 #include "core/message_text.h"
 #include "core/phrase.h"
 
@@ -63,7 +66,7 @@ void data_lines(const StandRead& read, const Conditioned& c, std::string& out) {
 }  // namespace
 
 std::string import_summary(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
-                           const Conditioned& c, const CaseDraft& draft) {
+                           const Conditioned& c, const RecordNotes& notes, const CaseDraft& draft) {
   const FixedRate& r = c.r;
   const Tare& tare = c.tare;
   std::string out;
@@ -75,6 +78,7 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
                                   : kSay.interpolated,
                          num(tare.peak)}));
   data_lines(read, c, out);
+  if (!notes.range_warning.empty()) add("  " + notes.range_warning);
   add(tare.applied ? say(kSay.tare, {num(tare.offset), num(tare.sd), num(tare.Fzero)})
                    : say(kSay.no_tare, {num(tare.sd), num(tare.Fzero)}));
   if (tare.negative_burn) add(say(kSay.negative_burn, {num(tare.lowest)}));
@@ -94,9 +98,13 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
   }
   add(say(kSay.report, {t.report}));
   std::string written, kept;
-  for (const auto& [write, path] :
-       {std::pair{t.write_parameters, &t.parameters}, std::pair{t.write_general, &t.general},
-        std::pair{t.write_case, &t.case_file}})
+  std::vector<std::pair<bool, const std::string*>> files = {{t.write_parameters, &t.parameters},
+                                                            {t.write_general, &t.general},
+                                                            {t.write_case, &t.case_file},
+                                                            {t.write_origin, &t.origin},
+                                                            {t.write_uncertainty, &t.uncertainty}};
+  if (notes.grain) files.push_back({t.write_grain, &t.grain});
+  for (const auto& [write, path] : files)
     (write ? written : kept) += (write ? written : kept).empty() ? *path : ", " + *path;
   if (kept.empty())
     add(say(kSay.case_written, {t.case_file}));
@@ -104,6 +112,7 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
     add(kSay.case_kept);
   else
     add(say(kSay.some_kept, {written, kept}));
+  if (!notes.mass_warning.empty()) add("  " + notes.mass_warning);
   for (const std::string& f : draft.to_fill) add(say(kSay.to_fill, {f}));
   return out;
 }

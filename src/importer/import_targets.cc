@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/message_text.h"
+#include "core/paths.h"
 #include "core/platform.h"
 #include "input/read_inputs.h"
 
@@ -26,6 +27,12 @@ bool exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::symlink_status(fs_path(path), error).type() !=
          std::filesystem::file_type::not_found;
+}
+
+// Both name one file that exists.
+bool same_file(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return exists(b) && std::filesystem::equivalent(fs_path(a), fs_path(b), error);
 }
 
 }  // namespace
@@ -58,9 +65,21 @@ ImportTargets find_targets(const ImportOptions& o) {
     t.case_file = entrada + named;
   }
   t.write_case = o.replace || !exists(t.case_file);
-  std::error_code same_error;
-  if (exists(t.record) &&
-      std::filesystem::equivalent(fs_path(o.file), fs_path(t.record), same_error))
+  t.origin = entrada + kOriginFileName;
+  t.uncertainty = entrada + kUncertaintyFileName;
+  t.grain = entrada + kGrainFileName;
+  t.write_origin = o.replace || !exists(t.origin);
+  t.write_uncertainty = o.replace || !exists(t.uncertainty);
+  t.write_grain = grain_of(o) && (o.replace || !exists(t.grain));
+  if (!o.calibration.empty()) {
+    t.calibration_name = t.name + ".cal";
+    t.calibration = entrada + t.calibration_name;
+    t.write_calibration = t.write_uncertainty && !same_file(o.calibration, t.calibration);
+    if (t.write_calibration && exists(t.calibration) && !o.replace)
+      throw FileError(t.calibration, 0, FileError::Kind::refused,
+                      "o arquivo ja existe (--substituir o substitui)");
+  }
+  if (same_file(o.file, t.record))
     throw FileError(o.file, 0, FileError::Kind::refused,
                     "o registro importado teria o nome do arquivo de origem (use --caso)");
   return t;

@@ -121,7 +121,9 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
   force.column = c.force;
   force.named = !shape.names.empty();
   force.name = column_name(shape, c.force);
-  if (o.counts_factor) {
+  if (!o.calibration.empty()) {
+    force.unit = kReadings;  // converted by read_stand
+  } else if (o.counts_factor) {
     force.factor = *o.counts_factor;
     force.unit = "contagens";
   } else if (c.force_raw) {
@@ -133,7 +135,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     force.unit = u.name;
     force.factor = u.factor;
   }
-  to_si(src.s.F, src.s.line, force.factor, 0, force.unit.c_str(), path);
+  if (o.calibration.empty()) to_si(src.s.F, src.s.line, force.factor, 0, force.unit.c_str(), path);
   if (c.pressure >= 0) {
     src.s.P = std::move(cols.values[2]);
     if (c.pressure_unit.empty())
@@ -206,6 +208,25 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
   for (std::size_t k = 0; k < record.t.size(); ++k) record.P[k] = interpolate(pt, P, record.t[k]);
 }
 
+// The readings of the force turned into newtons by the calibration; a force that is no longer a
+// finite number (a reading far outside, raised to the third power) is refused, naming its line.
+void calibrate_force(const ImportOptions& o, StandRead& src) {
+  CalibrationRead& c = src.calibration;
+  if (src.form != StandRead::Form::table)
+    throw FileError(
+        o.calibration, 0, FileError::Kind::refused,
+        "a calibracao converte a coluna de leituras de um texto delimitado; " +
+            std::string(src.form == StandRead::Form::eng ? "a curva .eng" : "o registro .DAT") +
+            " ja esta em N");
+  std::vector<double>& F = src.s.F;
+  for (std::size_t k = 0; k < F.size(); ++k)
+    if (!std::isfinite(calibrated_force(c.cal, F[k])))
+      throw FileError(o.file, src.s.line[k], FileError::Kind::refused,
+                      "a leitura " + message_number(F[k]) +
+                          " nao da uma forca finita pela calibracao (--calibracao)");
+  c.range = convert_readings(c.cal, F);
+}
+
 bool has_extension(const std::string& path, const char* ext) {
   const std::string e = path_name(fs_path(path).extension());
   return folded(e) == ext;
@@ -238,11 +259,20 @@ StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
     src = read_table(bytes, o, path);
   }
   src.size = bytes.size();
+  src.origin = source_origin(path, bytes);
   return src;
 }
 
 StandRead read_stand(const ImportOptions& o) {
+  CalibrationRead calibration;
+  if (!o.calibration.empty()) {
+    calibration.given = true;
+    calibration.bytes = read_file(o.calibration);
+    calibration.cal = parse_calibration(calibration.bytes, o.calibration);
+  }
   StandRead src = read_stand_file(read_file(o.file), o);
+  src.calibration = std::move(calibration);
+  if (src.calibration.given) calibrate_force(o, src);
   if (!o.pressure_file.empty()) {
     add_pressure_file(o, src.s);
     src.pressure = true;

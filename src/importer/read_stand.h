@@ -8,9 +8,12 @@
 #include <optional>
 #include <string>
 
+#include "core/calibration.h"
 #include "importer/conditioning.h"
 #include "importer/import_options.h"
 #include "importer/stand_table.h"
+#include "input/calibration_file.h"
+#include "input/import_notes.h"
 
 namespace korvel {
 
@@ -19,11 +22,15 @@ struct ColumnRead {
   int column = -1;            // 0-based; -1: none
   bool named = false;         // the file has a line of names
   std::string name;           // its name there
-  std::string unit;           // usual spelling of its unit; "contagens" for raw counts
+  std::string unit;           // usual spelling of its unit; "contagens" for raw counts,
+                              // kReadings for readings that a calibration converts
   double factor = 1;          // SI units (s, N, Pa) per unit
   bool unit_deduced = false;  // time: the unit came from the values, not a name or an option
   bool gauge = false;         // pressure: relative to the ambient, pa added
 };
+
+// The unit of a force column that a calibration turns into newtons.
+inline constexpr char kReadings[] = "leituras";
 
 // What a delimited text held.
 struct TableRead {
@@ -49,10 +56,20 @@ struct DatRead {
   bool rate_given = false;  // from --frequencia, not the header
 };
 
+// The calibration of --calibracao, as read and as it met the readings.
+struct CalibrationRead {
+  bool given = false;
+  Calibration cal;
+  std::string bytes;      // the .cal file as it is, copied into the case folder
+  CalibratedRange range;  // the readings outside its range
+};
+
 struct StandRead {
   enum class Form { table, eng, dat };
   Form form = Form::table;
-  std::size_t size = 0;     // bytes of the stand file
+  std::size_t size = 0;  // bytes of the stand file
+  SourceOrigin origin;   // its name, size and SHA-256
+  CalibrationRead calibration;
   StandSeries s;            // t [s], F [N], P [Pa absolute]; handed on to the conditioning
   bool curve = false;       // knots of a published curve
   bool pressure = false;    // the samples have a pressure
@@ -64,9 +81,15 @@ struct StandRead {
 };
 
 // Reads the bytes of options.file by its form. Throws FileError naming the file and the line.
+// With options.calibration the force column of a delimited text is left in its readings (unit
+// kReadings), for read_stand to convert.
 StandRead read_stand_file(const std::string& bytes, const ImportOptions& options);
 
-// Reads options.file, and the pressure of options.pressure_file onto its times when given.
+// Reads the calibration of options.calibration when given (before the record, so that a faulty
+// one stops the import at once), then options.file, its force readings converted into newtons
+// by the calibration, and the pressure of options.pressure_file onto its times when given.
+// Throws FileError for a .cal that cannot be read or parsed, a calibration given for a .eng or
+// .DAT file (already in newtons), and a reading whose force is no longer a finite number.
 StandRead read_stand(const ImportOptions& options);
 
 }  // namespace korvel

@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/output.h"
 #include "core/paths.h"
+#include "input/input_writer.h"
 #include "text/csv.h"
 #include "text/list_input.h"
 #include "text/number_format.h"
@@ -16,13 +17,6 @@ namespace korvel {
 namespace {
 
 std::string metres(double x) { return plain_number(x, 6) + " m"; }
-
-// One line of the file: the value, blanks to column 22 and the comment.
-std::string value_line(const std::string& value, const char* comment) {
-  std::string line = value;
-  line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
-  return line + comment + "\r\n";
-}
 
 }  // namespace
 
@@ -68,12 +62,12 @@ std::optional<Grain> read_grain_file(const std::string& path) {
 }
 
 std::string grain_file_text(const Grain& g) {
-  return value_line(std::to_string(g.N), "N - numero de segmentos do grao BATES") +
-         value_line(csv_number(g.D), "D - diametro externo dos segmentos (m)") +
-         value_line(csv_number(g.d0), "d0 - diametro do nucleo (m)") +
-         value_line(csv_number(g.L0), "L0 - comprimento de cada segmento (m)") +
-         value_line(csv_number(g.rho), "rho - densidade do propelente (kg/m3)") +
-         value_line(std::to_string(g.E), "E - faces inibidas em cada segmento: 0, 1 ou 2");
+  return input_line(std::to_string(g.N), "N - numero de segmentos do grao BATES") +
+         input_line(csv_number(g.D), "D - diametro externo dos segmentos (m)") +
+         input_line(csv_number(g.d0), "d0 - diametro do nucleo (m)") +
+         input_line(csv_number(g.L0), "L0 - comprimento de cada segmento (m)") +
+         input_line(csv_number(g.rho), "rho - densidade do propelente (kg/m3)") +
+         input_line(std::to_string(g.E), "E - faces inibidas em cada segmento: 0, 1 ou 2");
 }
 
 void write_grain_file(const std::string& path, const Grain& g) {

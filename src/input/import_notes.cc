@@ -1,12 +1,12 @@
 #include "input/import_notes.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/sha256.h"
+#include "input/input_writer.h"
 #include "text/csv.h"
 #include "text/list_input.h"
 
@@ -16,19 +16,6 @@ namespace {
 
 constexpr std::size_t kNameLength = 255;
 constexpr std::size_t kDigestDigits = 64;
-
-// One line of an input file: the value, blanks to column 22, then its comment.
-std::string input_line(const std::string& value, const char* comment) {
-  std::string line = value;
-  line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
-  return line + comment + "\r\n";
-}
-
-std::string in_apostrophes(std::string_view text) {
-  std::string out = "'";
-  for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-  return out + "'";
-}
 
 uint64_t read_size(ListReader& f) {
   const std::string text = f.read_text(kNameLength);
@@ -81,7 +68,7 @@ SourceOrigin source_origin(std::string_view file_name, std::string_view bytes) {
 }
 
 std::string origin_file_text(const SourceOrigin& o) {
-  return input_line(in_apostrophes(o.name), "arquivo de origem da bancada") +
+  return input_line(input_text(o.name), "arquivo de origem da bancada") +
          input_line(std::to_string(o.size), "tamanho do arquivo de origem (bytes)") +
          input_line(o.sha256, "SHA-256 do arquivo de origem");
 }

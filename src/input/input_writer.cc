@@ -11,16 +11,13 @@ namespace korvel {
 
 namespace {
 
-// A value, blanks to column 22 (at least two), its comment and note, CR LF.
+// Each value with its comment and note.
 template <class Values>
 std::string lines(const Values& v,
                   std::initializer_list<std::pair<InputValue Values::*, const char*>> table) {
   std::string out;
-  for (const auto& [value, comment] : table) {
-    std::string line = (v.*value).text;
-    line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
-    out += line + comment + (v.*value).note + "\r\n";
-  }
+  for (const auto& [value, comment] : table)
+    out += input_line((v.*value).text, comment + (v.*value).note);
   return out;
 }
 
@@ -86,6 +83,13 @@ std::string case_file(const CaseValues& v) {
 std::string input_real(double x, int digits) { return plain_number(x, digits); }
 
 std::string input_integer(int64_t v) { return std::to_string(v); }
+
+std::string input_line(std::string_view value, std::string_view comment) {
+  std::string line(value);
+  line.resize(std::max<std::size_t>(line.size() + 2, 21), ' ');
+  line += comment;
+  return line + "\r\n";
+}
 
 std::string input_text(std::string_view text, std::size_t length) {
   std::string out = "'";

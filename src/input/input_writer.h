@@ -43,7 +43,11 @@ std::string case_file(const CaseValues& v);
 std::string input_real(double x, int digits);
 std::string input_integer(int64_t v);
 // A text between apostrophes, each apostrophe in it doubled, cut to the length of its field.
-std::string input_text(std::string_view text, std::size_t length);
+std::string input_text(std::string_view text, std::size_t length = std::string_view::npos);
+
+// One line of a small input file: the value, blanks to column 22 (at least two), the comment,
+// CR LF.
+std::string input_line(std::string_view value, std::string_view comment);
 
 // The load-cell record: "t F", or "t F P" with a pressure, per line, t = k / w from t = 0, each
 // number in the shortest form that reads back as the same double, CR LF. The rows are formatted

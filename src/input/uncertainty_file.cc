@@ -1,12 +1,12 @@
 #include "input/uncertainty_file.h"
 
-#include <algorithm>
 #include <filesystem>
 
 #include "core/errors.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "input/calibration_file.h"
+#include "input/input_writer.h"
 #include "text/csv.h"
 #include "text/layout.h"
 #include "text/list_input.h"
@@ -60,37 +60,17 @@ void read_uncertainty_file(Run& run) {
   run.unc_in = std::move(in);
 }
 
-namespace {
-
-// One line of an input file: the value, then blanks to column 22 and its comment.
-std::string line(const std::string& value, const char* comment) {
-  std::string text = value;
-  text.resize(std::max<std::size_t>(text.size() + 2, 21), ' ');
-  return text + comment + "\r\n";
-}
-
-std::string quoted(const std::string& text) {
-  std::string out = "'";
-  for (char c : text) {
-    if (c == '\'') out += '\'';
-    out += c;
-  }
-  return out + "'";
-}
-
-}  // namespace
-
 std::string uncertainty_file_text(const UncertaintyInputs& v) {
   // clang-format off
-  return line(csv_number(v.ruido), "ruido - desvio padrao do ruido da linha de base (N)") +
-         line(csv_number(v.rho), "rho - autocorrelacao do ruido entre amostras vizinhas") +
-         line(csv_number(v.tara), "tara - tara subtraida do registro (N)") +
-         line(csv_number(v.u_tara), "u_tara - incerteza padrao da tara (N)") +
-         line(csv_number(v.resolucao), "resolucao - passo da leitura (N)") +
-         line(csv_number(v.relogio), "relogio - incerteza padrao do intervalo entre amostras (ppm)") +
-         line(csv_number(v.u_massa), "u_massa - incerteza padrao da massa de propelente (g)") +
-         line(csv_number(v.u_carga), "u_carga - incerteza padrao relativa da escala sem calibracao (%)") +
-         line(quoted(v.arquivo_cal), "arquivo_cal - calibracao (.cal) em entrada/, '' sem");
+  return input_line(csv_number(v.ruido), "ruido - desvio padrao do ruido da linha de base (N)") +
+         input_line(csv_number(v.rho), "rho - autocorrelacao do ruido entre amostras vizinhas") +
+         input_line(csv_number(v.tara), "tara - tara subtraida do registro (N)") +
+         input_line(csv_number(v.u_tara), "u_tara - incerteza padrao da tara (N)") +
+         input_line(csv_number(v.resolucao), "resolucao - passo da leitura (N)") +
+         input_line(csv_number(v.relogio), "relogio - incerteza padrao do intervalo entre amostras (ppm)") +
+         input_line(csv_number(v.u_massa), "u_massa - incerteza padrao da massa de propelente (g)") +
+         input_line(csv_number(v.u_carga), "u_carga - incerteza padrao relativa da escala sem calibracao (%)") +
+         input_line(input_text(v.arquivo_cal), "arquivo_cal - calibracao (.cal) em entrada/, '' sem");
   // clang-format on
 }
 

@@ -1,12 +1,6 @@
 #include "run/run_folder.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <exception>
-#include <filesystem>
 #include <iostream>
-#include <new>
 
 #include "core/console.h"
 #include "core/errors.h"
@@ -18,21 +12,9 @@
 
 namespace korvel {
 
-int report_failure(const std::string& message) {
-  std::fflush(stdout);
-  std::fprintf(stderr, "%s\n", message.c_str());
-  return 1;
-}
-
 int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& run) {
   FolderRun how = how_given;
-  std::string& plotter = how.run.plotter.program;
-  const std::filesystem::path program = fs_path(plotter);
-  if (program.has_parent_path() && program.is_relative()) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(program, ec);
-    if (!ec) plotter = path_name(absolute);
-  }
+  how.run.plotter.program = program_from_here(how.run.plotter.program);
   if (const int error = folder.empty() ? 0 : enter_folder(folder); error != 0)
     return report_failure("ERRO: pasta " + folder + ": " + system_cause(error));
   Output screen = Output::console();
@@ -40,22 +22,16 @@ int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& ru
   std::string message;  // told after the console's own output is out
   bool failed = true;
   try {
-    run_korvel(console, how.run, run);
-    if (how.series_csv) write_series_csv(run);
-    if (how.finished_line && standard_output_is_terminal()) {
-      screen.append(finished_line(run, folder));
-      screen.end_record();
-    }
-    failed = false;
-  } catch (const FileError& e) {
-    message = e.what();
-  } catch (const CaseError& e) {
-    message = e.what();
+    message = failure_of([&] {
+      run_korvel(console, how.run, run);
+      if (how.series_csv) write_series_csv(run);
+      if (how.finished_line && standard_output_is_terminal()) {
+        screen.append(finished_line(run, folder));
+        screen.end_record();
+      }
+      failed = false;
+    });
   } catch (const FatalStop&) {
-  } catch (const std::bad_alloc&) {
-    message = "ERRO: memoria insuficiente";
-  } catch (const std::exception& e) {  // the last resort: no fault ends the run unexplained
-    message = std::string("ERRO: falha inesperada (") + e.what() + ")";
   }
   screen.close();
   if (!message.empty()) return report_failure(message);

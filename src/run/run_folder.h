@@ -22,7 +22,4 @@ struct FolderRun {
 // A plotter named by a relative path is found from the folder the process was in.
 int run_in_folder(const std::string& folder, const FolderRun& how, Run& run);
 
-// Writes the message on standard error, after standard output has been flushed; returns 1.
-int report_failure(const std::string& message);
-
 }  // namespace korvel

@@ -4,8 +4,8 @@
     python3 tests/browser/check_pages.py KORVEL_BINARY [--screenshots DIR]
 
 In a temporary folder: the bundled demo, an imported record with its measured pressure
-(tests/cases/hanaro_pressure, with the import's notes of its source and its noise beside it) and
-the campaign of both, run by the real binary. Each page (two reports and campanha.html) is
+(examples/bancada/ensaio_pressao.csv through korvel importar, which writes the notes of its
+source and its noise beside it) and the campaign of both, run by the real binary. Each page (two reports and campanha.html) is
 opened through the DevTools protocol over a pipe (only the standard library): after its scripts
 ran, it must hold one chart per chart place, each drawn (its canvas not blank) with every curve,
 the thrust chart's peak equal to Fpico; the figures shown must equal those of the text reports
@@ -457,23 +457,20 @@ def make_cases(korvel, work):
     lines[8] = b'0' + lines[8][1:]  # graficos 0: no gnuplot needed
     case.write_bytes(b'\n'.join(lines))
 
-    imported = work / 'hanaro'
-    shutil.copytree(SOURCE / 'tests' / 'cases' / 'hanaro_pressure' / 'entrada',
-                    imported / 'entrada')
-    for sub in ('resultados', 'gnu'):
-        (imported / sub).mkdir()
-    record = (imported / 'entrada' / 'hanaro_p.txt').read_bytes()
+    imported = work / 'importado'
+    stand = SOURCE / 'examples' / 'bancada' / 'ensaio_pressao.csv'
+    run = subprocess.run([korvel, 'importar', str(stand), '--pasta', str(imported),
+                          '--pressao-relativa', '--massa', '250', '--garganta', '0.010',
+                          '--sem-graficos'], capture_output=True, text=True, timeout=120)
+    if run.returncode != 0:
+        raise Fault(f'the import failed: {run.stdout}{run.stderr}')
     import hashlib
-    origin = {'name': 'hanaro_p.txt', 'size': len(record),
-              'sha256': hashlib.sha256(record).hexdigest()}
-    (imported / 'entrada' / 'korvel_origem.txt').write_bytes(
-        (f"'{origin['name']}'        arquivo de origem\r\n{origin['size']}\r\n"
-         f"{origin['sha256']}\r\n").encode('cp1252'))
-    (imported / 'entrada' / 'korvel_incerteza.txt').write_bytes(
-        b'0.8125     ruido (N)\r\n0.5        rho\r\n-3.375     tara (N)\r\n0.01       u_tara (N)\r\n'
-        b'0.001      resolucao (N)\r\n0          relogio (ppm)\r\n0          u_massa (g)\r\n'
-        b"1          u_carga (%)\r\n''         arquivo_cal\r\n")
-    run = subprocess.run([korvel, 'demo', 'hanaro'], cwd=work, capture_output=True, text=True,
+    data = stand.read_bytes()
+    origin = {'name': stand.name, 'size': len(data), 'sha256': hashlib.sha256(data).hexdigest()}
+    notes = (imported / 'entrada' / 'korvel_incerteza.txt').read_bytes().decode('cp1252')
+    values = [float(line.split()[0]) for line in notes.splitlines()[:3]]
+    origin['ruido'], origin['tara'] = values[0], values[2]
+    run = subprocess.run([korvel, 'demo', 'importado'], cwd=work, capture_output=True, text=True,
                          timeout=120)
     if run.returncode != 0:
         raise Fault(f'the campaign failed: {run.stdout}{run.stderr}')
@@ -498,7 +495,7 @@ def main():
         work = pathlib.Path(tmp)
         demo, imported, origin = make_cases(korvel, work)
         pages = [(demo / 'resultados' / 'demo_relatorio.html', 'demo'),
-                 (imported / 'resultados' / 'hanaro_p_relatorio.html', 'hanaro_p'),
+                 (imported / 'resultados' / 'ensaio_pressao_relatorio.html', 'ensaio_pressao'),
                  (work / 'campanha.html', None)]
         browser = Browser(chromium, work / 'perfil')
         faults = []
@@ -513,7 +510,7 @@ def main():
                     else:
                         check_campaign_figures(page, work / 'campanha.csv')
                         check_charts(page, path.name)
-                    if caso == 'hanaro_p':
+                    if caso == 'ensaio_pressao':
                         fields = page.js('''Object.fromEntries([...document.querySelectorAll(
                             '[data-campo]')].map(e => [e.dataset.campo,
                             e.querySelector('td').textContent.trim()]))''')
@@ -521,9 +518,15 @@ def main():
                                 not fields.get('origem', '').startswith(origin['name']):
                             faults.append(f'{path.name}: source shown as {fields}')
                         noise = shown_figures(page)
-                        if (noise.get('ruido'), noise.get('tara')) != ('0.8125', '-3.375'):
-                            faults.append(f'{path.name}: noise and tare shown as '
-                                          f'{noise.get("ruido")} {noise.get("tara")}')
+                        for key in ('ruido', 'tara'):  # to the page's seven digits
+                            try:
+                                near = abs(float(noise.get(key)) - origin[key]) <= \
+                                    5e-7 * abs(origin[key])
+                            except (TypeError, ValueError):
+                                near = False
+                            if not near:
+                                faults.append(f'{path.name}: {key} shown as {noise.get(key)!r}, '
+                                              f'the import wrote {origin[key]!r}')
                     check_interaction(page, path.name)
                     check_charts(page, path.name + ' (after zooming and switching curves)')
                     expect_not_blank(page.screenshot(0.25), path.name)

@@ -48,20 +48,27 @@ void run_python(const fs::path& dir, const std::string& args) {
   ASSERT_TRUE(raw != -1 && WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << command;
 }
 
-// Burns the firing into parent/<name>.csv and imports it into parent/<name> with the grain file;
-// the propellant mass is the grain's times mass_ratio.
+// Burns the firing into parent/<name>.csv and imports it into parent/<name> with the grain's
+// options, as a user does; the propellant mass is the grain's (no --massa) or, with mass_ratio,
+// --massa of that many times it (which the import warns of beyond 2 %).
 void fire_and_import(const CaseFolder& parent, const Firing& f, double mass_ratio = 1) {
   const std::string name = f.name;
   run_python(parent.root(), "bates_firing.py' " + name + ".csv --garganta " + csv_number(f.Dg) +
                                 " --a " + csv_number(f.a) + " --n " + csv_number(f.n) +
                                 " --semente " + std::to_string(f.seed) + " --frequencia " +
                                 std::to_string(f.rate));
-  const RunResult r =
-      run_korvel_in(parent.root(), "importar " + name + ".csv --pasta " + name + " --massa " +
-                                       csv_number(1000 * mass_ratio * grain_mass(kGrain)) +
-                                       " --garganta " + csv_number(f.Dg));
+  const std::string mass =
+      mass_ratio == 1 ? "" : " --massa " + csv_number(1000 * mass_ratio * grain_mass(kGrain));
+  const RunResult r = run_korvel_in(
+      parent.root(), "importar " + name + ".csv --pasta " + name + mass + " --garganta " +
+                         csv_number(f.Dg) + " --graos " + std::to_string(kGrain.N) +
+                         " --diametro-grao " + csv_number(kGrain.D) + " --nucleo " +
+                         csv_number(kGrain.d0) + " --comprimento-grao " + csv_number(kGrain.L0) +
+                         " --densidade " + csv_number(kGrain.rho));
   ASSERT_EQ(0, r.status) << r.err;
-  write_grain_file(parent.at(name + "/entrada/korvel_grao.txt").string(), kGrain);
+  EXPECT_EQ(mass_ratio == 1, r.out.find("AVISO: a massa de propelente") == std::string::npos)
+      << r.out;
+  EXPECT_EQ(grain_file_text(kGrain), parent.read(name + "/entrada/korvel_grao.txt"));
 }
 
 // The rows of a _lei.csv file by method, each field by its column's name.

@@ -11,36 +11,21 @@
 #include "calibration/calibration_fit.h"
 #include "input/calibration_file.h"
 #include "support/case_folder.h"
+#include "support/counts_cell.h"
 
 namespace korvel {
 
 namespace {
 
-// The counts of a cell of about 2e-4 N per count above a zero of 3e5 counts, bent by 1 % at
-// 400 N.
-double cell_counts(double F) { return 3e5 + F / 2e-4 * (1 - 0.01 * F / 400); }
-
-// Calibrated with 0 .. 400 N in 13 steps read with 4 counts of noise.
+// The cell calibrated from its points.
 Calibration cell_calibration() {
   CalibrationPoints p;
-  for (int k = 0; k <= 12; ++k) {
-    const double load = 400.0 * k / 12;
-    p.x.push_back(std::round(cell_counts(load) + 4 * std::sin(7.1 * k)));
-    p.y.push_back(load);
+  for (int k = 0; k < kCalibrationSteps; ++k) {
+    p.x.push_back(calibration_reading(k));
+    p.y.push_back(calibration_load(k));
     p.line.push_back(k + 2);
   }
   return fit_calibration(p, 0, "pontos.csv").cal;
-}
-
-// 3 s at 1000 Hz: quiet, a burn of about 300 N from 0.5 s to 2.3 s, quiet; counts with noise.
-std::vector<double> counts_record() {
-  std::vector<double> x;
-  for (int i = 0; i < 3000; ++i) {
-    const double t = i / 1000.0;
-    const double F = t > 0.5 && t < 2.3 ? 300 * std::sin(std::numbers::pi * (t - 0.5) / 1.8) : 0;
-    x.push_back(std::round(cell_counts(F) + 3 * std::sin(1.7 * i)));
-  }
-  return x;
 }
 
 double impulse_of(std::vector<double> F) {

@@ -5,24 +5,33 @@
 #include <string>
 #include <vector>
 
+#include "burnrate/burn_rate_command.h"
+#include "calibration/calibrate_command.h"
 #include "campaign/campaign.h"
 #include "importer/import_command.h"
 
 namespace korvel {
 namespace {
 
-// The command line as korvel defines it: its own options and folders, the campaign, the importer.
+// The command line as korvel defines it: its own options and folders, the campaign, the
+// importer, the calibration and the burn-rate law.
 struct Line {
   CLI::App app{"", "korvel"};
   std::vector<std::string> folders;
   int timing = 0;
+  std::string plotter;
   CampaignLine campaign;
   ImportOptions import;
+  CalibrateOptions calibrate;
+  BurnRateLine taxa;
   Line() {
     app.add_flag("--timing", timing);
+    app.add_option("--gnuplot", plotter);
     app.add_option("PASTA", folders);
     define_campaign(app, campaign);
     define_import_command(app, import);
+    define_calibrate_command(app, calibrate);
+    define_burn_rate_command(app, taxa);
   }
 };
 
@@ -60,6 +69,57 @@ TEST(StrictCommandLine, EveryFaultIsNamedOnOneLine) {
        "ERRO: valor invalido para --massa: \"1\\x00\\x0A2\" (korvel importar --help explica)"},
       {{"importar", "f.csv", std::string(200, 'x')},
        "ERRO: argumento a mais: \"" + std::string(60, 'x') + "...\" (korvel importar --help explica)"},
+      // Options that do not hold together, told before anything is read.
+      {{"importar", "f.csv", "--calibracao", "c.cal", "--fator", "0.5"},
+       "ERRO: --calibracao e --fator nao vao juntas: a calibracao ja converte as leituras em N (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--calibracao", "c.cal", "--unidade-empuxo", "kgf"},
+       "ERRO: --calibracao e --unidade-empuxo nao vao juntas: a calibracao ja converte as leituras em N (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--calibracao", "c.cal", "--inverter"},
+       "ERRO: --calibracao e --inverter nao vao juntas: a calibracao ja da o sinal da forca (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--calibracao", "c.cal", "--incerteza-carga", "0.5"},
+       "ERRO: --calibracao e --incerteza-carga nao vao juntas: com a calibracao a incerteza da escala vem do arquivo .cal (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--calibracao", "c.cal", "--incerteza-relogio", "50", "--incerteza-massa", "2"}, ""},
+      {{"importar", "f.csv", "--incerteza-carga", "0.5"}, ""},
+      {{"importar", "f.csv", "--calibracao", "c.cal", "--fator", "0.5", "--masa", "1"},  // the unknown first
+       "ERRO: opcao desconhecida --masa (quis dizer --massa?) (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--incerteza-massa", "-1"},
+       "ERRO: valor invalido para --incerteza-massa: \"-1\" (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--incerteza-relogio", "nan"},
+       "ERRO: valor invalido para --incerteza-relogio: \"nan\" (korvel importar --help explica)"},
+      // The grain: its five options together, each value a grain's.
+      {{"importar", "f.csv", "--graos", "2", "--diametro-grao", "0.044", "--nucleo", "0.016",
+        "--comprimento-grao", "0.07", "--densidade", "1800", "--inibidas", "1"}, ""},
+      {{"importar", "f.csv", "--graos", "2", "--diametro-grao", "0.044"},
+       "ERRO: o grao pede --graos, --diametro-grao, --nucleo, --comprimento-grao e --densidade juntas: faltam --nucleo, --comprimento-grao, --densidade (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--graos", "2", "--diametro-grao", "0.044", "--nucleo", "0.016",
+        "--comprimento-grao", "0.07"},
+       "ERRO: o grao pede --graos, --diametro-grao, --nucleo, --comprimento-grao e --densidade juntas: falta --densidade (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--inibidas", "1"},
+       "ERRO: o grao pede --graos, --diametro-grao, --nucleo, --comprimento-grao e --densidade juntas: faltam --graos, --diametro-grao, --nucleo, --comprimento-grao, --densidade (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--graos", "0", "--diametro-grao", "0.044", "--nucleo", "0.016",
+        "--comprimento-grao", "0.07", "--densidade", "1800"},
+       "ERRO: valor invalido para --graos: N = 0: o grao precisa de ao menos um segmento (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--graos", "2", "--diametro-grao", "0.044", "--nucleo", "0.05",
+        "--comprimento-grao", "0.07", "--densidade", "1800"},
+       "ERRO: valor invalido para --nucleo: o nucleo d0 = 0.05 m deve ser positivo e menor que o diametro D = 0.044 m: nao e um grao BATES (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--graos", "2", "--diametro-grao", "0.044", "--nucleo", "0.016",
+        "--comprimento-grao", "0.07", "--densidade", "1800", "--inibidas", "3"},
+       "ERRO: valor invalido para --inibidas: E = 3: as faces inibidas por segmento sao 0, 1 ou 2 (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--graos", "2", "--diametro-grao", "inf", "--nucleo", "0.016",
+        "--comprimento-grao", "0.07", "--densidade", "1800"},
+       "ERRO: valor invalido para --diametro-grao: \"inf\" (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--graos", "1", "--diametro-grao", "1e200", "--nucleo", "0.016",
+        "--comprimento-grao", "0.07", "--densidade", "1800"},
+       "ERRO: a massa da geometria do grao nao cabe num numero (--diametro-grao, --comprimento-grao, --densidade) (korvel importar --help explica)"},
+      // The options of korvel itself go before a subcommand; after it they are unknown to it, and
+      // never taken for a folder.
+      {{"--gnuplot", "./g", "taxa", "a", "b"}, ""},
+      {{"taxa", "a", "--gnuplot", "./g"},
+       "ERRO: opcao desconhecida --gnuplot (korvel taxa --help explica)"},
+      {{"calibra", "p.csv", "--gnuplot", "./g"},
+       "ERRO: opcao desconhecida --gnuplot (korvel calibra --help explica)"},
+      {{"importar", "f.csv", "--gnuplot", "./g"},
+       "ERRO: opcao desconhecida --gnuplot (korvel importar --help explica)"},
   };
   // clang-format on
   for (const Case& c : cases) {

@@ -14,22 +14,29 @@ namespace {
 
 // By hand: 1, 3, 1, 3 has mean 2, deviations -1, 1, -1, 1, so sd sqrt(4 / 3) and lag-one
 // products -1, -1, -1 over squares 4; a ramp 0, 1, 2, 3, 4 has deviations -2 .. 2, sd sqrt(10 / 4),
-// products 2 + 0 + 0 + 2 = 4 over 10.
+// products 2 + 0 + 0 + 2 = 4 over 10. A spike left out (50 between 3 and 1) leaves the four
+// samples and the products of the two pairs of neighbours that are both kept: -2 over 4; two
+// side by side at the start leave 3, 1, 3 (mean 7/3, deviations 2/3, -4/3, 2/3: squares 24/9,
+// products -16/9 over them).
 TEST(BaselineNoise, SmallSeriesByHand) {
   struct Case {
     std::vector<double> F;
     long begin, end;
+    std::vector<long> outside;
+    long samples;
     double mean, sd, rho;
   };
   const Case cases[] = {
-      {{9, 1, 3, 1, 3, 9}, 1, 5, 2, std::sqrt(4.0 / 3), -0.75},
-      {{0, 1, 2, 3, 4}, 0, 5, 2, std::sqrt(2.5), 0.4},
-      {{5, 5, 5}, 0, 3, 5, 0, 0},
+      {{9, 1, 3, 1, 3, 9}, 1, 5, {}, 4, 2, std::sqrt(4.0 / 3), -0.75},
+      {{0, 1, 2, 3, 4}, 0, 5, {}, 5, 2, std::sqrt(2.5), 0.4},
+      {{5, 5, 5}, 0, 3, {}, 3, 5, 0, 0},
+      {{9, 1, 3, 50, 1, 3, 9}, 1, 6, {3}, 4, 2, std::sqrt(4.0 / 3), -0.5},
+      {{-40, 60, 3, 1, 3}, 0, 5, {0, 1}, 3, 7.0 / 3, std::sqrt(4.0 / 3), -2.0 / 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mean);
-    const BaselineNoise b = baseline_noise(c.F, c.begin, c.end);
-    EXPECT_EQ(c.end - c.begin, b.samples);
+    const BaselineNoise b = baseline_noise(c.F, c.begin, c.end, c.outside);
+    EXPECT_EQ(c.samples, b.samples);
     expect_close(c.mean, b.mean);
     expect_close(c.sd, b.sd);
     expect_close(c.rho, b.rho);
@@ -87,6 +94,8 @@ TEST(BaselineNoise, ResolutionIsTheSmallestStep) {
       {{4, 4, 4}, 0},
       {{}, 0},
       {{0, kgf_step, 3 * kgf_step, 2 * kgf_step}, kgf_step},
+      {{-1e308, 1e308}, 0},  // a step no double holds is none
+      {{-1e308, 1e308, 1e308 - 1e300}, 1e308 - (1e308 - 1e300)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.step);

@@ -27,16 +27,23 @@ double figure(const std::string& report, const std::string& label) {
 // The stated curve, worked out by hand (tools/make_examples.py): 367.5 N.s in all, a peak of
 // 320 N, the 5 % crossings 1.4188116 s apart with 367.0661 N.s between them. The records add a
 // tare, noise and (the kgf board) a spike of 10.8 N before ignition; the tolerances are those of
-// the noise, far below a wrong unit, factor or tare.
+// the noise, far below a wrong unit, factor or tare. The counting board is read with its factor
+// and with the calibration korvel calibra fits to its cell's points (examples/calibracao).
 TEST(Examples, EachBoardGivesTheStatedFigures) {
+  const std::string points =
+      (fs::path(KORVEL_SOURCE_DIR) / "examples/calibracao/pontos.csv").string();
+  const CaseFolder cell = CaseFolder::bare();
+  ASSERT_EQ(0, run_korvel_in(cell.root(), "calibra '" + points + "' --saida celula.cal").status);
+  const std::string calibrated = "--calibracao '" + cell.at("celula.cal").string() + "'";
   const struct {
     const char* file;
-    const char* options;
+    std::string options;
   } boards[] = {{"ensaio_kgf.csv", ""},
                 {"ensaio_contagens.txt", "--fator 0.0005"},
+                {"ensaio_contagens.txt", calibrated},
                 {"ensaio_pressao.csv", "--pressao-relativa"}};
   for (const auto& b : boards) {
-    SCOPED_TRACE(b.file);
+    SCOPED_TRACE(std::string(b.file) + " " + b.options);
     CaseFolder root = CaseFolder::bare();
     const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "examples/bancada" / b.file;
     const RunResult imported =

@@ -1,0 +1,262 @@
+// The notes korvel importar leaves beside the record, by the real binary: a counts record
+// converted by a .cal (and the budget it gives), the uncertainty file of a record without a
+// baseline, the grain's mass, the refusals, and the user's own notes kept or replaced.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <numbers>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "input/grain_file.h"
+#include "support/case_folder.h"
+#include "support/counts_cell.h"
+#include "support/run_binary.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string g17(double x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", x);
+  return text;
+}
+
+// The cell's calibration points.
+std::string calibration_points() {
+  std::string text = "leitura (contagens),carga (N)\n";
+  for (int k = 0; k < kCalibrationSteps; ++k)
+    text += g17(calibration_reading(k)) + "," + g17(calibration_load(k)) + "\n";
+  return text;
+}
+
+std::string stand_file(const std::string& header, const std::vector<double>& values) {
+  std::string text = header + "\n";
+  for (std::size_t i = 0; i < values.size(); ++i)
+    text += g17(static_cast<double>(i) / 1000) + "," + g17(values[i]) + "\n";
+  return text;
+}
+
+// The numbers of the line "key = ..." of a .cal.
+std::vector<double> cal_numbers(const std::string& cal, const std::string& key) {
+  std::vector<double> v;
+  for (const std::string& r : records(cal)) {
+    if (r.rfind(key + " = ", 0) != 0) continue;
+    std::istringstream in(r.substr(key.size() + 3));
+    for (double x; in >> x;) v.push_back(x);
+  }
+  return v;
+}
+
+// The field of a CSV row that begins with prefix.
+std::string csv_field(const std::string& csv, const std::string& prefix, int field) {
+  for (const std::string& r : records(csv)) {
+    if (r.rfind(prefix, 0) != 0) continue;
+    std::istringstream in(r);
+    std::string cell;
+    for (int k = 0; k <= field; ++k) std::getline(in, cell, ',');
+    return cell;
+  }
+  ADD_FAILURE() << "no row " << prefix;
+  return "";
+}
+
+// The first value of line n (1-based) of an input file.
+double value_on_line(const std::string& text, std::size_t n) {
+  return std::stod(records(text).at(n - 1));
+}
+
+// A counts record imported with --calibracao gives the impulse of the same record converted by
+// hand with the coefficients of the .cal (F = sum ci x^i) and imported in N, to 1e-9; the
+// calibrated folder's budget has the calibration's sources, the hand-converted one the scale's.
+TEST(ImportNotes, ACountsRecordThroughItsCalGivesTheImpulseConvertedByHand) {
+  CaseFolder here = CaseFolder::bare();
+  here.write("pontos.csv", calibration_points());
+  const RunResult fit = run_korvel_in(here.root(), "calibra pontos.csv --saida celula.cal");
+  ASSERT_EQ(0, fit.status) << fit.err;
+  const std::string cal = here.read("celula.cal");
+  const std::vector<double> c = cal_numbers(cal, "coeficientes");
+  ASSERT_LE(3u, c.size()) << cal;  // the bend asks for degree 2 at least
+  const std::vector<double> counts = counts_record();
+  std::vector<double> newtons;
+  for (double x : counts) {
+    double sum = 0, power = 1;
+    for (double ci : c) sum += ci * power, power *= x;
+    newtons.push_back(sum);
+  }
+  here.write("contagens.csv", stand_file("t,forca_adc", counts));
+  here.write("newtons.csv", stand_file("t,F (N)", newtons));
+  const char* common = " --massa 150 --garganta 0.008 --sem-graficos --incerteza-relogio 50";
+  const RunResult calibrated = run_korvel_in(
+      here.root(),
+      std::string("importar contagens.csv --pasta a --calibracao celula.cal") + common);
+  ASSERT_EQ(0, calibrated.status) << calibrated.err;
+  EXPECT_EQ(std::string::npos, calibrated.out.find("AVISO")) << calibrated.out;
+  const RunResult by_hand =
+      run_korvel_in(here.root(), std::string("importar newtons.csv --pasta b") + common);
+  ASSERT_EQ(0, by_hand.status) << by_hand.err;
+  EXPECT_EQ(cal, here.read("a/entrada/contagens.cal"));
+  EXPECT_FALSE(here.exists("b/entrada/newtons.cal"));
+  const std::string notes = here.read("a/entrada/korvel_incerteza.txt");
+  EXPECT_EQ(0u, records(notes).at(8).rfind("'contagens.cal'", 0)) << notes;
+  EXPECT_EQ(0u, records(here.read("b/entrada/korvel_incerteza.txt")).at(8).rfind("''", 0));
+  for (const char* folder : {"a", "b"}) ASSERT_EQ(0, run_korvel_in(here.at(folder)).status);
+  const std::string budget_a = here.read("a/resultados/contagens_incerteza.csv");
+  const std::string budget_b = here.read("b/resultados/newtons_incerteza.csv");
+  const double It = std::stod(csv_field(budget_b, "Itc,combinada,", 2));
+  EXPECT_NEAR(It, std::stod(csv_field(budget_a, "Itc,combinada,", 2)), 1e-9 * It);
+  // 300 N of a half sine over 1.8 s: 2 * 300 * 1.8 / pi N.s, within the cell's fit.
+  EXPECT_NEAR(2 * 300 * 1.8 / std::numbers::pi, It, 0.5);
+  EXPECT_NE("", csv_field(budget_a, "Itc,calibracao,", 4));
+  EXPECT_NE("", csv_field(budget_b, "Itc,escala,", 4));
+  // The same noise and clock reach both budgets; the tare is the same force.
+  const std::string notes_b = here.read("b/entrada/korvel_incerteza.txt");
+  for (std::size_t line : {1u, 2u, 3u, 4u, 6u})
+    EXPECT_NEAR(value_on_line(notes_b, line), value_on_line(notes, line), 1e-9) << line;
+}
+
+// Readings far outside the calibrated range are told on the console and in the report, and still
+// converted; a .cal that is not one, a curve already in N and a missing .cal are refused before
+// anything is written.
+TEST(ImportNotes, TheCalibrationsRangeAndFaults) {
+  CaseFolder here = CaseFolder::bare();
+  std::string points = "leitura,carga (N)\n";
+  for (int k = 0; k <= 5; ++k)
+    points += std::to_string(1000 * k) + "," + std::to_string(20 * k) + "\n";
+  here.write("pontos.csv", points);
+  ASSERT_EQ(0, run_korvel_in(here.root(), "calibra pontos.csv --saida estreita.cal").status);
+  std::vector<double> readings(400, 0.0);  // 0.02 N per reading: 300 N is 15000, 5000 is 100 N
+  for (int i = 150; i < 250; ++i) readings[static_cast<std::size_t>(i)] = 15000;
+  here.write("dados.csv", stand_file("t,leitura", readings));
+  const RunResult r = run_korvel_in(here.root(), "importar dados.csv --calibracao estreita.cal");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(
+      std::string::npos,
+      r.out.find("\n  AVISO: 100 leituras fora da faixa calibrada (0 a 5000) por mais de 10 % "
+                 "dela (0 abaixo, 100 acima); a mais distante = 15000\n"))
+      << r.out;
+  EXPECT_NE(std::string::npos, here.read("entrada/dados_importacao.txt").find("acima"));
+  EXPECT_NE(std::string::npos, r.out.find("empuxo maximo 300 N")) << r.out;
+
+  here.write("motor.eng", "F30 24 95 4 0.028 0.08 Equipe\n0.1 10\n0.5 30\n1.0 0\n");
+  here.write("ruim.cal", "versao = 1\ngrau = 1\n");
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"importar motor.eng --calibracao estreita.cal --pasta x",
+       "ERRO: estreita.cal: a calibracao converte a coluna de leituras de um texto delimitado; a "
+       "curva .eng ja esta em N"},
+      {"importar dados.csv --calibracao ruim.cal --pasta x", "ERRO: ruim.cal: falta a chave"},
+      {"importar dados.csv --calibracao nada.cal --pasta x", "ERRO: nada.cal: arquivo inexistente"},
+  };
+  const std::vector<std::string> before = file_tree(here.root());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const RunResult refused = run_korvel_in(here.root(), c.args);
+    EXPECT_EQ(1, refused.status);
+    EXPECT_EQ(0u, refused.err.rfind(c.says, 0)) << refused.err;
+    EXPECT_EQ(before, file_tree(here.root()));
+  }
+  // Options that do not hold together: status 2, before anything is read.
+  const RunResult both =
+      run_korvel_in(here.root(), "importar nada.csv --calibracao estreita.cal --fator 2");
+  EXPECT_EQ(2, both.status);
+  EXPECT_EQ(0u, both.err.rfind("ERRO: --calibracao e --fator nao vao juntas", 0)) << both.err;
+  EXPECT_EQ(before, file_tree(here.root()));
+}
+
+// Every import writes the uncertainty file; what the record cannot give is 0 and the report says
+// so: a record that starts burning has no baseline (no noise, no tare), yet its resolution (the
+// 0.5 N steps of its readings) is known.
+TEST(ImportNotes, ARecordWithoutABaselineGetsTheFileWithZeros) {
+  CaseFolder here = CaseFolder::bare();
+  std::vector<double> F;
+  for (int i = 0; i < 300; ++i) F.push_back(i < 200 ? 100.0 - 0.5 * (i / 4) : 0.0);
+  here.write("dados.csv", stand_file("t,F (N)", F));
+  const RunResult r = run_korvel_in(here.root(), "importar dados.csv --incerteza-massa 1.5");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("AVISO: tara nenhuma")) << r.out;
+  const std::vector<std::string> lines = records(here.read("entrada/korvel_incerteza.txt"));
+  ASSERT_EQ(9u, lines.size());
+  const double values[] = {0, 0, 0, 0, 0.5, 0, 1.5, 0};
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(values[k], std::stod(lines[k])) << lines[k];
+  // clang-format off
+  EXPECT_NE(std::string::npos, here.read("entrada/dados_importacao.txt").find(
+      "incerteza: sem linha de base, ru\xED" "do, rho e u_tara valem 0 (o registro n\xE3" "o os d\xE1" ")\r\n"));
+  // clang-format on
+}
+
+// The grain of the options is the grain file, and without --massa its mass is the case's:
+// 2 segments of 44 x 16 x 70 mm at 1800 kg/m3, 2 pi/4 (0.044^2 - 0.016^2) 0.07 1800 kg.
+TEST(ImportNotes, TheGrainsMassIsTheCasesWithoutMassa) {
+  CaseFolder here = CaseFolder::bare();
+  std::vector<double> F(300, 0.0);
+  for (int i = 100; i < 200; ++i) F[static_cast<std::size_t>(i)] = 60;
+  here.write("dados.csv", stand_file("t,F (N)", F));
+  const RunResult r = run_korvel_in(here.root(),
+                                    "importar dados.csv --garganta 0.008 --graos 2 --diametro-grao "
+                                    "0.044 --nucleo 0.016 --comprimento-grao 0.07 --densidade 1800 "
+                                    "--inibidas 1");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.out.find("falta preencher: M")) << r.out;
+  const double mass = 2 * std::numbers::pi / 4 * (0.044 * 0.044 - 0.016 * 0.016) * 0.07 * 1800;
+  EXPECT_NEAR(mass, value_on_line(here.read("entrada/dados_caso.txt"), 5), 1e-15);
+  const std::optional<Grain> g = read_grain_file(here.at("entrada/korvel_grao.txt").string());
+  ASSERT_TRUE(g.has_value());
+  EXPECT_EQ(2, g->N);
+  EXPECT_EQ(0.044, g->D);
+  EXPECT_EQ(0.016, g->d0);
+  EXPECT_EQ(0.07, g->L0);
+  EXPECT_EQ(1800, g->rho);
+  EXPECT_EQ(1, g->E);
+}
+
+// The user's own notes are kept without --substituir, named on the console, and replaced with
+// it; a copy of the calibration that would replace a file is refused unless --substituir.
+TEST(ImportNotes, TheUsersOwnNotesAreKeptUnlessReplaced) {
+  CaseFolder here({"entrada"});
+  std::vector<double> F(300, 0.0);
+  for (int i = 100; i < 200; ++i) F[static_cast<std::size_t>(i)] = 60;
+  here.write("dados.csv", stand_file("t,F (N)", F));
+  const std::string own = "0.1\n0.2\n0\n0.01\n0\n0\n0\n1\n''\n";
+  here.write("entrada/korvel_incerteza.txt", own);
+  here.write("entrada/korvel_origem.txt", "'outro.csv'\n3\n" + std::string(64, 'a') + "\n");
+  const std::string origin = here.read("entrada/korvel_origem.txt");
+  const RunResult kept = run_korvel_in(here.root(), "importar dados.csv --incerteza-massa 2");
+  ASSERT_EQ(0, kept.status) << kept.err;
+  EXPECT_EQ(own, here.read("entrada/korvel_incerteza.txt"));
+  EXPECT_EQ(origin, here.read("entrada/korvel_origem.txt"));
+  EXPECT_NE(std::string::npos,
+            kept.out.find("mantidos os que ja existiam: ./entrada/korvel_origem.txt, "
+                          "./entrada/korvel_incerteza.txt"))
+      << kept.out;
+  ASSERT_EQ(
+      0, run_korvel_in(here.root(), "importar dados.csv --incerteza-massa 2 --substituir").status);
+  EXPECT_EQ(2, value_on_line(here.read("entrada/korvel_incerteza.txt"), 7));
+  EXPECT_EQ(0u, here.read("entrada/korvel_origem.txt").rfind("'dados.csv'", 0));
+
+  std::string points = "leitura,carga (N)\n";
+  for (int k = 0; k <= 5; ++k) points += std::to_string(k) + "," + std::to_string(20 * k) + "\n";
+  here.write("pontos.csv", points);
+  ASSERT_EQ(0, run_korvel_in(here.root(), "calibra pontos.csv --saida celula.cal").status);
+  here.write("entrada/outro.cal", "meu\n");
+  fs::remove(here.at("entrada/korvel_incerteza.txt"));
+  const std::vector<std::string> before = file_tree(here.root());
+  const RunResult refused =
+      run_korvel_in(here.root(), "importar dados.csv --caso outro --calibracao celula.cal");
+  EXPECT_EQ(1, refused.status);
+  EXPECT_EQ(0u, refused.err.rfind("ERRO: ./entrada/outro.cal: o arquivo ja existe", 0))
+      << refused.err;
+  EXPECT_EQ(before, file_tree(here.root()));
+}
+
+}  // namespace
+}  // namespace korvel
