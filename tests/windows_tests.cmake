@@ -4,13 +4,17 @@
 # records are optional (their test is skipped without them).
 set(KORVEL_LINUX_BUILD "${PROJECT_SOURCE_DIR}/build/release" CACHE PATH
     "The Linux build that the Windows build is compared with")
-set(KORVEL_REALDATA "${PROJECT_SOURCE_DIR}/../shared/realdata" CACHE PATH
-    "A folder of measured stand records for the comparison of imports")
+set(KORVEL_REALDATA "$ENV{KORVEL_REALDATA}" CACHE PATH
+    "A folder of measured stand records for the comparison of imports (none: skipped)")
+set(korvel_realdata_args "")
+if(KORVEL_REALDATA)
+  set(korvel_realdata_args --realdata ${KORVEL_REALDATA})
+endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 foreach(set demo cases imports realdata campaign)
   add_test(NAME WindowsSameBytes.${set}
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/windows_same_bytes.py ${set}
                    --linux ${KORVEL_LINUX_BUILD} --windows ${PROJECT_BINARY_DIR}
-                   --realdata ${KORVEL_REALDATA})
+                   ${korvel_realdata_args})
   set_tests_properties(WindowsSameBytes.${set} PROPERTIES SKIP_RETURN_CODE 77 LABELS windows)
 endforeach()

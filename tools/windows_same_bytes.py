@@ -3,7 +3,7 @@
 every file they leave, their console output and their exit status, byte for byte.
 
     python3 tools/windows_same_bytes.py SET --linux build/release --windows build/windows
-                                        [--realdata ../shared/realdata]
+                                        [--realdata DIR]
 
 SET is one of:
   demo      examples/demo without plots, then with plots drawn by a stand-in plotter, each run
@@ -273,8 +273,9 @@ def main():
     parser.add_argument('set', choices=['demo', 'cases', 'imports', 'realdata', 'campaign'])
     parser.add_argument('--linux', default=str(ROOT / 'build' / 'release'))
     parser.add_argument('--windows', default=str(ROOT / 'build' / 'windows'))
+    realdata = os.environ.get('KORVEL_REALDATA')
     parser.add_argument('--realdata', type=pathlib.Path,
-                        default=ROOT.parent / 'shared' / 'realdata')
+                        default=pathlib.Path(realdata) if realdata else None)
     o = parser.parse_args()
     builds = Builds(o.linux, o.windows)
     cmp = Comparison()

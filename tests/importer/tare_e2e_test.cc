@@ -70,14 +70,9 @@ TEST(ImportTare, OneBadSampleDoesNotDefeatTheTare) {
   EXPECT_NEAR(It[0], It[1], 0.005 * It[0]);
 }
 
-// The measured records, when they are at hand: KORVEL_REALDATA, or shared/realdata beside the
-// repository.
+// The folder of the public measured records, when the environment names it (KORVEL_REALDATA).
 fs::path realdata() {
   if (const char* dir = std::getenv("KORVEL_REALDATA")) return dir;
-  for (const char* up : {"../shared/realdata", "../../shared/realdata"}) {
-    const fs::path p = fs::path(KORVEL_SOURCE_DIR) / up;
-    if (fs::exists(p)) return p;
-  }
   return {};
 }
 
