@@ -6,6 +6,7 @@
 
 #include "core/errors.h"
 #include "core/message_text.h"
+#include "core/worker_threads.h"
 #include "importer/stand_table.h"
 
 namespace korvel {
@@ -535,12 +536,19 @@ Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
   Conditioned c;
   if (o.invert)
     for (double& x : s.F) x = -x;
-  if (!curve) c.resolution = reading_resolution(s.F);
-  c.r = fix_rate(s, o.frequency, o.sort, curve, o.file);
-  c.samples = s.t.size();
-  c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
-  if (c.tare.baseline) c.noise = baseline_noise(c.r.F, c.tare.begin, c.tare.end, c.tare.spikes);
-  c.pressure = shift_pressure_baseline(c.r.P, c.tare);
+  // The resolution of the readings as read (a sort of them all) is found beside the rest.
+  const std::vector<double> readings = curve ? std::vector<double>() : s.F;
+  run_in_parts(2, [&](std::size_t part) {
+    if (part == 0) {
+      if (!curve) c.resolution = reading_resolution(readings);
+      return;
+    }
+    c.r = fix_rate(s, o.frequency, o.sort, curve, o.file);
+    c.samples = s.t.size();
+    c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
+    if (c.tare.baseline) c.noise = baseline_noise(c.r.F, c.tare.begin, c.tare.end, c.tare.spikes);
+    c.pressure = shift_pressure_baseline(c.r.P, c.tare);
+  });
   return c;
 }
 

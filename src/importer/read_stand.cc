@@ -9,6 +9,8 @@
 #include "core/message_text.h"
 #include "core/platform.h"
 #include "core/read_file.h"
+#include "core/sha256.h"
+#include "core/worker_threads.h"
 #include "importer/columns.h"
 #include "importer/stand_formats.h"
 #include "importer/units.h"
@@ -234,7 +236,10 @@ bool has_extension(const std::string& path, const char* ext) {
 
 }  // namespace
 
-StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
+namespace {
+
+// The samples of the bytes by the file's form: .eng, .DAT, or delimited text.
+StandRead read_form(const std::string& bytes, const ImportOptions& o) {
   const std::string& path = o.file;
   StandRead src;
   if (has_extension(path, ".eng")) {
@@ -258,8 +263,23 @@ StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
   } else {
     src = read_table(bytes, o, path);
   }
+  return src;
+}
+
+}  // namespace
+
+StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
+  StandRead src;
+  std::string digest;
+  // The digest of the bytes is worked out beside their reading.
+  run_in_parts(2, [&](std::size_t part) {
+    if (part == 0)
+      digest = sha256_hex(bytes);
+    else
+      src = read_form(bytes, o);
+  });
   src.size = bytes.size();
-  src.origin = source_origin(path, bytes);
+  src.origin = source_origin(o.file, bytes.size(), std::move(digest));
   return src;
 }
 

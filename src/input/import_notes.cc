@@ -54,6 +54,10 @@ bool exists(const std::string& path) {
 }  // namespace
 
 SourceOrigin source_origin(std::string_view file_name, std::string_view bytes) {
+  return source_origin(file_name, bytes.size(), sha256_hex(bytes));
+}
+
+SourceOrigin source_origin(std::string_view file_name, uint64_t size, std::string sha256) {
   SourceOrigin o;
   const std::string name = path_name(fs_path(file_name).filename());
   // A name is UTF-8 on Linux and already in the system's code page (Windows-1252) on Windows.
@@ -62,8 +66,8 @@ SourceOrigin source_origin(std::string_view file_name, std::string_view bytes) {
 #else
   o.name = windows1252_from_utf8(name);
 #endif
-  o.size = bytes.size();
-  o.sha256 = sha256_hex(bytes);
+  o.size = size;
+  o.sha256 = std::move(sha256);
   return o;
 }
 

@@ -21,6 +21,8 @@ struct SourceOrigin {
 
 // The origin of the bytes of a file named file_name (UTF-8, folders dropped).
 SourceOrigin source_origin(std::string_view file_name, std::string_view bytes);
+// The same for a file of that size whose digest is known.
+SourceOrigin source_origin(std::string_view file_name, uint64_t size, std::string sha256);
 
 // The text of korvel_origem.txt: Windows-1252, CR LF, each value with its comment.
 std::string origin_file_text(const SourceOrigin& origin);
