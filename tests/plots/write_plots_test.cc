@@ -36,7 +36,8 @@ struct Call {
   std::string folder;  // the working folder it was started in
   std::string table;   // the table the script plots, as the plotter finds it there
 };
-// The calls, from the threads that draw side by side.
+// The calls, from the threads that draw side by side: the threads touch the list only under the
+// lock, and a call is handed back as a copy, since another thread's push may move the elements.
 std::mutex calls_lock;
 std::vector<Call> calls;
 
@@ -58,13 +59,13 @@ fs::path seen_from(const std::string& folder, const std::string& path) {
   return folder.empty() ? fs::path(path) : fs::path(folder) / path;
 }
 
-const Call& note(const Argv& argv, double time_limit, const std::string& folder, bool read) {
+Call note(const Argv& argv, double time_limit, const std::string& folder, bool read) {
   const std::string script = read ? file_bytes(seen_from(folder, argv.back())) : "";
   const std::string table =
       table_of(script).empty() ? "" : file_bytes(seen_from(folder, table_of(script)));
   const std::lock_guard<std::mutex> lock(calls_lock);
   calls.push_back({argv, time_limit, script, folder, table});
-  return calls.back();
+  return calls.back();  // a copy, made under the lock
 }
 
 // The script number of a call, from the name of its script.
