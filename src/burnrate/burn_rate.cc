@@ -99,6 +99,16 @@ FiringRecord read_firing() {
 }
 
 double burning_area(const Grain& g, double s) {
+  if (!g.segments.empty()) {
+    double area = 0;
+    for (const Segment& seg : g.segments) {
+      if (s > segment_web(seg)) continue;  // consumed: its faces and core burn no more
+      const double d = seg.d0 + 2 * s;
+      const double ends = static_cast<double>(2 - seg.E);
+      area += kPi * d * (seg.L0 - ends * s) + ends * kQuarterPi * (seg.D * seg.D - d * d);
+    }
+    return area;
+  }
   const double d = g.d0 + 2 * s;
   const double ends = static_cast<double>(2 - g.E);
   return static_cast<double>(g.N) *

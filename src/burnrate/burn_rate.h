@@ -97,7 +97,8 @@ inline constexpr double kClosureTolerance = 20;
 FiringRecord read_firing();
 
 // Burning area of the grain at web s [m2]:
-// N [pi (d0 + 2s) (L0 - (2 - E) s) + (2 - E) pi/4 (D^2 - (d0 + 2s)^2)].
+// N [pi (d0 + 2s) (L0 - (2 - E) s) + (2 - E) pi/4 (D^2 - (d0 + 2s)^2)]; of segments that differ,
+// the sum of each one's term over those whose own web s has not passed.
 double burning_area(const Grain& g, double s);
 
 // Throws CaseError when the pressure never rises above pa.

@@ -15,8 +15,40 @@ namespace {
 
 constexpr double kMPa = 1e6;
 
+// A grain of segments that differ: one line per segment, from the head end to the nozzle.
+void write_segments(Output& out, const FiringResult& r) {
+  const Grain& g = r.firing.grain;
+  const double mg = grain_mass(g);
+  // clang-format off
+  static const Layout head(
+      "(/,/,' ---------- GR\xC3" "O ----------',/,/,/,"
+      "'   N    = n\xFA" "mero de segmentos, da cabe\xE7" "a ao bocal = ',I8,/)");
+  static const Layout segment(
+      "('   segmento ',I3,': D (mm) = ',1PE15.6,'   d0 (mm) = ',1PE15.6,'   L0 (mm) = ',1PE15.6,"
+      "'   E = ',I2)");
+  static const Layout tail(
+      "(/,'   rho  = densidade do propelente (kg/m3) = ',1PE15.6,/,/,"
+      "'   alma = espessura queimada at\xE9" " o fim do \xFA" "ltimo segmento (mm) = ',1PE15.6,/,/,"
+      "'   mg   = massa da geometria = rho soma de pi/4 (D**2 - d0**2) L0 (g) = ',1PE15.6,/,/,"
+      "'   M    = massa de propelente do caso (g) = ',1PE15.6,/,/,"
+      "'   M/mg = ',1PE15.6)");
+  // clang-format on
+  write_record(out, head, {g.N});
+  for (std::size_t j = 0; j < g.segments.size(); ++j) {
+    const Segment& s = g.segments[j];
+    write_record(out, segment,
+                 {static_cast<int32_t>(j + 1), 1000 * s.D, 1000 * s.d0, 1000 * s.L0, s.E});
+  }
+  write_record(out, tail,
+               {g.rho, 1000 * r.cstar.web, 1000 * mg, 1000 * r.firing.in.M, r.firing.in.M / mg});
+}
+
 void write_grain(Output& out, const FiringResult& r) {
   const Grain& g = r.firing.grain;
+  if (!g.segments.empty()) {
+    write_segments(out, r);
+    return;
+  }
   const double mg = grain_mass(g);
   // clang-format off
   static const Layout grain(

@@ -94,6 +94,8 @@ constexpr struct {
   const char* budget_no_baseline = "incerteza: sem linha de base, ru\xED" "do, rho e u_tara valem 0 (o registro n\xE3" "o os d\xE1" ")";
   const char* kept = "{}: o arquivo j\xE1" " existia e foi mantido (--substituir o reescreve)";
   const char* grain = "gr\xE3" "o = entrada/korvel_grao.txt: N = {}; D = {} m; d0 = {} m; L0 = {} m; rho = {} kg/m3; E = {}";
+  const char* grain_segments = "gr\xE3" "o = entrada/korvel_grao.txt: N = {} segmentos, da cabe\xE7" "a ao bocal; rho = {} kg/m3";
+  const char* segment = "  segmento {}: D = {} m; d0 = {} m; L0 = {} m; E = {}";
   const char* grain_mass = "massa de propelente da geometria do gr\xE3" "o = {} g";
   const char* mass_from_grain = "massa de propelente M = {} g (a da geometria do gr\xE3" "o)";
   const char* mass_given = "massa de propelente M = {} g (--massa)";
@@ -279,9 +281,19 @@ void note_lines(const ImportOptions& o, const ImportTargets& t, const Conditione
   }
   if (notes.grain) {
     const Grain& g = *notes.grain;
-    out.add(t.write_grain ? say(kSay.grain, {count(static_cast<long>(g.N)), num(g.D), num(g.d0),
-                                             num(g.L0), num(g.rho), count(static_cast<long>(g.E))})
-                          : say(kSay.kept, {"entrada/korvel_grao.txt"}));
+    if (t.write_grain && !g.segments.empty()) {
+      out.add(say(kSay.grain_segments, {count(static_cast<long>(g.N)), num(g.rho)}));
+      for (std::size_t j = 0; j < g.segments.size(); ++j) {
+        const Segment& s = g.segments[j];
+        out.add(say(kSay.segment, {count(static_cast<long>(j + 1)), num(s.D), num(s.d0), num(s.L0),
+                                   count(static_cast<long>(s.E))}));
+      }
+    } else {
+      out.add(t.write_grain
+                  ? say(kSay.grain, {count(static_cast<long>(g.N)), num(g.D), num(g.d0), num(g.L0),
+                                     num(g.rho), count(static_cast<long>(g.E))})
+                  : say(kSay.kept, {"entrada/korvel_grao.txt"}));
+    }
     out.add(say(kSay.grain_mass, {num(1000 * grain_mass(g))}));
     out.add(say(o.M ? kSay.mass_given : kSay.mass_from_grain, {num(1000 * *notes.M)}));
     if (!notes.mass_warning.empty()) out.add(notes.mass_warning);
