@@ -36,6 +36,20 @@ TEST(BurningArea, BatesSegmentsByHand) {
   }
 }
 
+// The segments of TheWebAndTheMassOfSegmentsThatDiffer: at s = 0 the first burns 0.00305 pi (as
+// above) and the second its core, pi 0.03 0.1; at 5 mm 0.0035 pi and pi 0.04 0.1; past 10 mm the
+// second is consumed and only the first burns: at 12 mm its core pi 0.044 (0.1 - 0.024) and its
+// faces 2 pi/4 (0.05^2 - 0.044^2) = 0.000282 pi.
+TEST(BurningArea, ASegmentWhoseWebClosesFirstStopsBurning) {
+  const Grain g = segmented_grain({{0.05, 0.02, 0.1, 0}, {0.05, 0.03, 0.1, 2}}, 1700);
+  const std::pair<double, double> cases[] = {
+      {0, 0.00605 * kPi}, {0.005, 0.0075 * kPi}, {0.012, 0.003626 * kPi}};
+  for (const auto& [s, want] : cases) {
+    SCOPED_TRACE(s);
+    expect_close(want, burning_area(g, s));
+  }
+}
+
 // A firing of the given pressures, 100 Hz, pa = 1 bar, on a tube of both ends inhibited.
 FiringRecord firing_of(std::vector<double> P) {
   FiringRecord f;
