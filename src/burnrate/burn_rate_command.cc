@@ -7,6 +7,7 @@
 #include "burnrate/burn_rate.h"
 #include "burnrate/burn_rate_plot.h"
 #include "burnrate/burn_rate_report.h"
+#include "burnrate/law_check.h"
 #include "cli/strict_command_line.h"
 #include "core/errors.h"
 #include "core/platform.h"
@@ -38,14 +39,29 @@ struct Outcome {
   std::string folder;
   bool done = false;
   FiringResult result;
+  LawCheck check;
 };
+
+// What the firing tells of its law: the window's Kn and P, u(n) as the data support it, the law
+// run forward.
+std::string check_lines(const LawCheck& c) {
+  return "  janela estavel: Kn de " + shown(c.Kn_min, 4) + " a " + shown(c.Kn_max, 4) + ", P de " +
+         shown(c.P_min / 1e6, 4) + " a " + shown(c.P_max / 1e6, 4) +
+         " MPa; a variacao de Kn explica " + shown(100 * c.explained, 3) +
+         " % da de P\n  u(n) = " + shown(c.u_n, 3) +
+         " (residuos correlacionados: " + shown(c.u_n_fit, 3) + ", " + shown(c.effective, 3) +
+         " amostras independentes; pela variacao de Kn: " + shown(c.u_n_Kn, 3) +
+         "); a lei simulada difere da pressao medida em " + shown(c.forward_rms, 3) +
+         " % de Pmax (RMS)";
+}
 
 // Reduces the firing of the working folder and writes its files; returns the failure's
 // message, or "" when the law was written.
 std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOptions& plotter) {
   const std::string failure = failure_of([&o] {
     o.result = reduce_firing();
-    write_firing_files(o.result);
+    o.check = check_law(o.result);
+    write_firing_files(o.result, o.check.reasons);
   });
   if (!failure.empty()) return failure;
   const FiringResult& r = o.result;
@@ -55,6 +71,14 @@ std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOpti
   say("  fecho da alma " + shown(r.cstar.closure, 5) + " %, c* = " + shown(r.cstar.cstar, 4) +
       " m/s; metodo da media: rmed = " + shown(1000 * r.average.rmed, 4) +
       " mm/s a Pmed = " + shown(r.average.Pmed / 1e6, 4) + " MPa");
+  say(check_lines(o.check));
+  if (!o.check.determined()) {
+    std::string why;
+    for (const std::string& w : o.check.reasons) why += (why.empty() ? "" : "; ") + w;
+    warn(prefix + "AVISO: n nao determinado por este ensaio: " + why +
+         ". Ensaios do mesmo propelente em gargantas diferentes o determinam (korvel taxa PASTA1 "
+         "PASTA2 ..., metodo da media); propelente.yaml guarda esta lei so como comentario");
+  }
   if (closure_off(r.cstar)) {
     warn(prefix + "AVISO: o fecho da alma e de " + shown(r.cstar.closure, 4) +
          " %, mais de 20 % longe de 100 %: verifique a massa de propelente M e as dimensoes do "

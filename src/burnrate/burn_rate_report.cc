@@ -123,7 +123,7 @@ void write_products(Output& out, const Products& p) {
   write_record(out, products, {p.T0, p.R, p.Gamma, p.m});
 }
 
-void write_notes(Output& out, const FiringResult& r) {
+void write_notes(Output& out, const FiringResult& r, const std::vector<std::string>& unsound) {
   static const Layout line("(A)");
   write_record(out, line, {""});
   write_record(out, line, {""});
@@ -142,16 +142,24 @@ void write_notes(Output& out, const FiringResult& r) {
                   "propelente M e as dimens\xF5" "es do gr\xE3" "o"});
   }
   // clang-format on
+  for (const std::string& why : unsound)
+    write_record(out, line,
+                 {"   AVISO: n n\xE3"
+                  "o determinado por este ensaio: " +
+                  why +
+                  " (propelente.yaml guarda a lei s\xF3"
+                  " como coment\xE1"
+                  "rio)"});
 }
 
-void write_text(const FiringResult& r) {
+void write_text(const FiringResult& r, const std::vector<std::string>& unsound) {
   Output out = Output::file(result_path(r.firing.in, "_taxa.txt"));
   write_file_header(out, r.firing.in);
   write_grain(out, r);
   write_cstar(out, r);
   write_average(out, r.average);
   write_products(out, r.products);
-  write_notes(out, r);
+  write_notes(out, r, unsound);
   out.close();
 }
 
@@ -335,18 +343,40 @@ std::string propellant_yaml(const std::string& comment, const std::string& name_
   return y;
 }
 
-void write_firing_files(const FiringResult& r) {
-  write_text(r);
+std::string marked_unsound(const std::string& yaml, const std::string& why) {
+  std::string out = "# AVISO: " + why + "\n";
+  std::size_t begin = 0;
+  while (begin < yaml.size()) {
+    std::size_t end = yaml.find('\n', begin);
+    if (end == std::string::npos) end = yaml.size();
+    const std::string_view line(yaml.data() + begin, end - begin);
+    out += line.substr(0, 1) == "#" ? std::string(line) : "# " + std::string(line);
+    out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
+void write_firing_files(const FiringResult& r, const std::vector<std::string>& unsound) {
+  write_text(r, unsound);
   write_steps(r);
   write_whole(result_path(r.firing.in, "_taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", r.cstar.fit, r.cstar.cstar, r.cstar.closure));
   const std::string caso(trimmed(r.firing.in.caso));
+  const std::string yaml =
+      propellant_yaml("korvel " KORVEL_VERSION
+                      ": propelente para o openMotor, lei de queima r = a P^n do ensaio "
+                      "pelo metodo de c* (a em m/s, P em Pa)",
+                      utf8_from_1252(caso), r.firing.grain.rho, r.cstar.fit, r.products);
+  std::string why;
+  for (const std::string& w : unsound) why += (why.empty() ? "" : "; ") + w;
   write_whole(std::string(kResultFolder) + "propelente.yaml",
-              propellant_yaml("korvel " KORVEL_VERSION
-                              ": propelente para o openMotor, lei de queima r = a P^n do ensaio "
-                              "pelo metodo de c* (a em m/s, P em Pa)",
-                              utf8_from_1252(caso), r.firing.grain.rho, r.cstar.fit, r.products));
+              unsound.empty() ? yaml
+                              : marked_unsound(yaml,
+                                               "lei de queima NAO determinada por este "
+                                               "ensaio, nao use: " +
+                                                   why));
 }
 
 void write_combined_files(const std::vector<NamedFiring>& firings, const CombinedLaw& law,

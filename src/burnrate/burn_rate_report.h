@@ -25,9 +25,10 @@ namespace korvel {
 inline constexpr char kLawColumns[] =
     "metodo,a_mm_s_MPa,n,a_SI,p_min_MPa,p_max_MPa,u_a_mm_s_MPa,u_n,r2,cstar_m_s,fecho_alma_pct";
 
-// The four files of the firing, in ./resultados/ of the working folder. Throws FileError
-// (cannot_write).
-void write_firing_files(const FiringResult& r);
+// The four files of the firing, in ./resultados/ of the working folder; a law the firing does
+// not determine (unsound: the reasons, check_law's) gets its AVISO in _taxa.txt and stands in
+// propelente.yaml only as comments under that AVISO. Throws FileError (cannot_write).
+void write_firing_files(const FiringResult& r, const std::vector<std::string>& unsound = {});
 
 // A firing of several, named by its folder.
 struct NamedFiring {
@@ -48,6 +49,9 @@ std::string path_in(const std::string& folder, const std::string& name);
 std::string yaml_number(double x);
 
 // The propellant entry: a comment line, then name, density and the one tab.
+// marked_unsound: the same lines after a first line "# AVISO: ...", each made a comment, so that
+// nothing reads the law as a sound one.
+std::string marked_unsound(const std::string& yaml, const std::string& why);
 std::string propellant_yaml(const std::string& comment, const std::string& name_utf8, double rho,
                             const LawFit& fit, const Products& products);
 

@@ -287,6 +287,70 @@ def reduce(c):
     return res
 
 
+def line_fit(x, y):
+    """Least squares y on x in the points' order: slope, its standard error, R^2, the lag-1
+    autocorrelation of the residuals and the standard error widened for it."""
+    N = float(len(x))
+    xm, ym = sum(x) / N, sum(y) / N
+    Sxx = sum((a - xm) ** 2 for a in x)
+    Syy = sum((b - ym) ** 2 for b in y)
+    Sxy = sum((a - xm) * (b - ym) for a, b in zip(x, y))
+    slope = Sxy / Sxx
+    e = [(b - ym) - slope * (a - xm) for a, b in zip(x, y)]
+    SSE = sum(v * v for v in e)
+    u = math.sqrt(SSE / (N - 2) / Sxx)
+    rho1 = sum(e[k] * e[k + 1] for k in range(len(e) - 1)) / SSE
+    rho = max(0.0, rho1)
+    return {'slope': slope, 'u': u, 'r2': Sxy * Sxy / (Sxx * Syy), 'effective': N * (1 - rho) / (1 + rho),
+            'widened': u * math.sqrt((1 + rho) / (1 - rho))}
+
+
+def law_check(res):
+    """Kn and P over the steady samples, the share of log P that log Kn explains, u(n) widened
+    for the residuals' correlation (of the fit, and of n = 1 - 1/beta from log P on log Kn), and
+    the law run forward from the web of the first steady sample, ten explicit steps per sample,
+    P = (Kn rho a c*)^(1/(1-n)), compared over the steady samples (RMS in % of Pmax)."""
+    steady = [k for k, st in enumerate(res['steps']) if st[6]]
+    Kn = [res['steps'][k][4] for k in steady]
+    P = [res['steps'][k][1] for k in steady]
+    fit_r = line_fit([log10(p) - 6 for p in P], [log10(res['steps'][k][5]) + 3 for k in steady])
+    by_Kn = line_fit([log10(v) for v in Kn], [log10(p) - 6 for p in P])
+    u_Kn = by_Kn['widened'] / (by_Kn['slope'] * by_Kn['slope'])
+    out = {'Kn_min': min(Kn), 'Kn_max': max(Kn), 'P_min': min(P), 'P_max': max(P),
+           'explained': by_Kn['r2'], 'u_fit': fit_r['widened'], 'effective': fit_r['effective'],
+           'u_Kn': u_Kn, 'u_n': max(fit_r['widened'], u_Kn)}
+    c, g, f = res['c'], res['c']['grain'], res['fit']
+    web, At, pa, dt = res['web'], res['At'], c['pa'], c['dt']
+
+    def pressure(s):
+        if not s < web:
+            return pa
+        return max(pa, pw(burning_area(g, s) / At * g['rho'] * f['a_SI'] * res['cstar'], 1 / (1 - f['n'])))
+
+    first, last = steady[0], steady[-1]
+    s = res['steps'][first][2]
+    model = []
+    for k in range(first, last + 1):
+        model.append(pressure(s))
+        for _ in range(10):
+            if not s < web:
+                break
+            s = min(web, s + f['a_SI'] * pw(pressure(s), f['n']) * (dt / 10))
+    sq = [(model[k - first] - res['steps'][k][1]) ** 2 for k in steady]
+    out['rms'] = 100 * math.sqrt(sum(sq) / len(sq)) / res['Pmax']
+    return out
+
+
+def check_console(ch):
+    return ['  janela estavel: Kn de ' + plain(ch['Kn_min'], 4) + ' a ' + plain(ch['Kn_max'], 4) + ', P de ' +
+            plain(ch['P_min'] / 1e6, 4) + ' a ' + plain(ch['P_max'] / 1e6, 4) + ' MPa; a variacao de Kn explica ' +
+            plain(100 * ch['explained'], 3) + ' % da de P',
+            '  u(n) = ' + plain(ch['u_n'], 3) + ' (residuos correlacionados: ' + plain(ch['u_fit'], 3) + ', ' +
+            plain(ch['effective'], 3) + ' amostras independentes; pela variacao de Kn: ' + plain(ch['u_Kn'], 3) +
+            '); a lei simulada difere da pressao medida em ' + plain(ch['rms'], 3) + ' % de Pmax (RMS)']
+
+
+# --- the files -----------------------------------------------------------------------------
 # --- the files -----------------------------------------------------------------------------
 
 
@@ -535,6 +599,7 @@ def run(case, out):
                     '  fecho da alma ' + plain(res['closure'], 5) + ' %, c* = ' + plain(res['cstar'], 4) +
                     ' m/s; metodo da media: rmed = ' + plain(1000 * res['average']['rmed'], 4) +
                     ' mm/s a Pmed = ' + plain(res['average']['Pmed'] / 1e6, 4) + ' MPa']
+        console += check_console(law_check(res))
     if len(names) > 1:
         files, lines = combined(names, results)
         for n, b in files.items():
