@@ -28,7 +28,14 @@ std::vector<double> forward_pressure(const Grain& grain, const ForwardLaw& law, 
         s = NAN;
         break;
       }
-      s = std::fmin(web, s + law.a_SI * cr_pow(p, law.n) * h);
+      // The midpoint rule: the rate at the web half a step on.
+      const double half = std::fmin(web, s + law.a_SI * cr_pow(p, law.n) * (h / 2));
+      const double q = pressure(half);
+      if (!std::isfinite(q)) {
+        s = NAN;
+        break;
+      }
+      s = std::fmin(web, s + law.a_SI * cr_pow(q, law.n) * h);
     }
     if (std::isnan(s)) {
       for (std::size_t j = k + 1; j < count; ++j) P[j] = HUGE_VAL;

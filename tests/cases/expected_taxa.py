@@ -308,7 +308,7 @@ def line_fit(x, y):
 def law_check(res):
     """Kn and P over the steady samples, the share of log P that log Kn explains, u(n) widened
     for the residuals' correlation (of the fit, and of n = 1 - 1/beta from log P on log Kn), and
-    the law run forward from the web of the first steady sample, ten explicit steps per sample,
+    the law run forward from the web of the first steady sample, ten midpoint steps per sample,
     P = (Kn rho a c*)^(1/(1-n)), compared over the steady samples (RMS in % of Pmax)."""
     steady = [k for k, st in enumerate(res['steps']) if st[6]]
     Kn = [res['steps'][k][4] for k in steady]
@@ -335,7 +335,8 @@ def law_check(res):
         for _ in range(10):
             if not s < web:
                 break
-            s = min(web, s + f['a_SI'] * pw(pressure(s), f['n']) * (dt / 10))
+            half = min(web, s + f['a_SI'] * pw(pressure(s), f['n']) * (dt / 10 / 2))
+            s = min(web, s + f['a_SI'] * pw(pressure(half), f['n']) * (dt / 10))
     sq = [(model[k - first] - res['steps'][k][1]) ** 2 for k in steady]
     out['rms'] = 100 * math.sqrt(sum(sq) / len(sq)) / res['Pmax']
     return out
