@@ -248,6 +248,9 @@ CombinedLaw combine_firings(const std::vector<const FiringResult*>& firings) {
   c.rho /= n;
   c.pooled = fit_law(P, r);
   c.average = fit_law(Pmed, rmed);
+  c.Pmed_min = c.average.p_min;
+  c.Pmed_max = c.average.p_max;
+  c.average_found = c.Pmed_max >= (1 + kLeastPmedSpread) * c.Pmed_min;
   c.products = pooled_products(firings);
   return c;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <cmath>
 #include <list>
+#include <set>
 
 #include "burnrate/burn_rate.h"
 #include "burnrate/burn_rate_plot.h"
@@ -104,8 +106,46 @@ void reduce_folder(Outcome& o, bool several, const PlotterOptions& plotter) {
   if (!o.done) warn(prefix + failure);
 }
 
-// The law of the firings that gave one, with its files; false when they cannot be written.
-bool combine(const std::list<Outcome>& outcomes, const std::string& saida,
+// The folder named twice, or "" when every one is named once.
+std::string repeated(const std::vector<std::string>& folders) {
+  std::set<fs::path> seen;
+  for (const std::string& f : folders) {
+    std::error_code error;
+    fs::path p = fs::weakly_canonical(fs_path(f), error);
+    if (error) p = fs::absolute(fs_path(f), error).lexically_normal();
+    if (!seen.insert(p).second) return f;
+  }
+  return {};
+}
+
+// What differs between the firings that would be pooled: "" when they share their density
+// (within 0.1 %) and their propellant set.
+std::string mixture(const std::vector<const FiringResult*>& results) {
+  double rho_min = results.front()->firing.grain.rho, rho_max = rho_min;
+  std::set<int32_t> sets;
+  for (const FiringResult* r : results) {
+    rho_min = std::fmin(rho_min, r->firing.grain.rho);
+    rho_max = std::fmax(rho_max, r->firing.grain.rho);
+    sets.insert(r->firing.in.propellant);
+  }
+  std::string what;
+  if (!(rho_max <= 1.001 * rho_min))
+    what = "densidades de " + shown(rho_min, 6) + " a " + shown(rho_max, 6) + " kg/m3";
+  if (sets.size() > 1) {
+    if (!what.empty()) what += " e ";
+    what += "conjuntos de propelente";
+    const char* gap = " ";
+    for (int32_t p : sets) {
+      what.append(gap).append(std::to_string(p));
+      gap = ", ";
+    }
+  }
+  return what;
+}
+
+// The law of the firings that gave one, with its files; false when they cannot be written or
+// are not pooled.
+bool combine(const std::list<Outcome>& outcomes, const std::string& saida, bool misturar,
              const PlotterOptions& plotter) {
   std::vector<NamedFiring> firings;
   std::vector<const FiringResult*> results;
@@ -124,6 +164,17 @@ bool combine(const std::list<Outcome>& outcomes, const std::string& saida,
         "nao foram escritos");
     return true;
   }
+  if (const std::string what = mixture(results); !what.empty()) {
+    if (!misturar) {
+      warn("ERRO: os ensaios tem " + what +
+           ": nao sao o mesmo propelente, e taxa.txt, taxa_lei.csv e propelente.yaml nao foram "
+           "escritos (--misturar os reune mesmo assim)");
+      return false;
+    }
+    warn("AVISO: ensaios com " + what +
+         " reunidos por --misturar: a lei e a densidade media sao de uma mistura que nenhum "
+         "ensaio tem");
+  }
   const CombinedLaw law = combine_firings(results);
   try {
     write_combined_files(firings, law, failed, saida);
@@ -134,7 +185,11 @@ bool combine(const std::list<Outcome>& outcomes, const std::string& saida,
   say("korvel taxa: " + std::to_string(firings.size()) + " ensaios: " + path_in(saida, "taxa.txt") +
       ", " + path_in(saida, "taxa_lei.csv") + ", " + path_in(saida, "propelente.yaml"));
   say(law_line("metodo de c* (pontos estaveis reunidos)", law.pooled));
-  say(law_line("metodo da media", law.average));
+  if (law.average_found) {
+    say(law_line("metodo da media", law.average));
+  } else {
+    say("  " + no_average_law(law));
+  }
   const std::string plot = draw_combined_plot(firings, law, saida, plotter);
   if (!plot.empty()) warn(plot);
   return true;
@@ -156,6 +211,8 @@ void define_burn_rate_command(CLI::App& app, BurnRateLine& line) {
   cmd->add_option("--saida", line.saida,
                   "pasta de taxa.txt, taxa_lei.csv e propelente.yaml (padrao: a atual)")
       ->type_name("PASTA");
+  cmd->add_flag("--misturar", line.misturar,
+                "reune ensaios de densidades ou conjuntos de propelente diferentes (com AVISO)");
 }
 
 int run_burn_rate_command(const BurnRateLine& line, const PlotterOptions& plotter_given) {
@@ -167,6 +224,10 @@ int run_burn_rate_command(const BurnRateLine& line, const PlotterOptions& plotte
   // A plotter named by a relative path is found from the folder the command was started in.
   PlotterOptions plotter = plotter_given;
   plotter.program = program_from_here(plotter.program);
+  if (const std::string twice = repeated(line.folders); !twice.empty()) {
+    warn("ERRO: a pasta " + twice + " aparece mais de uma vez em korvel taxa");
+    return 1;
+  }
   const bool several = line.folders.size() > 1;
   std::list<Outcome> outcomes;  // stable addresses for the combined law
   bool all = true;
@@ -182,7 +243,7 @@ int run_burn_rate_command(const BurnRateLine& line, const PlotterOptions& plotte
     return 1;
   }
   if (!several) return all ? 0 : 1;
-  all = combine(outcomes, line.saida, plotter) && all;
+  all = combine(outcomes, line.saida, line.misturar, plotter) && all;
   std::size_t done = 0;
   std::string failed;
   for (const Outcome& o : outcomes) {

@@ -284,11 +284,24 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
                   right(std::to_string(f.points), 9));
   };
   row("   c*", law.pooled);
+  LawFit average = law.average;
+  if (!law.average_found) {
+    const int32_t points = average.points;
+    average = fit_law({}, {});
+    average.points = points;
+  }
   // clang-format off
-  row("   m\xE9" "dia", law.average);
+  row("   m\xE9" "dia", average);
   line(out, "");
   line(out, "   a_SI (m/s, P em Pa) = " + exponent(law.pooled.a_SI) + " (c*)," +
-                exponent(law.average.a_SI) + " (m\xE9" "dia)");
+                exponent(average.a_SI) + " (m\xE9" "dia)");
+  if (!law.average_found) {
+    line(out, "");
+    line(out, "   NOTA: sem lei pelo m\xE9" "todo da m\xE9" "dia: as press\xF5" "es m\xE9" "dias dos "
+              "ensaios v\xE3" "o de " + plain_number(law.Pmed_min / kMPa, 4) + " a " +
+              plain_number(law.Pmed_max / kMPa, 4) + " MPa, menos de 10 % de diferen\xE7" "a "
+              "(ensaios repetidos numa garganta); ensaios em gargantas diferentes a d\xE3" "o");
+  }
   section(out, " ---------- PROPELENTE PARA SIMULADORES DE MOTOR (propelente.yaml) ----------");
   line(out, "   lei do m\xE9" "todo da m\xE9" "dia; rho = densidade m\xE9" "dia (kg/m3) = " +
                 exponent(law.rho));
@@ -311,6 +324,13 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
 }
 
 }  // namespace
+
+std::string no_average_law(const CombinedLaw& law) {
+  return "sem lei pelo metodo da media: as pressoes medias dos ensaios vao de " +
+         plain_number(law.Pmed_min / kMPa, 4) + " a " + plain_number(law.Pmed_max / kMPa, 4) +
+         " MPa, menos de 10 % de diferenca (ensaios repetidos numa garganta); ensaios em "
+         "gargantas diferentes a dao";
+}
 
 std::string path_in(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder == ".") return name;
@@ -385,10 +405,16 @@ void write_combined_files(const std::vector<NamedFiring>& firings, const Combine
   write_whole(path_in(folder, "taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", law.pooled, law.cstar, law.closure) +
-                  law_row("media", law.average, law.cstar, law.closure));
+                  (law.average_found ? law_row("media", law.average, law.cstar, law.closure)
+                                     : std::string()));
   std::string name;
   for (const NamedFiring& f : firings)
     name += (name.empty() ? "" : " + ") + utf8_from_1252(trimmed(f.result->firing.in.caso));
+  if (!law.average_found) {
+    write_whole(path_in(folder, "propelente.yaml"),
+                "# korvel " KORVEL_VERSION ": " + name + "\n# NOTA: " + no_average_law(law) + "\n");
+    return;
+  }
   write_whole(
       path_in(folder, "propelente.yaml"),
       propellant_yaml(

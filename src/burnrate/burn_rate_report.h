@@ -11,7 +11,8 @@
 //   over the pressures of the fit, with the products' t, m and k).
 // Several firings, in the folder given: taxa.txt (the firings and both laws), taxa_lei.csv (a
 // row cstar, the steady samples pooled, and a row media) and propelente.yaml (the average
-// method's law).
+// method's law; with Pmed too close for it, taxa.txt says so, taxa_lei.csv has no media row and
+// propelente.yaml holds only that note).
 // Numbers in the CSV and YAML files read back as the same double.
 
 #include <string>
@@ -40,6 +41,9 @@ struct NamedFiring {
 // folders that gave no law. Throws FileError (cannot_write).
 void write_combined_files(const std::vector<NamedFiring>& firings, const CombinedLaw& law,
                           const std::vector<std::string>& failed, const std::string& folder);
+
+// Why several firings give no law by the average method (ASCII): their Pmed too close.
+std::string no_average_law(const CombinedLaw& law);
 
 // "<folder>/<name>", or the name alone for the current folder.
 std::string path_in(const std::string& folder, const std::string& name);
