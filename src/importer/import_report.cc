@@ -77,6 +77,9 @@ constexpr struct {
   const char* drift_without_after = "deriva: n\xE3" "o removida (sem trecho quieto depois da queima)";
   const char* drift_not_asked = "deriva: n\xE3" "o removida (--deriva a remove)";
   const char* noise = "ru\xED" "do da linha de base: desvio padr\xE3" "o = {} N; pico a pico = {} N";
+  const char* pressure_rest_zeroed = "press\xE3" "o em repouso (primeira amostra, antes do empuxo) = {} Pa; desvio de {} Pa subtra\xED" "do (--pressao-relativa: a leitura em repouso \xE9" " o zero, somada pa = 101325 Pa)";
+  const char* pressure_rest_odd = "AVISO: a press\xE3" "o l\xEA" " {} Pa em repouso (primeira amostra, antes do empuxo): nem 0 nem a ambiente; um transdutor com desvio ou uma press\xE3" "o relativa? --pressao-relativa faz dessa leitura o zero e soma pa = 101325 Pa";
+  const char* pressure_rest = "press\xE3" "o em repouso (primeira amostra, antes do empuxo) = {} Pa";
   const char* pressure_baseline = "press\xE3" "o na linha de base = {} Pa";
   const char* pressure_shifted = "press\xE3" "o na linha de base = {} Pa; desvio de {} Pa subtra\xED" "do (a linha de base passa a pa = 101325 Pa)";
   const char* negative_burn = "o empuxo fica negativo durante a queima (m\xED" "nimo = {} N): a c\xE9" "lula de carga est\xE1" " ligada ao contr\xE1" "rio? --inverter troca o sinal";
@@ -252,6 +255,11 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
     out.add(c.pressure.offset != 0
                 ? say(kSay.pressure_shifted, {num(c.pressure.level), num(c.pressure.offset)})
                 : say(kSay.pressure_baseline, {num(c.pressure.level)}));
+  if (c.rest.known)
+    out.add(c.rest.offset != 0
+                ? say(kSay.pressure_rest_zeroed, {num(c.rest.level), num(c.rest.offset)})
+            : c.rest.odd ? say(kSay.pressure_rest_odd, {num(c.rest.level)})
+                         : say(kSay.pressure_rest, {num(c.rest.level)}));
   if (tare.negative_burn) out.add(say(kSay.negative_burn, {num(tare.lowest)}));
   out.add(say(kSay.peak, {num(tare.peak), at(tare.i_rise), at(tare.i_fall)}));
   out.add(tare.clip_run >= 3 ? say(kSay.clipped, {count(tare.clip_run), num(tare.clip_value)})
