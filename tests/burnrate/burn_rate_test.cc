@@ -85,6 +85,49 @@ TEST(BurnTrace, APressureThatNeverPassesTheAmbientIsRefused) {
   }
 }
 
+// A pressure that is no absolute chamber pressure is refused before its reduction, naming the
+// cause and the option that fixes it: a negative sample (one at -1e9 Pa among good ones), a
+// constant, a level before ignition far below pa (a gauge pressure read as absolute, 2 kPa at
+// rest under a 1 bar pa), a channel whose change is its noise (1 bar +- 0.2 bar from one sample
+// to the next, a burn nowhere).
+TEST(BurnTrace, APressureThatIsNoAbsoluteChamberPressureIsRefused) {
+  const auto burn = [](double rest, double peak, double wobble) {
+    std::vector<double> P;
+    for (int k = 0; k < 20; ++k) P.push_back(rest + (k % 2 ? wobble : -wobble));
+    for (int k = 0; k < 30; ++k) P.push_back(peak + (k % 2 ? wobble : -wobble));
+    for (int k = 0; k < 5; ++k) P.push_back(rest);
+    return P;
+  };
+  std::vector<double> spike = burn(1e5, 2e6, 1e3);
+  spike[30] = -1e9;
+  struct Case {
+    const char* what;
+    std::vector<double> P;
+    const char* says;
+    const char* option;
+  };
+  const Case cases[] = {
+      {"negative", spike, "negativa na linha 31 (-1000000000 Pa)", "--pressao-relativa"},
+      {"constant", std::vector<double>(60, 3e6), "constante (3000000 Pa", "--pressao"},
+      {"gauge", burn(2e3, 2e6, 1e3), "antes da ignicao e de", "--pressao-relativa"},
+      {"noise", burn(1e5, 1e5, 2e4), "dentro do ruido do canal", "--unidade-pressao"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      burn_trace(firing_of(c.P));
+      ADD_FAILURE() << "no error";
+    } catch (const CaseError& e) {
+      const std::string line = e.what();
+      EXPECT_EQ(0u, line.find("ERRO: ./entrada/registro.txt: ")) << line;
+      EXPECT_NE(std::string::npos, line.find(c.says)) << line;
+      EXPECT_NE(std::string::npos, line.find(c.option)) << line;
+    }
+  }
+  // A good firing with the same quiet start passes.
+  EXPECT_NO_THROW(burn_trace(firing_of(burn(1e5, 2e6, 1e3))));
+}
+
 // A constant 20 bar for 50 samples: c* = At IP / M; with M the tube's mass, ds = At P dt /
 // (rho c* Ab) = V dt / (T Ab(s)) for the volume V and the burn time T, so the web closes.
 TEST(CstarMethod, AConstantPressureBurnsTheWebOfItsMass) {
