@@ -84,8 +84,8 @@ struct ProductSums {
   }
 };
 
-constexpr std::size_t kLeastQuiet = 5;  // samples before the burn that tell its level and noise
-constexpr double kFarBelowAmbient = 0.5;  // of pa: a level before ignition below it is a gauge's
+constexpr std::size_t kLeastQuiet = 5;      // samples before the burn that tell its level and noise
+constexpr double kFarBelowAmbient = 0.5;    // of pa: a level before ignition below it is a gauge's
 constexpr double kLeastRiseOverNoise = 10;  // standard deviations of the noise
 
 // The pressure's change over the record (from its 5th to its 95th percentile) and the noise of
@@ -105,7 +105,8 @@ void check_rise(const FiringRecord& f) {
   const double change = sorted[sorted.size() * 95 / 100] - sorted[sorted.size() * 5 / 100];
   if (change < kLeastRiseOverNoise * noise) {
     throw CaseError("ERRO: " + input_path(f.in.original) + ": a pressao muda no registro so " +
-                    plain_number(change, 3) + " Pa (do 5o ao 95o percentil), dentro do ruido do "
+                    plain_number(change, 3) +
+                    " Pa (do 5o ao 95o percentil), dentro do ruido do "
                     "canal (desvio padrao " +
                     plain_number(noise, 3) +
                     " Pa): verifique a unidade e o fator da pressao (korvel importar "
@@ -113,9 +114,10 @@ void check_rise(const FiringRecord& f) {
   }
 }
 
-// The pressure is refused before it is reduced when it is not an absolute chamber pressure: a
-// negative sample, a constant, a level before ignition far below pa (a relative pressure read
-// as absolute), a change over the record within the noise of the channel (check_rise).
+// The pressure is refused before it is reduced when it is not an absolute chamber pressure, in
+// this order: a constant, a level before ignition far below pa (a relative pressure read as
+// absolute), a negative sample, a change over the record within the noise of the channel
+// (check_rise).
 void check_pressure(const FiringRecord& f, const BurnTrace& b) {
   const std::vector<double>& P = f.P;
   const std::string where = "ERRO: " + input_path(f.in.original) + ": ";
@@ -123,28 +125,29 @@ void check_pressure(const FiringRecord& f, const BurnTrace& b) {
   std::size_t at = 0;
   for (std::size_t k = 0; k < P.size(); ++k)
     if (P[k] < lowest) lowest = P[k], at = k;
+  if (lowest == b.Pmax) {
+    throw CaseError(where + "a pressao medida e constante (" + plain_number(lowest, 6) +
+                    " Pa em todas as linhas): o canal nao mediu a camara; verifique a coluna da "
+                    "pressao (korvel importar --pressao)");
+  }
+  if (b.i0 >= kLeastQuiet) {
+    std::vector<double> quiet(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(b.i0));
+    std::sort(quiet.begin(), quiet.end());
+    const double level = quiet[quiet.size() / 2];
+    if (level < kFarBelowAmbient * f.in.pa) {
+      throw CaseError(where + "a pressao antes da ignicao e de " + plain_number(level, 6) +
+                      " Pa, muito abaixo da pressao ambiente pa = " + plain_number(f.in.pa, 6) +
+                      " Pa: uma pressao relativa lida como absoluta (korvel importar "
+                      "--pressao-relativa a torna absoluta)");
+    }
+  }
   if (lowest < 0) {
     throw CaseError(where + "a pressao medida e negativa na linha " + std::to_string(at + 1) +
                     " (" + plain_number(lowest, 6) +
                     " Pa), o que uma pressao absoluta nunca e: uma pressao relativa se importa com "
                     "korvel importar --pressao-relativa; um pico isolado, verifique o registro");
   }
-  if (lowest == b.Pmax) {
-    throw CaseError(where + "a pressao medida e constante (" + plain_number(lowest, 6) +
-                    " Pa em todas as linhas): o canal nao mediu a camara; verifique a coluna da "
-                    "pressao (korvel importar --pressao)");
-  }
   check_rise(f);
-  if (b.i0 < kLeastQuiet) return;
-  std::vector<double> quiet(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(b.i0));
-  std::sort(quiet.begin(), quiet.end());
-  const double level = quiet[quiet.size() / 2];
-  if (level < kFarBelowAmbient * f.in.pa) {
-    throw CaseError(where + "a pressao antes da ignicao e de " + plain_number(level, 6) +
-                    " Pa, muito abaixo da pressao ambiente pa = " + plain_number(f.in.pa, 6) +
-                    " Pa: uma pressao relativa lida como absoluta (korvel importar "
-                    "--pressao-relativa a torna absoluta)");
-  }
 }
 
 }  // namespace
