@@ -121,14 +121,14 @@ FiringResult reduce_firing();
 // than kLeastPmedSpread above the smallest (repeats on one throat), it gives no law.
 inline constexpr double kLeastPmedSpread = 0.10;
 struct CombinedLaw {
-  LawFit pooled;       // c* method
-  LawFit average;      // average method
-  bool average_found = false;  // the firings' Pmed spread enough for the average method
+  LawFit pooled;                      // c* method
+  LawFit average;                     // average method
+  bool average_found = false;         // the firings' Pmed spread enough for the average method
   double Pmed_min = 0, Pmed_max = 0;  // [Pa]
-  double cstar = 0;    // mean of the firings' c* [m/s]
-  double closure = 0;  // mean of their closures [%]
-  double rho = 0;      // mean of their densities [kg/m3]
-  Products products;   // pooled_products
+  double cstar = 0;                   // mean of the firings' c* [m/s]
+  double closure = 0;                 // mean of their closures [%]
+  double rho = 0;                     // mean of their densities [kg/m3]
+  Products products;                  // pooled_products
 };
 CombinedLaw combine_firings(const std::vector<const FiringResult*>& firings);
 

@@ -1,8 +1,8 @@
 #include "burnrate/burn_rate_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <cmath>
 #include <list>
 #include <set>
 
@@ -63,7 +63,7 @@ std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOpti
   const std::string failure = failure_of([&o] {
     o.result = reduce_firing();
     o.check = check_law(o.result);
-    write_firing_files(o.result, o.check.reasons);
+    write_firing_files(o.result, o.check);
   });
   if (!failure.empty()) return failure;
   const FiringResult& r = o.result;

@@ -98,6 +98,26 @@ void write_cstar(Output& out, const FiringResult& r) {
                 f.u_a, f.n, f.u_n, f.r2, f.a_SI});
 }
 
+void write_check(Output& out, const LawCheck& c) {
+  // clang-format off
+  static const Layout check(
+      "(/,/,' ---------- O QUE ESTE ENSAIO DETERMINA DA LEI ----------',/,/,/,"
+      "'   Knmin = menor Kn dos pontos est\xE1" "veis = ',1PE15.6,/,/,"
+      "'   Knmax = maior Kn dos pontos est\xE1" "veis = ',1PE15.6,/,/,"
+      "'   R2Kn  = parte da varia\xE7\xE3" "o de log P explicada pela de log Kn = ',1PE15.6,/,/,"
+      "'   rho1  = autocorrela\xE7\xE3" "o dos res\xED" "duos vizinhos do ajuste = ',1PE15.6,/,/,"
+      "'   Nef   = amostras independentes = np (1 - rho1)/(1 + rho1) = ',1PE15.6,/,/,"
+      "'   u(n)r = u(n) com os res\xED" "duos correlacionados = ',1PE15.6,/,/,"
+      "'   nKn   = n de log P contra log Kn = 1 - 1/beta = ',1PE15.6,/,/,"
+      "'   u(n)K = incerteza de nKn, res\xED" "duos correlacionados = ',1PE15.6,/,/,"
+      "'   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r e u(n)K = ',1PE15.6,/,/,"
+      "'   RMS   = lei simulada contra a press\xE3" "o medida (% de Pmax) = ',1PE15.6)");
+  // clang-format on
+  write_record(out, check,
+               {c.Kn_min, c.Kn_max, c.explained, c.rho1, c.effective, c.u_n_fit, c.n_Kn, c.u_n_Kn,
+                c.u_n, c.forward_rms});
+}
+
 void write_average(Output& out, const AverageMethod& a) {
   // clang-format off
   static const Layout average(
@@ -152,14 +172,15 @@ void write_notes(Output& out, const FiringResult& r, const std::vector<std::stri
                   "rio)"});
 }
 
-void write_text(const FiringResult& r, const std::vector<std::string>& unsound) {
+void write_text(const FiringResult& r, const LawCheck& check) {
   Output out = Output::file(result_path(r.firing.in, "_taxa.txt"));
   write_file_header(out, r.firing.in);
   write_grain(out, r);
   write_cstar(out, r);
+  write_check(out, check);
   write_average(out, r.average);
   write_products(out, r.products);
-  write_notes(out, r, unsound);
+  write_notes(out, r, check.reasons);
   out.close();
 }
 
@@ -377,8 +398,9 @@ std::string marked_unsound(const std::string& yaml, const std::string& why) {
   return out;
 }
 
-void write_firing_files(const FiringResult& r, const std::vector<std::string>& unsound) {
-  write_text(r, unsound);
+void write_firing_files(const FiringResult& r, const LawCheck& check) {
+  const std::vector<std::string>& unsound = check.reasons;
+  write_text(r, check);
   write_steps(r);
   write_whole(result_path(r.firing.in, "_taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +

@@ -2,8 +2,8 @@
 // The files of `korvel taxa`.
 // One firing, in its folder's ./resultados/:
 // - <caso>_taxa.txt (Windows-1252, CR LF, the seven-line header of the reports): the grain, the
-//   c* method with its law, the average method, the products, the definitions and a warning when
-//   the web closure is further than 20 % from 100 %;
+//   c* method with its law, the check of the law (check_law), the average method, the products, the
+//   definitions and a warning when the web closure is further than 20 % from 100 %;
 // - <caso>_taxa.csv (RFC 4180, UTF-8): one row per sample of the burn, t_s, P_Pa, s_m, Ab_m2,
 //   Kn, r_m_s and estavel (1 for the samples of the fit);
 // - <caso>_taxa_lei.csv: the law, one row per method (here cstar);
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "burnrate/burn_rate.h"
+#include "burnrate/law_check.h"
 
 namespace korvel {
 
@@ -26,10 +27,11 @@ namespace korvel {
 inline constexpr char kLawColumns[] =
     "metodo,a_mm_s_MPa,n,a_SI,p_min_MPa,p_max_MPa,u_a_mm_s_MPa,u_n,r2,cstar_m_s,fecho_alma_pct";
 
-// The four files of the firing, in ./resultados/ of the working folder; a law the firing does
-// not determine (unsound: the reasons, check_law's) gets its AVISO in _taxa.txt and stands in
-// propelente.yaml only as comments under that AVISO. Throws FileError (cannot_write).
-void write_firing_files(const FiringResult& r, const std::vector<std::string>& unsound = {});
+// The four files of the firing, in ./resultados/ of the working folder, _taxa.txt with what the
+// check of the law found; a law the firing does not determine (the check's reasons) gets its
+// AVISO in _taxa.txt and stands in propelente.yaml only as comments under that AVISO. Throws
+// FileError (cannot_write).
+void write_firing_files(const FiringResult& r, const LawCheck& check);
 
 // A firing of several, named by its folder.
 struct NamedFiring {

@@ -19,8 +19,8 @@ struct ForwardLaw {
 };
 
 // The pressure [Pa] at samples 0 .. count-1, dt apart, from the web s0 at sample 0; each
-// interval in kForwardSubsteps steps of the midpoint rule. Once the grain is consumed (s at its web) the
-// pressure is pa. A pressure beyond the double range is +inf from there on.
+// interval in kForwardSubsteps steps of the midpoint rule. Once the grain is consumed (s at its
+// web) the pressure is pa. A pressure beyond the double range is +inf from there on.
 inline constexpr int kForwardSubsteps = 10;
 std::vector<double> forward_pressure(const Grain& grain, const ForwardLaw& law, double s0,
                                      double dt, std::size_t count, double pa);

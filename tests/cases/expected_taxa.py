@@ -301,7 +301,8 @@ def line_fit(x, y):
     u = math.sqrt(SSE / (N - 2) / Sxx)
     rho1 = sum(e[k] * e[k + 1] for k in range(len(e) - 1)) / SSE
     rho = max(0.0, rho1)
-    return {'slope': slope, 'u': u, 'r2': Sxy * Sxy / (Sxx * Syy), 'effective': N * (1 - rho) / (1 + rho),
+    return {'slope': slope, 'u': u, 'r2': Sxy * Sxy / (Sxx * Syy), 'rho1': rho1,
+            'effective': N * (1 - rho) / (1 + rho),
             'widened': u * math.sqrt((1 + rho) / (1 - rho))}
 
 
@@ -318,6 +319,7 @@ def law_check(res):
     u_Kn = by_Kn['widened'] / (by_Kn['slope'] * by_Kn['slope'])
     out = {'Kn_min': min(Kn), 'Kn_max': max(Kn), 'P_min': min(P), 'P_max': max(P),
            'explained': by_Kn['r2'], 'u_fit': fit_r['widened'], 'effective': fit_r['effective'],
+           'rho1': fit_r['rho1'], 'n_Kn': 1 - 1 / by_Kn['slope'],
            'u_Kn': u_Kn, 'u_n': max(fit_r['widened'], u_Kn)}
     c, g, f = res['c'], res['c']['grain'], res['fit']
     web, At, pa, dt = res['web'], res['At'], c['pa'], c['dt']
@@ -392,6 +394,18 @@ def firing_text(res):
           '   u(n)  = incerteza padr\xe3o de n = ' + E(f['u_n'], 15, 6), '',
           '   r2    = coeficiente de determina\xe7\xe3o = ' + E(f['r2'], 15, 6), '',
           '   a_SI  = a em m/s com P em Pa = a 1e-3 / 1e6**n = ' + E(f['a_SI'], 15, 6)]
+    ch = law_check(res)
+    L += ['', '', ' ---------- O QUE ESTE ENSAIO DETERMINA DA LEI ----------', '', '',
+          '   Knmin = menor Kn dos pontos est\xe1veis = ' + E(ch['Kn_min'], 15, 6), '',
+          '   Knmax = maior Kn dos pontos est\xe1veis = ' + E(ch['Kn_max'], 15, 6), '',
+          '   R2Kn  = parte da varia\xe7\xe3o de log P explicada pela de log Kn = ' + E(ch['explained'], 15, 6), '',
+          '   rho1  = autocorrela\xe7\xe3o dos res\xedduos vizinhos do ajuste = ' + E(ch['rho1'], 15, 6), '',
+          '   Nef   = amostras independentes = np (1 - rho1)/(1 + rho1) = ' + E(ch['effective'], 15, 6), '',
+          '   u(n)r = u(n) com os res\xedduos correlacionados = ' + E(ch['u_fit'], 15, 6), '',
+          '   nKn   = n de log P contra log Kn = 1 - 1/beta = ' + E(ch['n_Kn'], 15, 6), '',
+          '   u(n)K = incerteza de nKn, res\xedduos correlacionados = ' + E(ch['u_Kn'], 15, 6), '',
+          '   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r e u(n)K = ' + E(ch['u_n'], 15, 6), '',
+          '   RMS   = lei simulada contra a press\xe3o medida (% de Pmax) = ' + E(ch['rms'], 15, 6)]
     L += ['', '', ' ---------- M\xc9TODO DA M\xc9DIA ----------', '', '',
           '   tw0   = tempo em que P sobe acima de Pmax/2 (s) = ' + E(a['t_rise'], 15, 7), '',
           '   tw1   = tempo em que P cai abaixo de Pmax/2 (s) = ' + E(a['t_fall'], 15, 7), '',
