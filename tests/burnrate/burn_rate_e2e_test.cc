@@ -283,6 +283,10 @@ TEST(BurnRateEndToEnd, SegmentsThatDifferGiveTheLawBack) {
   }
   const Grain g = segmented_grain({{0.044, 0.016, 0.07, 0}, {0.040, 0.012, 0.05, 0}}, 1800);
   EXPECT_EQ(grain_file_text(g), here.read("seg_8/entrada/korvel_grao.txt"));
+  const std::string report = here.read("seg_8/entrada/seg_8_importacao.txt");
+  EXPECT_NE(std::string::npos, report.find("  segmento 2: D = 0.04 m; d0 = 0.012 m; L0 = 0.05 m; "
+                                           "E = 0\r\n"))
+      << report;
   const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa seg_8 seg_6");
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ(std::string::npos, r.err.find("nao determinado")) << r.err;
