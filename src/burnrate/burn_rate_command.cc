@@ -53,8 +53,8 @@ std::string check_lines(const LawCheck& c) {
          " % da de P\n  u(n) = " + shown(c.u_n, 3) +
          " (residuos correlacionados: " + shown(c.u_n_fit, 3) + ", " + shown(c.effective, 3) +
          " amostras independentes; pela variacao de Kn: " + shown(c.u_n_Kn, 3) +
-         "); a lei simulada difere da pressao medida em " + shown(c.forward_rms, 3) +
-         " % de Pmax (RMS)";
+         ", com n = " + shown(c.n_Kn, 4) + "); a lei simulada difere da pressao medida em " +
+         shown(c.forward_rms, 3) + " % de Pmax (RMS)";
 }
 
 // Reduces the firing of the working folder and writes its files; returns the failure's

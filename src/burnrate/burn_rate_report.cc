@@ -110,7 +110,7 @@ void write_check(Output& out, const LawCheck& c) {
       "'   u(n)r = u(n) com os res\xED" "duos correlacionados = ',1PE15.6,/,/,"
       "'   nKn   = n de log P contra log Kn = 1 - 1/beta = ',1PE15.6,/,/,"
       "'   u(n)K = incerteza de nKn, res\xED" "duos correlacionados = ',1PE15.6,/,/,"
-      "'   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r e u(n)K = ',1PE15.6,/,/,"
+      "'   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r, u(n)K e |n - nKn| = ',1PE15.6,/,/,"
       "'   RMS   = lei simulada contra a press\xE3" "o medida (% de Pmax) = ',1PE15.6)");
   // clang-format on
   write_record(out, check,

@@ -90,7 +90,7 @@ LawCheck check_law(const FiringResult& r) {
   c.explained = by_Kn.r2;
   c.n_Kn = 1 - 1 / by_Kn.slope;
   c.u_n_Kn = by_Kn.widened / (by_Kn.slope * by_Kn.slope);
-  c.u_n = std::fmax(c.u_n_fit, c.u_n_Kn);
+  c.u_n = std::fmax(std::fmax(c.u_n_fit, c.u_n_Kn), std::fabs(fit.n - c.n_Kn));
   if (std::isnan(c.u_n_fit) || std::isnan(c.u_n_Kn)) c.u_n = NAN;
 
   c.forward_rms = NAN;

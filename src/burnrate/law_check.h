@@ -9,8 +9,10 @@
 // - u_n as the data support it: the regression's u(n) widened for the correlation between
 //   neighbouring residuals, by sqrt((1 + rho1)/(1 - rho1)) with rho1 their lag-1 autocorrelation
 //   (the effective count of independent samples is N (1 - rho1)/(1 + rho1)); and the same for the
-//   n that the regression of log P on log Kn gives, n = 1 - 1/beta, u = u(beta)/beta^2; the
-//   larger of the two;
+//   n that the regression of log P on log Kn gives, n = 1 - 1/beta, u = u(beta)/beta^2; and the
+//   difference between that n and the fitted one (the noise of P and whatever Kn does not
+//   explain pull the fitted n toward 1 by (1 - R^2)(1 - n_Kn), so the two bracket it): the
+//   largest of the three;
 // - the law run forward (forward_pressure) from the web of the first steady sample, at the
 //   record's samples, against the measured pressure over the steady samples: the RMS of the
 //   difference as a percentage of Pmax.

@@ -19,7 +19,8 @@ constexpr double kPi = 3.141592653589793;
 // noise (a fixed sequence of Box-Muller pairs from a small generator).
 FiringRecord burnt_firing(const Grain& g, double Dg, double a, double n, double drift,
                           double noise) {
-  const double At = kPi / 4 * Dg * Dg, cstar = 900, pa = 1e5, web = 0.014, dt = 1e-3;
+  const double At = kPi / 4 * Dg * Dg, cstar = 900, pa = 1e5, dt = 1e-3;
+  const double web = std::fmin((g.D - g.d0) / 2, g.L0 / 2);  // free faces
   const auto area = [&g](double s) {
     const double d = g.d0 + 2 * s;
     return g.N * (kPi * d * (g.L0 - 2 * s) + 2 * kPi / 4 * (g.D * g.D - d * d));
@@ -70,8 +71,8 @@ FiringResult reduced(const FiringRecord& f) {
 const double kA = 5.13e-3 / std::pow(1e6, 0.22);
 
 // Pressures that follow Kn give their law and no flag, even where Kn moves only a few percent
-// (a near-neutral grain: L0 about (3D + d0)/2) and with a noise of 10 kPa; the law run forward
-// comes within 1 % of them.
+// (a near-neutral grain, 44 x 28 x 80 mm: Ab moves 2.7 % between 5 % and 95 % of its web) and
+// with a noise of 10 kPa; the law run forward comes within 1 % of them.
 TEST(CheckLaw, APressureThatFollowsItsKnIsNotFlagged) {
   struct Case {
     const char* name;
@@ -80,18 +81,21 @@ TEST(CheckLaw, APressureThatFollowsItsKnIsNotFlagged) {
   };
   const Case cases[] = {
       {"two 44 x 16 x 70 mm", {2, 0.044, 0.016, 0.07, 1800, 0}, 0.008},
-      {"near neutral", {2, 0.044, 0.016, 0.074, 1800, 0}, 0.0075},
+      {"near neutral", {2, 0.044, 0.028, 0.08, 1800, 0}, 0.007},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const FiringResult r = reduced(burnt_firing(c.g, c.Dg, kA, 0.22, 0, 1e4));
     const LawCheck check = check_law(r);
     EXPECT_TRUE(check.determined()) << (check.reasons.empty() ? "" : check.reasons[0]);
-    EXPECT_NEAR(0.22, r.cstar.fit.n, 0.02);
+    // The noise pulls the fitted n toward 1 by (1 - R^2)(1 - n): 0.027 where Kn moves 2.7 %;
+    // the uncertainty the data support, expanded (k = 2), covers it.
+    EXPECT_NEAR(0.22, r.cstar.fit.n, 0.03);
+    EXPECT_LE(std::fabs(r.cstar.fit.n - 0.22), 2 * check.u_n);
     EXPECT_GT(check.explained, 0.9);
-    EXPECT_LT(check.u_n, 0.02);
+    EXPECT_LT(check.u_n, 0.05);
     EXPECT_LT(check.forward_rms, 1);
-    EXPECT_GT(check.Kn_max / check.Kn_min, 1.005);
+    EXPECT_GT(check.Kn_max / check.Kn_min, 1.02);
   }
 }
 

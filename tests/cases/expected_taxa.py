@@ -308,7 +308,8 @@ def line_fit(x, y):
 
 def law_check(res):
     """Kn and P over the steady samples, the share of log P that log Kn explains, u(n) widened
-    for the residuals' correlation (of the fit, and of n = 1 - 1/beta from log P on log Kn), and
+    for the residuals' correlation (of the fit, and of n = 1 - 1/beta from log P on log Kn, and
+    at least the difference of the two n), and
     the law run forward from the web of the first steady sample, ten midpoint steps per sample,
     P = (Kn rho a c*)^(1/(1-n)), compared over the steady samples (RMS in % of Pmax)."""
     steady = [k for k, st in enumerate(res['steps']) if st[6]]
@@ -320,7 +321,8 @@ def law_check(res):
     out = {'Kn_min': min(Kn), 'Kn_max': max(Kn), 'P_min': min(P), 'P_max': max(P),
            'explained': by_Kn['r2'], 'u_fit': fit_r['widened'], 'effective': fit_r['effective'],
            'rho1': fit_r['rho1'], 'n_Kn': 1 - 1 / by_Kn['slope'],
-           'u_Kn': u_Kn, 'u_n': max(fit_r['widened'], u_Kn)}
+           'u_Kn': u_Kn}
+    out['u_n'] = max(fit_r['widened'], u_Kn, abs(res['fit']['n'] - out['n_Kn']))
     c, g, f = res['c'], res['c']['grain'], res['fit']
     web, At, pa, dt = res['web'], res['At'], c['pa'], c['dt']
 
@@ -350,7 +352,7 @@ def check_console(ch):
             plain(100 * ch['explained'], 3) + ' % da de P',
             '  u(n) = ' + plain(ch['u_n'], 3) + ' (residuos correlacionados: ' + plain(ch['u_fit'], 3) + ', ' +
             plain(ch['effective'], 3) + ' amostras independentes; pela variacao de Kn: ' + plain(ch['u_Kn'], 3) +
-            '); a lei simulada difere da pressao medida em ' + plain(ch['rms'], 3) + ' % de Pmax (RMS)']
+            ', com n = ' + plain(ch['n_Kn'], 4) + '); a lei simulada difere da pressao medida em ' + plain(ch['rms'], 3) + ' % de Pmax (RMS)']
 
 
 # --- the files -----------------------------------------------------------------------------
@@ -404,7 +406,7 @@ def firing_text(res):
           '   u(n)r = u(n) com os res\xedduos correlacionados = ' + E(ch['u_fit'], 15, 6), '',
           '   nKn   = n de log P contra log Kn = 1 - 1/beta = ' + E(ch['n_Kn'], 15, 6), '',
           '   u(n)K = incerteza de nKn, res\xedduos correlacionados = ' + E(ch['u_Kn'], 15, 6), '',
-          '   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r e u(n)K = ' + E(ch['u_n'], 15, 6), '',
+          '   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r, u(n)K e |n - nKn| = ' + E(ch['u_n'], 15, 6), '',
           '   RMS   = lei simulada contra a press\xe3o medida (% de Pmax) = ' + E(ch['rms'], 15, 6)]
     L += ['', '', ' ---------- M\xc9TODO DA M\xc9DIA ----------', '', '',
           '   tw0   = tempo em que P sobe acima de Pmax/2 (s) = ' + E(a['t_rise'], 15, 7), '',

@@ -123,7 +123,8 @@ TEST(GrainFile, SegmentsThatDifferReadBackRowByRow) {
   write_grain_file(path, g);
   const std::vector<std::string> lines = records(folder.read("entrada/korvel_grao.txt"));
   ASSERT_EQ(6u, lines.size());
-  EXPECT_EQ("segmentos            grao de segmentos BATES diferentes, da cabeca ao bocal", lines[0]);
+  EXPECT_EQ("segmentos            grao de segmentos BATES diferentes, da cabeca ao bocal",
+            lines[0]);
   EXPECT_EQ("3                    N - numero de segmentos", lines[1]);
   EXPECT_EQ("0.11427 0.04644 0.20103 0  segmento 1: D, d0, L0 (m), E faces inibidas", lines[3]);
   const std::optional<Grain> back = read_grain_file(path);
