@@ -152,7 +152,7 @@ bool combine(const std::list<Outcome>& outcomes, const std::string& saida, bool 
   std::vector<std::string> failed;
   for (const Outcome& o : outcomes) {
     if (o.done) {
-      firings.push_back({o.folder, &o.result});
+      firings.push_back({o.folder, &o.result, &o.check});
       results.push_back(&o.result);
     } else {
       failed.push_back(o.folder);

@@ -293,6 +293,14 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
                   "   " + std::string(trimmed(r.firing.in.caso)) + " / " +
                   windows1252_from_utf8(firings[j].folder));
   }
+  for (std::size_t j = 0; j < firings.size(); ++j) {
+    const LawCheck* check = firings[j].check;
+    if (check == nullptr || check->determined()) continue;
+    line(out, "   AVISO: o ensaio " + std::to_string(j + 1) +
+                  " n\xE3"
+                  "o determina n sozinho (" +
+                  check->reasons.front() + "); sua lei de c* entra no ajuste reunido");
+  }
   // clang-format off
   section(out, " ---------- LEI DE QUEIMA r = a P**n (mm/s, P em MPa) ----------");
   line(out, left("   m\xE9" "todo", 14) + right("a", kField) + right("u(a)", kField) +

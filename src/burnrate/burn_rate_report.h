@@ -37,6 +37,7 @@ void write_firing_files(const FiringResult& r, const LawCheck& check);
 struct NamedFiring {
   std::string folder;  // as given (UTF-8)
   const FiringResult* result;
+  const LawCheck* check = nullptr;  // what it determines of its law; taxa.txt names a flagged one
 };
 
 // The three files of several firings in folder ("" for the current one); failed names the

@@ -432,6 +432,15 @@ TEST(BurnRateEndToEnd, TheOlympusRecordDoesNotDetermineItsLaw) {
   const std::string yaml = here.read("olympus/resultados/propelente.yaml");
   for (const std::string& line : lines_of(yaml)) EXPECT_EQ('#', line[0]) << line;
   EXPECT_TRUE(has_line_starting(yaml, "# AVISO: lei de queima NAO determinada")) << yaml;
+  // Given twice (a copy: a repeat on the same throat), no average law, each firing named.
+  copy_tree(here.at("olympus"), here.at("repetido"));
+  const RunResult two =
+      run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa olympus repetido");
+  EXPECT_EQ(0, two.status) << two.err;
+  EXPECT_EQ(0u, laws_of(here.at("taxa_lei.csv")).count("media"));
+  const std::string text = here.read("taxa.txt");
+  EXPECT_NE(std::string::npos, text.find("   AVISO: o ensaio 2 n\xE3o determina n sozinho ("))
+      << text;
 }
 
 }  // namespace
