@@ -4,12 +4,16 @@
     python3 tools/bates_firing.py SAIDA.csv [--garganta M] [--graos N] [--diametro-grao M]
         [--nucleo M] [--comprimento-grao M] [--densidade KG_M3] [--inibidas E]
         [--a MM_S] [--n N] [--cstar M_S] [--frequencia HZ] [--semente N]
+        [--segmento D,d0,L0[,E] ...]
 
 The file has a header line "tempo (s),empuxo (N),pressao (bar)" and one row per sample: time,
 thrust and the chamber pressure, absolute, as a stand with a pressure transducer writes them
 (`korvel importar` reads it as it is). The defaults are a two-segment KNSB motor (outer diameter
 44 mm, core 16 mm, segments 70 mm, 1800 kg/m3, end faces free) on an 8 mm throat, burnt with
 the coarse KNSB law a = 5.13 mm/s, n = 0.22 (P in MPa), c* = 850 m/s, sampled at 1000 Hz.
+With --segmento, repeated once per segment from the head end to the nozzle (metres; E the
+inhibited faces of that segment, 0 by default), the segments differ and each burns its own web:
+one that is consumed first stops burning.
 
 The curve: 0.5 s of quiet at the ambient 101325 Pa, then the segments light one after another
 (0.02 s apart, the flame running down the core) and each burns its own web with r = a P^n at the
@@ -34,6 +38,25 @@ LAG = 0.002  # s, the time constant of the chamber's filling and draining
 STEP = 1e-5  # s, the integration step
 
 
+class Segment:
+    def __init__(self, diametro_grao, nucleo, comprimento_grao, inibidas):
+        self.diametro_grao = diametro_grao
+        self.nucleo = nucleo
+        self.comprimento_grao = comprimento_grao
+        self.inibidas = inibidas
+
+
+def segments_of(g):
+    """The segments, head end first: those of --segmento, or --graos identical ones."""
+    if not g.segmento:
+        return [Segment(g.diametro_grao, g.nucleo, g.comprimento_grao, g.inibidas)] * g.graos
+    out = []
+    for text in g.segmento:
+        v = text.split(',')
+        out.append(Segment(float(v[0]), float(v[1]), float(v[2]), int(v[3]) if len(v) > 3 else 0))
+    return out
+
+
 def web(g):
     """Thickness burnt when a segment is consumed: through the outer diameter or its length."""
     radial = (g.diametro_grao - g.nucleo) / 2
@@ -51,8 +74,10 @@ def fire(g):
     rng = random.Random(g.semente)
     a_si = g.a * 1e-3 / 1e6 ** g.n  # m/s with P in Pa
     At = math.pi / 4 * g.garganta ** 2
-    w = web(g)
-    s = [0.0] * g.graos
+    segs = segments_of(g)
+    webs = [web(x) for x in segs]
+    count = len(segs)
+    s = [0.0] * count
     P = PA
     t = 0.0
     every = round(1.0 / (g.frequencia * STEP))
@@ -64,16 +89,16 @@ def fire(g):
             p = P + rng.gauss(0.0, g.ruido_pressao)
             F = CF * At * (P - PA) + rng.gauss(0.0, g.ruido_empuxo)
             rows.append((t, F, p))
-        burning = [j for j in range(g.graos) if t >= QUIET + j * SPREAD and s[j] < w]
-        area = sum(segment_area(g, s[j]) for j in burning)
+        burning = [j for j in range(count) if t >= QUIET + j * SPREAD and s[j] < webs[j]]
+        area = sum(segment_area(segs[j], s[j]) for j in burning)
         steady = (area / At * g.densidade * a_si * g.cstar) ** (1 / (1 - g.n)) if area > 0 else PA
         P += (max(PA, steady) - P) * STEP / LAG
         r = a_si * P ** g.n
         for j in burning:
-            s[j] = min(w, s[j] + r * STEP)
+            s[j] = min(webs[j], s[j] + r * STEP)
         step += 1
         t = step * STEP
-        if drained_at is None and all(x >= w for x in s) and P < PA + 100:
+        if drained_at is None and all(x >= w for x, w in zip(s, webs)) and P < PA + 100:
             drained_at = t
     return rows
 
@@ -96,13 +121,16 @@ def main():
     ap.add_argument('--ruido-pressao', type=float, default=10e3, help='pressure noise (Pa)')
     ap.add_argument('--ruido-empuxo', type=float, default=2.0, help='thrust noise (N)')
     ap.add_argument('--semente', type=int, default=27, help='seed of the noise')
+    ap.add_argument('--segmento', action='append', default=[],
+                    help='one segment D,d0,L0[,E] (m), once per segment from the head end')
     g = ap.parse_args()
     rows = fire(g)
     with open(g.saida, 'w', newline='\n') as out:
         out.write('tempo (s),empuxo (N),pressao (bar)\n')
         for t, F, p in rows:
             out.write(f'{t:.6f},{F:.3f},{p / 1e5:.6f}\n')
-    mass = g.densidade * g.graos * math.pi / 4 * (g.diametro_grao ** 2 - g.nucleo ** 2) * g.comprimento_grao
+    mass = g.densidade * sum(math.pi / 4 * (x.diametro_grao ** 2 - x.nucleo ** 2) * x.comprimento_grao
+                             for x in segments_of(g))
     print(f'{g.saida}: {len(rows)} amostras; massa da geometria {mass * 1000:.2f} g')
 
 

@@ -1,5 +1,6 @@
 #include "burnrate/burn_rate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -83,6 +84,72 @@ struct ProductSums {
   }
 };
 
+constexpr std::size_t kLeastQuiet = 5;      // samples before the burn that tell its level and noise
+constexpr double kFarBelowAmbient = 0.5;    // of pa: a level before ignition below it is a gauge's
+constexpr double kLeastRiseOverNoise = 10;  // standard deviations of the noise
+
+// The pressure's change over the record (from its 5th to its 95th percentile) and the noise of
+// the channel, 1.4826 times the median difference between neighbours over sqrt(2) (the standard
+// deviation of a white noise, whatever the burn does): a change within kLeastRiseOverNoise of it
+// is no burn.
+void check_rise(const FiringRecord& f) {
+  const std::vector<double>& P = f.P;
+  if (P.size() < 2 * kLeastQuiet) return;
+  std::vector<double> steps(P.size() - 1);
+  for (std::size_t k = 0; k + 1 < P.size(); ++k) steps[k] = std::fabs(P[k + 1] - P[k]);
+  std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2),
+                   steps.end());
+  const double noise = 1.4826 * steps[steps.size() / 2] / std::sqrt(2.0);
+  std::vector<double> sorted = P;
+  std::sort(sorted.begin(), sorted.end());
+  const double change = sorted[sorted.size() * 95 / 100] - sorted[sorted.size() * 5 / 100];
+  if (change < kLeastRiseOverNoise * noise) {
+    throw CaseError("ERRO: " + input_path(f.in.original) + ": a pressao muda no registro so " +
+                    plain_number(change, 3) +
+                    " Pa (do 5o ao 95o percentil), dentro do ruido do "
+                    "canal (desvio padrao " +
+                    plain_number(noise, 3) +
+                    " Pa): verifique a unidade e o fator da pressao (korvel importar "
+                    "--unidade-pressao)");
+  }
+}
+
+// The pressure is refused before it is reduced when it is not an absolute chamber pressure, in
+// this order: a constant, a level before ignition far below pa (a relative pressure read as
+// absolute), a negative sample, a change over the record within the noise of the channel
+// (check_rise).
+void check_pressure(const FiringRecord& f, const BurnTrace& b) {
+  const std::vector<double>& P = f.P;
+  const std::string where = "ERRO: " + input_path(f.in.original) + ": ";
+  double lowest = P[0];
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < P.size(); ++k)
+    if (P[k] < lowest) lowest = P[k], at = k;
+  if (lowest == b.Pmax) {
+    throw CaseError(where + "a pressao medida e constante (" + plain_number(lowest, 6) +
+                    " Pa em todas as linhas): o canal nao mediu a camara; verifique a coluna da "
+                    "pressao (korvel importar --pressao)");
+  }
+  if (b.i0 >= kLeastQuiet) {
+    std::vector<double> quiet(P.begin(), P.begin() + static_cast<std::ptrdiff_t>(b.i0));
+    std::sort(quiet.begin(), quiet.end());
+    const double level = quiet[quiet.size() / 2];
+    if (level < kFarBelowAmbient * f.in.pa) {
+      throw CaseError(where + "a pressao antes da ignicao e de " + plain_number(level, 6) +
+                      " Pa, muito abaixo da pressao ambiente pa = " + plain_number(f.in.pa, 6) +
+                      " Pa: uma pressao relativa lida como absoluta (korvel importar "
+                      "--pressao-relativa a torna absoluta)");
+    }
+  }
+  if (lowest < 0) {
+    throw CaseError(where + "a pressao medida e negativa na linha " + std::to_string(at + 1) +
+                    " (" + plain_number(lowest, 6) +
+                    " Pa), o que uma pressao absoluta nunca e: uma pressao relativa se importa com "
+                    "korvel importar --pressao-relativa; um pico isolado, verifique o registro");
+  }
+  check_rise(f);
+}
+
 }  // namespace
 
 FiringRecord read_firing() {
@@ -99,6 +166,16 @@ FiringRecord read_firing() {
 }
 
 double burning_area(const Grain& g, double s) {
+  if (!g.segments.empty()) {
+    double area = 0;
+    for (const Segment& seg : g.segments) {
+      if (s > segment_web(seg)) continue;  // consumed: its faces and core burn no more
+      const double d = seg.d0 + 2 * s;
+      const double ends = static_cast<double>(2 - seg.E);
+      area += kPi * d * (seg.L0 - ends * s) + ends * kQuarterPi * (seg.D * seg.D - d * d);
+    }
+    return area;
+  }
   const double d = g.d0 + 2 * s;
   const double ends = static_cast<double>(2 - g.E);
   return static_cast<double>(g.N) *
@@ -119,6 +196,7 @@ BurnTrace burn_trace(const FiringRecord& f) {
   const Above burning = above(P, pa + kBurnLevel * (b.Pmax - pa));
   b.i0 = burning.first > 0 ? burning.first - 1 : 0;
   b.i1 = burning.last + 1 < P.size() ? burning.last + 1 : burning.last;
+  check_pressure(f, b);
   double sum = 0;
   for (std::size_t k = b.i0; k <= b.i1; ++k) sum += P[k];
   b.IP = sum * f.dt;
@@ -238,6 +316,9 @@ CombinedLaw combine_firings(const std::vector<const FiringResult*>& firings) {
   c.rho /= n;
   c.pooled = fit_law(P, r);
   c.average = fit_law(Pmed, rmed);
+  c.Pmed_min = c.average.p_min;
+  c.Pmed_max = c.average.p_max;
+  c.average_found = c.Pmed_max >= (1 + kLeastPmedSpread) * c.Pmed_min;
   c.products = pooled_products(firings);
   return c;
 }

@@ -97,7 +97,8 @@ inline constexpr double kClosureTolerance = 20;
 FiringRecord read_firing();
 
 // Burning area of the grain at web s [m2]:
-// N [pi (d0 + 2s) (L0 - (2 - E) s) + (2 - E) pi/4 (D^2 - (d0 + 2s)^2)].
+// N [pi (d0 + 2s) (L0 - (2 - E) s) + (2 - E) pi/4 (D^2 - (d0 + 2s)^2)]; of segments that differ,
+// the sum of each one's term over those whose own web s has not passed.
 double burning_area(const Grain& g, double s);
 
 // Throws CaseError when the pressure never rises above pa.
@@ -116,13 +117,18 @@ FiringResult reduce_firing();
 
 // Several firings: the c* method on their steady samples pooled, in the firings' order, and the
 // average method, one point (Pmed, rmed) per firing.
+// The average method needs firings whose mean pressures differ: when the largest Pmed is less
+// than kLeastPmedSpread above the smallest (repeats on one throat), it gives no law.
+inline constexpr double kLeastPmedSpread = 0.10;
 struct CombinedLaw {
-  LawFit pooled;       // c* method
-  LawFit average;      // average method
-  double cstar = 0;    // mean of the firings' c* [m/s]
-  double closure = 0;  // mean of their closures [%]
-  double rho = 0;      // mean of their densities [kg/m3]
-  Products products;   // pooled_products
+  LawFit pooled;                      // c* method
+  LawFit average;                     // average method
+  bool average_found = false;         // the firings' Pmed spread enough for the average method
+  double Pmed_min = 0, Pmed_max = 0;  // [Pa]
+  double cstar = 0;                   // mean of the firings' c* [m/s]
+  double closure = 0;                 // mean of their closures [%]
+  double rho = 0;                     // mean of their densities [kg/m3]
+  Products products;                  // pooled_products
 };
 CombinedLaw combine_firings(const std::vector<const FiringResult*>& firings);
 

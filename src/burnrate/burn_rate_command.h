@@ -4,7 +4,8 @@
 // reduced in turn as if korvel had been started in it; one that fails gives one line on standard
 // error and the others go on. With several folders, the firings that gave a law (two or more)
 // are fitted together into taxa.txt, taxa_lei.csv and propelente.yaml in the current folder or
-// --saida.
+// --saida. A folder named twice is refused before anything is read; firings of different
+// densities or propellant sets are pooled only with --misturar.
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -17,6 +18,7 @@ namespace korvel {
 struct BurnRateLine {
   std::vector<std::string> folders;  // the firings' folders
   std::string saida;                 // where the files of several firings go ("": here)
+  bool misturar = false;             // firings of different densities or propellant sets pooled
   CLI::App* command = nullptr;
 };
 

@@ -15,8 +15,40 @@ namespace {
 
 constexpr double kMPa = 1e6;
 
+// A grain of segments that differ: one line per segment, from the head end to the nozzle.
+void write_segments(Output& out, const FiringResult& r) {
+  const Grain& g = r.firing.grain;
+  const double mg = grain_mass(g);
+  // clang-format off
+  static const Layout head(
+      "(/,/,' ---------- GR\xC3" "O ----------',/,/,/,"
+      "'   N    = n\xFA" "mero de segmentos, da cabe\xE7" "a ao bocal = ',I8,/)");
+  static const Layout segment(
+      "('   segmento ',I3,': D (mm) = ',1PE15.6,'   d0 (mm) = ',1PE15.6,'   L0 (mm) = ',1PE15.6,"
+      "'   E = ',I2)");
+  static const Layout tail(
+      "(/,'   rho  = densidade do propelente (kg/m3) = ',1PE15.6,/,/,"
+      "'   alma = espessura queimada at\xE9" " o fim do \xFA" "ltimo segmento (mm) = ',1PE15.6,/,/,"
+      "'   mg   = massa da geometria = rho soma de pi/4 (D**2 - d0**2) L0 (g) = ',1PE15.6,/,/,"
+      "'   M    = massa de propelente do caso (g) = ',1PE15.6,/,/,"
+      "'   M/mg = ',1PE15.6)");
+  // clang-format on
+  write_record(out, head, {g.N});
+  for (std::size_t j = 0; j < g.segments.size(); ++j) {
+    const Segment& s = g.segments[j];
+    write_record(out, segment,
+                 {static_cast<int32_t>(j + 1), 1000 * s.D, 1000 * s.d0, 1000 * s.L0, s.E});
+  }
+  write_record(out, tail,
+               {g.rho, 1000 * r.cstar.web, 1000 * mg, 1000 * r.firing.in.M, r.firing.in.M / mg});
+}
+
 void write_grain(Output& out, const FiringResult& r) {
   const Grain& g = r.firing.grain;
+  if (!g.segments.empty()) {
+    write_segments(out, r);
+    return;
+  }
   const double mg = grain_mass(g);
   // clang-format off
   static const Layout grain(
@@ -66,6 +98,26 @@ void write_cstar(Output& out, const FiringResult& r) {
                 f.u_a, f.n, f.u_n, f.r2, f.a_SI});
 }
 
+void write_check(Output& out, const LawCheck& c) {
+  // clang-format off
+  static const Layout check(
+      "(/,/,' ---------- O QUE ESTE ENSAIO DETERMINA DA LEI ----------',/,/,/,"
+      "'   Knmin = menor Kn dos pontos est\xE1" "veis = ',1PE15.6,/,/,"
+      "'   Knmax = maior Kn dos pontos est\xE1" "veis = ',1PE15.6,/,/,"
+      "'   R2Kn  = parte da varia\xE7\xE3" "o de log P explicada pela de log Kn = ',1PE15.6,/,/,"
+      "'   rho1  = autocorrela\xE7\xE3" "o dos res\xED" "duos vizinhos do ajuste = ',1PE15.6,/,/,"
+      "'   Nef   = amostras independentes = np (1 - rho1)/(1 + rho1) = ',1PE15.6,/,/,"
+      "'   u(n)r = u(n) com os res\xED" "duos correlacionados = ',1PE15.6,/,/,"
+      "'   nKn   = n de log P contra log Kn = 1 - 1/beta = ',1PE15.6,/,/,"
+      "'   u(n)K = incerteza de nKn, res\xED" "duos correlacionados = ',1PE15.6,/,/,"
+      "'   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r, u(n)K e |n - nKn| = ',1PE15.6,/,/,"
+      "'   RMS   = lei simulada contra a press\xE3" "o medida (% de Pmax) = ',1PE15.6)");
+  // clang-format on
+  write_record(out, check,
+               {c.Kn_min, c.Kn_max, c.explained, c.rho1, c.effective, c.u_n_fit, c.n_Kn, c.u_n_Kn,
+                c.u_n, c.forward_rms});
+}
+
 void write_average(Output& out, const AverageMethod& a) {
   // clang-format off
   static const Layout average(
@@ -91,7 +143,7 @@ void write_products(Output& out, const Products& p) {
   write_record(out, products, {p.T0, p.R, p.Gamma, p.m});
 }
 
-void write_notes(Output& out, const FiringResult& r) {
+void write_notes(Output& out, const FiringResult& r, const std::vector<std::string>& unsound) {
   static const Layout line("(A)");
   write_record(out, line, {""});
   write_record(out, line, {""});
@@ -110,16 +162,25 @@ void write_notes(Output& out, const FiringResult& r) {
                   "propelente M e as dimens\xF5" "es do gr\xE3" "o"});
   }
   // clang-format on
+  for (const std::string& why : unsound)
+    write_record(out, line,
+                 {"   AVISO: n n\xE3"
+                  "o determinado por este ensaio: " +
+                  why +
+                  " (propelente.yaml guarda a lei s\xF3"
+                  " como coment\xE1"
+                  "rio)"});
 }
 
-void write_text(const FiringResult& r) {
+void write_text(const FiringResult& r, const LawCheck& check) {
   Output out = Output::file(result_path(r.firing.in, "_taxa.txt"));
   write_file_header(out, r.firing.in);
   write_grain(out, r);
   write_cstar(out, r);
+  write_check(out, check);
   write_average(out, r.average);
   write_products(out, r.products);
-  write_notes(out, r);
+  write_notes(out, r, check.reasons);
   out.close();
 }
 
@@ -232,6 +293,14 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
                   "   " + std::string(trimmed(r.firing.in.caso)) + " / " +
                   windows1252_from_utf8(firings[j].folder));
   }
+  for (std::size_t j = 0; j < firings.size(); ++j) {
+    const LawCheck* check = firings[j].check;
+    if (check == nullptr || check->determined()) continue;
+    line(out, "   AVISO: o ensaio " + std::to_string(j + 1) +
+                  " n\xE3"
+                  "o determina n sozinho (" +
+                  check->reasons.front() + "); sua lei de c* entra no ajuste reunido");
+  }
   // clang-format off
   section(out, " ---------- LEI DE QUEIMA r = a P**n (mm/s, P em MPa) ----------");
   line(out, left("   m\xE9" "todo", 14) + right("a", kField) + right("u(a)", kField) +
@@ -244,11 +313,24 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
                   right(std::to_string(f.points), 9));
   };
   row("   c*", law.pooled);
+  LawFit average = law.average;
+  if (!law.average_found) {
+    const int32_t points = average.points;
+    average = fit_law({}, {});
+    average.points = points;
+  }
   // clang-format off
-  row("   m\xE9" "dia", law.average);
+  row("   m\xE9" "dia", average);
   line(out, "");
   line(out, "   a_SI (m/s, P em Pa) = " + exponent(law.pooled.a_SI) + " (c*)," +
-                exponent(law.average.a_SI) + " (m\xE9" "dia)");
+                exponent(average.a_SI) + " (m\xE9" "dia)");
+  if (!law.average_found) {
+    line(out, "");
+    line(out, "   NOTA: sem lei pelo m\xE9" "todo da m\xE9" "dia: as press\xF5" "es m\xE9" "dias dos "
+              "ensaios v\xE3" "o de " + plain_number(law.Pmed_min / kMPa, 4) + " a " +
+              plain_number(law.Pmed_max / kMPa, 4) + " MPa, menos de 10 % de diferen\xE7" "a "
+              "(ensaios repetidos numa garganta); ensaios em gargantas diferentes a d\xE3" "o");
+  }
   section(out, " ---------- PROPELENTE PARA SIMULADORES DE MOTOR (propelente.yaml) ----------");
   line(out, "   lei do m\xE9" "todo da m\xE9" "dia; rho = densidade m\xE9" "dia (kg/m3) = " +
                 exponent(law.rho));
@@ -271,6 +353,13 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
 }
 
 }  // namespace
+
+std::string no_average_law(const CombinedLaw& law) {
+  return "sem lei pelo metodo da media: as pressoes medias dos ensaios vao de " +
+         plain_number(law.Pmed_min / kMPa, 4) + " a " + plain_number(law.Pmed_max / kMPa, 4) +
+         " MPa, menos de 10 % de diferenca (ensaios repetidos numa garganta); ensaios em "
+         "gargantas diferentes a dao";
+}
 
 std::string path_in(const std::string& folder, const std::string& name) {
   if (folder.empty() || folder == ".") return name;
@@ -303,18 +392,41 @@ std::string propellant_yaml(const std::string& comment, const std::string& name_
   return y;
 }
 
-void write_firing_files(const FiringResult& r) {
-  write_text(r);
+std::string marked_unsound(const std::string& yaml, const std::string& why) {
+  std::string out = "# AVISO: " + why + "\n";
+  std::size_t begin = 0;
+  while (begin < yaml.size()) {
+    std::size_t end = yaml.find('\n', begin);
+    if (end == std::string::npos) end = yaml.size();
+    const std::string_view line(yaml.data() + begin, end - begin);
+    out += line.substr(0, 1) == "#" ? std::string(line) : "# " + std::string(line);
+    out += '\n';
+    begin = end + 1;
+  }
+  return out;
+}
+
+void write_firing_files(const FiringResult& r, const LawCheck& check) {
+  const std::vector<std::string>& unsound = check.reasons;
+  write_text(r, check);
   write_steps(r);
   write_whole(result_path(r.firing.in, "_taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", r.cstar.fit, r.cstar.cstar, r.cstar.closure));
   const std::string caso(trimmed(r.firing.in.caso));
+  const std::string yaml =
+      propellant_yaml("korvel " KORVEL_VERSION
+                      ": propelente para o openMotor, lei de queima r = a P^n do ensaio "
+                      "pelo metodo de c* (a em m/s, P em Pa)",
+                      utf8_from_1252(caso), r.firing.grain.rho, r.cstar.fit, r.products);
+  std::string why;
+  for (const std::string& w : unsound) why += (why.empty() ? "" : "; ") + w;
   write_whole(std::string(kResultFolder) + "propelente.yaml",
-              propellant_yaml("korvel " KORVEL_VERSION
-                              ": propelente para o openMotor, lei de queima r = a P^n do ensaio "
-                              "pelo metodo de c* (a em m/s, P em Pa)",
-                              utf8_from_1252(caso), r.firing.grain.rho, r.cstar.fit, r.products));
+              unsound.empty() ? yaml
+                              : marked_unsound(yaml,
+                                               "lei de queima NAO determinada por este "
+                                               "ensaio, nao use: " +
+                                                   why));
 }
 
 void write_combined_files(const std::vector<NamedFiring>& firings, const CombinedLaw& law,
@@ -323,10 +435,16 @@ void write_combined_files(const std::vector<NamedFiring>& firings, const Combine
   write_whole(path_in(folder, "taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", law.pooled, law.cstar, law.closure) +
-                  law_row("media", law.average, law.cstar, law.closure));
+                  (law.average_found ? law_row("media", law.average, law.cstar, law.closure)
+                                     : std::string()));
   std::string name;
   for (const NamedFiring& f : firings)
     name += (name.empty() ? "" : " + ") + utf8_from_1252(trimmed(f.result->firing.in.caso));
+  if (!law.average_found) {
+    write_whole(path_in(folder, "propelente.yaml"),
+                "# korvel " KORVEL_VERSION ": " + name + "\n# NOTA: " + no_average_law(law) + "\n");
+    return;
+  }
   write_whole(
       path_in(folder, "propelente.yaml"),
       propellant_yaml(

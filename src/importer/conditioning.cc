@@ -532,6 +532,25 @@ PressureBaseline shift_pressure_baseline(std::vector<double>& P, const Tare& tar
   return b;
 }
 
+PressureRest zero_pressure_at_rest(std::vector<double>& P, const std::vector<double>& F,
+                                   const Tare& tare, bool relative) {
+  constexpr double kAmbient = 101325.0;
+  PressureRest r;
+  if (P.empty() || F.empty() || tare.baseline || !(std::fabs(F[0]) <= 0.01 * tare.peak) ||
+      !std::isfinite(P[0]))
+    return r;
+  r.known = true;
+  r.level = P[0];
+  if (relative) {
+    r.offset = r.level - kAmbient;
+    for (double& x : P) x -= r.offset;
+    return r;
+  }
+  const double near = 0.2 * kAmbient;
+  r.odd = !(std::fabs(r.level) < near) && !(std::fabs(r.level - kAmbient) < near);
+  return r;
+}
+
 Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
   Conditioned c;
   if (o.invert)
@@ -548,6 +567,7 @@ Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
     c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
     if (c.tare.baseline) c.noise = baseline_noise(c.r.F, c.tare.begin, c.tare.end, c.tare.spikes);
     c.pressure = shift_pressure_baseline(c.r.P, c.tare);
+    if (!c.r.curve) c.rest = zero_pressure_at_rest(c.r.P, c.r.F, c.tare, o.gauge_pressure);
   });
   return c;
 }

@@ -107,11 +107,27 @@ struct PressureBaseline {
 };
 PressureBaseline shift_pressure_baseline(std::vector<double>& P, const Tare& tare);
 
+// The pressure's reading at rest where the force has no quiet baseline: its first sample, when
+// the thrust there is not yet 1 % of its peak (the record begins before ignition). A reading
+// neither near 0 nor near pa (as for the baseline) is odd: a transducer with an offset, or a
+// relative pressure read as absolute; it is named and kept. With relative (--pressao-relativa,
+// the pa already added) the reading becomes the zero, as the tare does for the force: the
+// offset, reading - pa, is subtracted from every sample.
+struct PressureRest {
+  bool known = false;  // no baseline, and the first sample is at rest
+  double level = 0;    // the first sample, before the shift [Pa]
+  bool odd = false;    // neither near 0 nor near pa, and not shifted
+  double offset = 0;   // subtracted from every sample [Pa]
+};
+PressureRest zero_pressure_at_rest(std::vector<double>& P, const std::vector<double>& F,
+                                   const Tare& tare, bool relative);
+
 // The record ready to be written: at one rate, tared, its pressure baseline in place.
 struct Conditioned {
   FixedRate r;
   Tare tare;
   PressureBaseline pressure;
+  PressureRest rest;        // without a baseline
   std::size_t samples = 0;  // samples after sorting and merging (a curve's with its origin)
   double resolution = 0;    // step of the force readings as the file gave them [N]; 0 for a
                             // curve's knots, which are no readings

@@ -118,6 +118,11 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
          "--inibidas", [&g](const int32_t& v) { g.E = v; },
          "faces inibidas em cada segmento: 0 (padrao), 1 ou 2")
       ->type_name("E");
+  cmd->add_option("--segmento", g.segments,
+                  "um segmento do grao, D,d0,L0[,E] (m; E faces inibidas, 0 padrao), uma vez "
+                  "por segmento da cabeca ao bocal, com --densidade")
+      ->type_name("D,d0,L0[,E]")
+      ->allow_extra_args(false);
   check_options(*cmd, [&o] { return import_options_fault(o); });
   return cmd;
 }

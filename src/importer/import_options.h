@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "input/grain_file.h"
 
@@ -11,11 +12,18 @@ namespace korvel {
 
 // The grain options, each empty until given: all five of N, D, d0, L0 and rho, or none (E, the
 // inhibited end faces, 0 unless given).
+// Or, for segments that differ, --segmento D,d0,L0[,E] once per segment from the head end to the
+// nozzle, with --densidade and without the options of identical segments.
 struct GrainOptions {
   std::optional<int32_t> N;
   std::optional<double> D, d0, L0, rho;  // [m], [kg/m3]
   std::optional<int32_t> E;
+  std::vector<std::string> segments;  // the texts of --segmento, in their order
 };
+
+// A segment of --segmento's text "D,d0,L0" or "D,d0,L0,E" (metres, E 0 by default); false when
+// the text is not four or three numbers so.
+bool parse_segment(const std::string& text, Segment& segment);
 
 struct ImportOptions {
   std::string file;           // the stand file

@@ -77,6 +77,9 @@ constexpr struct {
   const char* drift_without_after = "deriva: n\xE3" "o removida (sem trecho quieto depois da queima)";
   const char* drift_not_asked = "deriva: n\xE3" "o removida (--deriva a remove)";
   const char* noise = "ru\xED" "do da linha de base: desvio padr\xE3" "o = {} N; pico a pico = {} N";
+  const char* pressure_rest_zeroed = "press\xE3" "o em repouso (primeira amostra, antes do empuxo) = {} Pa; desvio de {} Pa subtra\xED" "do (--pressao-relativa: a leitura em repouso \xE9" " o zero, somada pa = 101325 Pa)";
+  const char* pressure_rest_odd = "AVISO: a press\xE3" "o l\xEA" " {} Pa em repouso (primeira amostra, antes do empuxo): nem 0 nem a ambiente; um transdutor com desvio ou uma press\xE3" "o relativa? --pressao-relativa faz dessa leitura o zero e soma pa = 101325 Pa";
+  const char* pressure_rest = "press\xE3" "o em repouso (primeira amostra, antes do empuxo) = {} Pa";
   const char* pressure_baseline = "press\xE3" "o na linha de base = {} Pa";
   const char* pressure_shifted = "press\xE3" "o na linha de base = {} Pa; desvio de {} Pa subtra\xED" "do (a linha de base passa a pa = 101325 Pa)";
   const char* negative_burn = "o empuxo fica negativo durante a queima (m\xED" "nimo = {} N): a c\xE9" "lula de carga est\xE1" " ligada ao contr\xE1" "rio? --inverter troca o sinal";
@@ -94,6 +97,8 @@ constexpr struct {
   const char* budget_no_baseline = "incerteza: sem linha de base, ru\xED" "do, rho e u_tara valem 0 (o registro n\xE3" "o os d\xE1" ")";
   const char* kept = "{}: o arquivo j\xE1" " existia e foi mantido (--substituir o reescreve)";
   const char* grain = "gr\xE3" "o = entrada/korvel_grao.txt: N = {}; D = {} m; d0 = {} m; L0 = {} m; rho = {} kg/m3; E = {}";
+  const char* grain_segments = "gr\xE3" "o = entrada/korvel_grao.txt: N = {} segmentos, da cabe\xE7" "a ao bocal; rho = {} kg/m3";
+  const char* segment = "  segmento {}: D = {} m; d0 = {} m; L0 = {} m; E = {}";
   const char* grain_mass = "massa de propelente da geometria do gr\xE3" "o = {} g";
   const char* mass_from_grain = "massa de propelente M = {} g (a da geometria do gr\xE3" "o)";
   const char* mass_given = "massa de propelente M = {} g (--massa)";
@@ -250,6 +255,11 @@ void tare_lines(const ImportOptions& o, const Conditioned& c, Lines& out) {
     out.add(c.pressure.offset != 0
                 ? say(kSay.pressure_shifted, {num(c.pressure.level), num(c.pressure.offset)})
                 : say(kSay.pressure_baseline, {num(c.pressure.level)}));
+  if (c.rest.known)
+    out.add(c.rest.offset != 0
+                ? say(kSay.pressure_rest_zeroed, {num(c.rest.level), num(c.rest.offset)})
+            : c.rest.odd ? say(kSay.pressure_rest_odd, {num(c.rest.level)})
+                         : say(kSay.pressure_rest, {num(c.rest.level)}));
   if (tare.negative_burn) out.add(say(kSay.negative_burn, {num(tare.lowest)}));
   out.add(say(kSay.peak, {num(tare.peak), at(tare.i_rise), at(tare.i_fall)}));
   out.add(tare.clip_run >= 3 ? say(kSay.clipped, {count(tare.clip_run), num(tare.clip_value)})
@@ -279,9 +289,19 @@ void note_lines(const ImportOptions& o, const ImportTargets& t, const Conditione
   }
   if (notes.grain) {
     const Grain& g = *notes.grain;
-    out.add(t.write_grain ? say(kSay.grain, {count(static_cast<long>(g.N)), num(g.D), num(g.d0),
-                                             num(g.L0), num(g.rho), count(static_cast<long>(g.E))})
-                          : say(kSay.kept, {"entrada/korvel_grao.txt"}));
+    if (t.write_grain && !g.segments.empty()) {
+      out.add(say(kSay.grain_segments, {count(static_cast<long>(g.N)), num(g.rho)}));
+      for (std::size_t j = 0; j < g.segments.size(); ++j) {
+        const Segment& s = g.segments[j];
+        out.add(say(kSay.segment, {count(static_cast<long>(j + 1)), num(s.D), num(s.d0), num(s.L0),
+                                   count(static_cast<long>(s.E))}));
+      }
+    } else {
+      out.add(t.write_grain
+                  ? say(kSay.grain, {count(static_cast<long>(g.N)), num(g.D), num(g.d0), num(g.L0),
+                                     num(g.rho), count(static_cast<long>(g.E))})
+                  : say(kSay.kept, {"entrada/korvel_grao.txt"}));
+    }
     out.add(say(kSay.grain_mass, {num(1000 * grain_mass(g))}));
     out.add(say(o.M ? kSay.mass_given : kSay.mass_from_grain, {num(1000 * *notes.M)}));
     if (!notes.mass_warning.empty()) out.add(notes.mass_warning);

@@ -34,6 +34,7 @@ constexpr struct {
   const char* resampled = "  amostras do arquivo interpoladas linearmente na grade de {} Hz: {}";
   const char* resampled_gaps = "  amostras do arquivo interpoladas linearmente na grade de {} Hz: {}; lacunas cobertas: {} (a maior de {} s)";
   const char* negative_burn = "  AVISO: o empuxo fica negativo durante a queima (minimo {} N): a celula de carga esta ligada ao contrario? --inverter troca o sinal";
+  const char* pressure_rest_odd = "  AVISO: a pressao le {} Pa em repouso (primeira amostra, antes do empuxo), nem 0 nem a pressao ambiente: um transdutor com desvio ou uma pressao relativa? --pressao-relativa faz dessa leitura o zero (e soma pa = 101325 Pa)";
   const char* stepped = "  AVISO: o nivel antes da queima mudou de {} N para {} N em t = {} s: a tara e o nivel de logo antes da queima";
   const char* spikes = "  amostras isoladas fora da linha de base, deixadas fora da tara: {} (a primeira em t = {} s: {} N)";
 } kSay;
@@ -96,6 +97,7 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
             ? say(kSay.not_quiet, {num(tare.start_change), start})
             : say(kSay.burning_at_start, {start}));
   }
+  if (c.rest.odd) add(say(kSay.pressure_rest_odd, {num(c.rest.level)}));
   add(say(kSay.report, {t.report}));
   std::string written, kept;
   std::vector<std::pair<bool, const std::string*>> files = {{t.write_parameters, &t.parameters},

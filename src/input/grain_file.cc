@@ -1,7 +1,9 @@
 #include "input/grain_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 
 #include "core/constants.h"
 #include "core/errors.h"
@@ -18,11 +20,87 @@ namespace {
 
 std::string metres(double x) { return plain_number(x, 6) + " m"; }
 
+constexpr char kSegmentsWord[] = "segmentos";
+
+// The fault of one segment's values (value 2 D, 3 d0, 4 L0, 6 E).
+GrainFault segment_fault(const Segment& s) {
+  if (!(s.D > 0)) return {2, "o diametro externo D = " + metres(s.D) + " deve ser positivo"};
+  if (!(s.d0 > 0 && s.d0 < s.D))
+    return {3, "o nucleo d0 = " + metres(s.d0) + " deve ser positivo e menor que o diametro D = " +
+                   metres(s.D) + ": nao e um grao BATES"};
+  if (!(s.L0 > 0)) return {4, "o comprimento L0 = " + metres(s.L0) + " deve ser positivo"};
+  if (!(s.E >= 0 && s.E <= 2))
+    return {6, "E = " + std::to_string(s.E) + ": as faces inibidas por segmento sao 0, 1 ou 2"};
+  return {};
+}
+
+// The rows of a grain of segments that differ, after the word on its first line.
+Grain read_segment_rows(ListReader& f, const std::string& path) {
+  const int32_t N = f.read_integer();
+  if (!(N >= 1))
+    throw FileError(path, f.line(), FileError::Kind::refused,
+                    "N = " + std::to_string(N) + ": o grao precisa de ao menos um segmento");
+  const double rho = f.read_real();
+  if (!(rho > 0))
+    throw FileError(path, f.line(), FileError::Kind::refused,
+                    "a densidade rho = " + plain_number(rho, 6) + " kg/m3 deve ser positiva");
+  std::vector<Segment> segments;
+  for (int32_t j = 0; j < N; ++j) {
+    double v[4];
+    f.read_reals(v, 4);
+    Segment s{v[0], v[1], v[2], 0};
+    if (!(v[3] == 0 || v[3] == 1 || v[3] == 2))
+      throw FileError(path, f.line(), FileError::Kind::refused,
+                      "segmento " + std::to_string(j + 1) + ": E = " + plain_number(v[3], 6) +
+                          ": as faces inibidas por segmento sao 0, 1 ou 2");
+    s.E = static_cast<int32_t>(v[3]);
+    const GrainFault fault = segment_fault(s);
+    if (fault.value != 0)
+      throw FileError(path, f.line(), FileError::Kind::refused,
+                      "segmento " + std::to_string(j + 1) + ": " + fault.why);
+    segments.push_back(s);
+  }
+  return segmented_grain(std::move(segments), rho);
+}
+
+double segment_area_factor(const Segment& s) { return kQuarterPi * (s.D * s.D - s.d0 * s.d0); }
+
 }  // namespace
+
+Grain segmented_grain(std::vector<Segment> segments, double rho) {
+  Grain g;
+  g.N = static_cast<int32_t>(segments.size());
+  if (!segments.empty()) {
+    g.D = segments.front().D;
+    g.d0 = segments.front().d0;
+    g.L0 = segments.front().L0;
+    g.E = segments.front().E;
+  }
+  g.rho = rho;
+  g.segments = std::move(segments);
+  return g;
+}
+
+std::vector<Segment> segments_of(const Grain& g) {
+  if (!g.segments.empty()) return g.segments;
+  return std::vector<Segment>(static_cast<std::size_t>(std::max(g.N, 0)),
+                              Segment{g.D, g.d0, g.L0, g.E});
+}
 
 std::string grain_file_path() { return input_path(kGrainFileName); }
 
 GrainFault grain_fault(const Grain& g) {
+  if (!g.segments.empty()) {
+    for (std::size_t j = 0; j < g.segments.size(); ++j) {
+      GrainFault fault = segment_fault(g.segments[j]);
+      if (fault.value == 0) continue;
+      fault.segment = static_cast<int>(j + 1);
+      return fault;
+    }
+    if (!(g.rho > 0))
+      return {5, "a densidade rho = " + plain_number(g.rho, 6) + " kg/m3 deve ser positiva"};
+    return {};
+  }
   if (!(g.N >= 1))
     return {1, "N = " + std::to_string(g.N) + ": o grao precisa de ao menos um segmento"};
   if (!(g.D > 0)) return {2, "o diametro externo D = " + metres(g.D) + " deve ser positivo"};
@@ -41,6 +119,11 @@ std::optional<Grain> read_grain_file(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) return std::nullopt;
   ListReader f = ListReader::open(path);
+  {
+    ListReader first(path, f.bytes());
+    if (first.read_text(std::size(kSegmentsWord)) == kSegmentsWord)
+      return read_segment_rows(first, path);
+  }
   Grain g;
   long lines[6];
   g.N = f.read_integer();
@@ -62,6 +145,19 @@ std::optional<Grain> read_grain_file(const std::string& path) {
 }
 
 std::string grain_file_text(const Grain& g) {
+  if (!g.segments.empty()) {
+    std::string text =
+        input_line(kSegmentsWord, "grao de segmentos BATES diferentes, da cabeca ao bocal") +
+        input_line(std::to_string(g.segments.size()), "N - numero de segmentos") +
+        input_line(csv_number(g.rho), "rho - densidade do propelente (kg/m3)");
+    for (std::size_t j = 0; j < g.segments.size(); ++j) {
+      const Segment& s = g.segments[j];
+      text += input_line(csv_number(s.D) + " " + csv_number(s.d0) + " " + csv_number(s.L0) + " " +
+                             std::to_string(s.E),
+                         "segmento " + std::to_string(j + 1) + ": D, d0, L0 (m), E faces inibidas");
+    }
+    return text;
+  }
   return input_line(std::to_string(g.N), "N - numero de segmentos do grao BATES") +
          input_line(csv_number(g.D), "D - diametro externo dos segmentos (m)") +
          input_line(csv_number(g.d0), "d0 - diametro do nucleo (m)") +
@@ -76,13 +172,27 @@ void write_grain_file(const std::string& path, const Grain& g) {
   out.close();
 }
 
+double segment_web(const Segment& s) {
+  const double radial = (s.D - s.d0) / 2;
+  if (s.E >= 2) return radial;
+  return std::fmin(radial, s.L0 / static_cast<double>(2 - s.E));
+}
+
 double grain_web(const Grain& g) {
-  const double radial = (g.D - g.d0) / 2;
-  if (g.E >= 2) return radial;
-  return std::fmin(radial, g.L0 / static_cast<double>(2 - g.E));
+  if (!g.segments.empty()) {
+    double web = 0;
+    for (const Segment& s : g.segments) web = std::fmax(web, segment_web(s));
+    return web;
+  }
+  return segment_web({g.D, g.d0, g.L0, g.E});
 }
 
 double grain_mass(const Grain& g) {
+  if (!g.segments.empty()) {
+    double volume = 0;
+    for (const Segment& s : g.segments) volume += segment_area_factor(s) * s.L0;
+    return g.rho * volume;
+  }
   return g.rho * (static_cast<double>(g.N) * kQuarterPi * (g.D * g.D - g.d0 * g.d0) * g.L0);
 }
 

@@ -252,6 +252,197 @@ TEST(BurnRateEndToEnd, AFaultyFolderFailsAloneWithOneLine) {
   EXPECT_EQ(1u, lines_of(alone.err).size());
 }
 
+// Burns parent/<name>.csv with the firing tool's arguments and imports it into parent/<name>
+// with the import's.
+void burn_and_import(const CaseFolder& parent, const std::string& name, const std::string& burn,
+                     const std::string& import) {
+  run_python(parent.root(), "bates_firing.py' " + name + ".csv " + burn);
+  const RunResult r =
+      run_korvel_in(parent.root(), "importar " + name + ".csv --pasta " + name + " " + import);
+  ASSERT_EQ(0, r.status) << r.err;
+}
+
+bool has_line_starting(const std::string& text, const std::string& start) {
+  for (const std::string& line : lines_of(text))
+    if (line.rfind(start, 0) == 0) return true;
+  return false;
+}
+
+// A grain of two segments that differ, the head end's 44 x 16 x 70 mm and the nozzle's
+// 40 x 12 x 50 mm (free faces, webs of 14 mm both), burnt from the KNSB law by the firing tool
+// and imported with --segmento: the grain file holds both rows, the mass is the geometry's,
+// 1800 pi/4 ((0.044^2 - 0.016^2) 0.07 + (0.040^2 - 0.012^2) 0.05) = 269.1717 g, and both throats
+// give the law back, no flag. A nozzle segment of 44 x 24 x 60 mm with one face inhibited, whose
+// web of 10 mm closes 4 mm before the other's, still closes the web: its area stops there.
+TEST(BurnRateEndToEnd, SegmentsThatDifferGiveTheLawBack) {
+  const CaseFolder here = CaseFolder::bare();
+  const std::string segments = " --segmento 0.044,0.016,0.07 --segmento 0.040,0.012,0.05";
+  for (const auto& [name, throat] : {std::pair{"seg_8", "0.008"}, std::pair{"seg_6", "0.006"}}) {
+    burn_and_import(here, name, std::string("--garganta ") + throat + segments + " --semente 41",
+                    std::string("--garganta ") + throat + segments + " --densidade 1800");
+  }
+  const Grain g = segmented_grain({{0.044, 0.016, 0.07, 0}, {0.040, 0.012, 0.05, 0}}, 1800);
+  EXPECT_EQ(grain_file_text(g), here.read("seg_8/entrada/korvel_grao.txt"));
+  const std::string report = here.read("seg_8/entrada/seg_8_importacao.txt");
+  EXPECT_NE(std::string::npos, report.find("  segmento 2: D = 0.04 m; d0 = 0.012 m; L0 = 0.05 m; "
+                                           "E = 0\r\n"))
+      << report;
+  const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa seg_8 seg_6");
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_EQ(std::string::npos, r.err.find("nao determinado")) << r.err;
+  for (const char* name : {"seg_8", "seg_6"}) {
+    SCOPED_TRACE(name);
+    expect_law(
+        laws_of(here.at(std::string(name) + "/resultados/" + name + "_taxa_lei.csv")).at("cstar"),
+        5.13, 0.22);
+    const std::string text = here.read(std::string(name) + "/resultados/" + name + "_taxa.txt");
+    EXPECT_NE(std::string::npos, text.find("(g) =    2.691717E+02")) << text;
+  }
+  expect_law(laws_of(here.at("taxa_lei.csv")).at("media"), 5.13, 0.22, 0.03);
+
+  const std::string closing = " --segmento 0.044,0.016,0.07 --segmento 0.044,0.024,0.06,1";
+  burn_and_import(here, "fecha", "--garganta 0.008" + closing + " --semente 42",
+                  "--garganta 0.008" + closing + " --densidade 1800");
+  run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa fecha");
+  EXPECT_NEAR(
+      100, laws_of(here.at("fecha/resultados/fecha_taxa_lei.csv")).at("cstar").at("fecho_alma_pct"),
+      1);
+}
+
+// Two firings of one motor on one throat (seeds apart) give no law by the average method: a note
+// on the console and in taxa.txt, no media row, propelente.yaml only that note; the same folder
+// named twice is refused before anything is written; a firing of another density is not pooled
+// without --misturar, and with it is pooled under an AVISO.
+TEST(BurnRateEndToEnd, RepeatsGiveNoAverageLawAndMixturesAreNotPooledSilently) {
+  const CaseFolder here = CaseFolder::bare();
+  fire_and_import(here, {"rep_1", 0.008, 5.13, 0.22, 51, 200});
+  fire_and_import(here, {"rep_2", 0.008, 5.13, 0.22, 52, 200});
+  const RunResult twice =
+      run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa rep_1 ./rep_1");
+  EXPECT_EQ(1, twice.status);
+  EXPECT_EQ("ERRO: a pasta ./rep_1 aparece mais de uma vez em korvel taxa\n", twice.err);
+  EXPECT_TRUE(fs::is_empty(here.at("rep_1/resultados")));
+  EXPECT_FALSE(fs::exists(here.at("taxa.txt")));
+
+  const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa rep_1 rep_2");
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("  sem lei pelo metodo da media: as pressoes medias"))
+      << r.out;
+  const auto laws = laws_of(here.at("taxa_lei.csv"));
+  EXPECT_EQ(1u, laws.count("cstar"));
+  EXPECT_EQ(0u, laws.count("media"));
+  const std::string yaml = here.read("propelente.yaml");
+  EXPECT_FALSE(has_line_starting(yaml, "tabs:")) << yaml;
+  EXPECT_TRUE(has_line_starting(yaml, "# NOTA: sem lei pelo metodo da media")) << yaml;
+  EXPECT_NE(std::string::npos, here.read("taxa.txt").find("   NOTA: sem lei pelo m\xE9todo"));
+
+  fire_and_import(here, {"outro_5", 0.0055, 5.13, 0.22, 53, 200});
+  here.replace_line("outro_5/entrada/korvel_grao.txt", 5, "1700");
+  fs::remove(here.at("taxa.txt"));
+  const RunResult mixed =
+      run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa rep_1 outro_5");
+  EXPECT_EQ(1, mixed.status);
+  EXPECT_NE(std::string::npos,
+            mixed.err.find("ERRO: os ensaios tem densidades de 1700 a 1800 kg/m3"))
+      << mixed.err;
+  EXPECT_FALSE(fs::exists(here.at("taxa.txt")));
+  const RunResult pooled =
+      run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa --misturar rep_1 outro_5");
+  EXPECT_EQ(0, pooled.status) << pooled.err;
+  EXPECT_NE(std::string::npos, pooled.err.find("AVISO: ensaios com densidades de 1700 a 1800"))
+      << pooled.err;
+  EXPECT_TRUE(has_line_starting(here.read("propelente.yaml"), "tabs:"));
+}
+
+// A pressure that is no absolute chamber pressure fails its folder alone with one line naming
+// the folder, the cause and the option, and nothing is written: gauge read as absolute (the
+// generator's pressure less 1 atm), one sample at -1e9 Pa, a constant channel.
+TEST(BurnRateEndToEnd, APressureThatIsNoAbsoluteOneIsRefusedByFolder) {
+  const CaseFolder here = CaseFolder::bare();
+  fire_and_import(here, {"bom", 0.008, 5.13, 0.22, 61, 200});
+  for (const char* name : {"relativa", "pico", "constante"})
+    copy_tree(here.at("bom"), here.at(name));
+  std::string gauge, spike, constant;
+  int k = 0;
+  for (const std::string& line : lines_of(here.read("bom/entrada/bom.txt"))) {
+    std::istringstream in(line);
+    double t, F, P;
+    in >> t >> F >> P;
+    const std::string head = csv_number(t) + " " + csv_number(F) + " ";
+    gauge += head + csv_number(P - 101325) + "\r\n";
+    spike += head + csv_number(k++ == 300 ? -1e9 : P) + "\r\n";
+    constant += head + "3000000\r\n";
+  }
+  here.write("relativa/entrada/bom.txt", gauge);
+  here.write("pico/entrada/bom.txt", spike);
+  here.write("constante/entrada/bom.txt", constant);
+  const RunResult r =
+      run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa bom relativa pico constante");
+  EXPECT_EQ(1, r.status);
+  const std::pair<const char*, const char*> faults[] = {
+      {"pasta relativa: ERRO: ./entrada/bom.txt: a pressao antes da ignicao", "--pressao-relativa"},
+      {"pasta pico: ERRO: ./entrada/bom.txt: a pressao medida e negativa na linha 301",
+       "--pressao-relativa"},
+      {"pasta constante: ERRO: ./entrada/bom.txt: a pressao medida e constante", "--pressao"}};
+  for (const auto& [says, option] : faults) {
+    SCOPED_TRACE(says);
+    int found = 0;
+    for (const std::string& line : lines_of(r.err))
+      if (line.rfind(says, 0) == 0 && line.find(option) != std::string::npos) ++found;
+    EXPECT_EQ(1, found) << r.err;
+  }
+  for (const char* name : {"relativa", "pico", "constante"})
+    EXPECT_TRUE(fs::is_empty(here.at(std::string(name) + "/resultados"))) << name;
+}
+
+// The Olympus hot fire (KORVEL_REALDATA): seven segments of two cores, its pressure reading
+// 0.051 MPa at rest. Imported without --pressao-relativa the import names that reading; with it,
+// the record's first pressure is pa. korvel taxa then flags n (Kn moves some 7 % while the
+// pressure doubles) and propelente.yaml holds the law only as comments.
+TEST(BurnRateEndToEnd, TheOlympusRecordDoesNotDetermineItsLaw) {
+  const char* dir = std::getenv("KORVEL_REALDATA");
+  const fs::path source = fs::path(dir ? dir : "") / "olympus_knsb_hotfire1_thrust_pressure.csv";
+  if (!dir || !fs::exists(source)) GTEST_SKIP() << "no measured records here";
+  const std::string grain =
+      " --garganta 0.037 --saida 0.1047 --massa 19840 --densidade 1656.01"
+      " --segmento 0.11427,0.04644,0.20103 --segmento 0.11456,0.04515,0.19405"
+      " --segmento 0.11470,0.04558,0.20278 --segmento 0.11472,0.04534,0.19436"
+      " --segmento 0.11449,0.06060,0.20418 --segmento 0.11477,0.06049,0.19872"
+      " --segmento 0.11474,0.06064,0.19332";
+  const CaseFolder here = CaseFolder::bare();
+  const RunResult plain =
+      run_korvel_in(here.root(), "importar '" + source.string() + "' --pasta absoluta" + grain);
+  ASSERT_EQ(0, plain.status) << plain.err;
+  EXPECT_NE(std::string::npos, plain.out.find("AVISO: a pressao le 51017.3 Pa em repouso"))
+      << plain.out;
+  // The geometry's 18727.3 g against the 19840 g weighed.
+  EXPECT_NE(std::string::npos, plain.out.find("difere 5.94 % da massa da geometria do grao, "
+                                              "18727.3 g"))
+      << plain.out;
+  const RunResult relative = run_korvel_in(
+      here.root(), "importar '" + source.string() + "' --pasta olympus --pressao-relativa" + grain);
+  ASSERT_EQ(0, relative.status) << relative.err;
+  EXPECT_EQ(std::string::npos, relative.out.find("em repouso")) << relative.out;
+  const std::string record = here.read("olympus/entrada/olympus_knsb_hotfire1_thrust_pressure.txt");
+  EXPECT_EQ(0u, record.find("0 0 101325\r\n"));
+  const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa olympus");
+  EXPECT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("AVISO: n nao determinado por este ensaio")) << r.err;
+  EXPECT_NE(std::string::npos, r.err.find("explica so")) << r.err;
+  const std::string yaml = here.read("olympus/resultados/propelente.yaml");
+  for (const std::string& line : lines_of(yaml)) EXPECT_EQ('#', line[0]) << line;
+  EXPECT_TRUE(has_line_starting(yaml, "# AVISO: lei de queima NAO determinada")) << yaml;
+  // Given twice (a copy: a repeat on the same throat), no average law, each firing named.
+  copy_tree(here.at("olympus"), here.at("repetido"));
+  const RunResult two =
+      run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa olympus repetido");
+  EXPECT_EQ(0, two.status) << two.err;
+  EXPECT_EQ(0u, laws_of(here.at("taxa_lei.csv")).count("media"));
+  const std::string text = here.read("taxa.txt");
+  EXPECT_NE(std::string::npos, text.find("   AVISO: o ensaio 2 n\xE3o determina n sozinho ("))
+      << text;
+}
+
 }  // namespace
 
 }  // namespace korvel

@@ -36,6 +36,20 @@ TEST(BurningArea, BatesSegmentsByHand) {
   }
 }
 
+// The segments of TheWebAndTheMassOfSegmentsThatDiffer: at s = 0 the first burns 0.00305 pi (as
+// above) and the second its core, pi 0.03 0.1; at 5 mm 0.0035 pi and pi 0.04 0.1; past 10 mm the
+// second is consumed and only the first burns: at 12 mm its core pi 0.044 (0.1 - 0.024) and its
+// faces 2 pi/4 (0.05^2 - 0.044^2) = 0.000282 pi.
+TEST(BurningArea, ASegmentWhoseWebClosesFirstStopsBurning) {
+  const Grain g = segmented_grain({{0.05, 0.02, 0.1, 0}, {0.05, 0.03, 0.1, 2}}, 1700);
+  const std::pair<double, double> cases[] = {
+      {0, 0.00605 * kPi}, {0.005, 0.0075 * kPi}, {0.012, 0.003626 * kPi}};
+  for (const auto& [s, want] : cases) {
+    SCOPED_TRACE(s);
+    expect_close(want, burning_area(g, s));
+  }
+}
+
 // A firing of the given pressures, 100 Hz, pa = 1 bar, on a tube of both ends inhibited.
 FiringRecord firing_of(std::vector<double> P) {
   FiringRecord f;
@@ -69,6 +83,49 @@ TEST(BurnTrace, APressureThatNeverPassesTheAmbientIsRefused) {
                                        std::vector<double>{20, 25, 22}}) {
     EXPECT_THROW(burn_trace(firing_of(P)), CaseError);
   }
+}
+
+// A pressure that is no absolute chamber pressure is refused before its reduction, naming the
+// cause and the option that fixes it: a negative sample (one at -1e9 Pa among good ones), a
+// constant, a level before ignition far below pa (a gauge pressure read as absolute, 2 kPa at
+// rest under a 1 bar pa), a channel whose change is its noise (1 bar +- 0.2 bar from one sample
+// to the next, a burn nowhere).
+TEST(BurnTrace, APressureThatIsNoAbsoluteChamberPressureIsRefused) {
+  const auto burn = [](double rest, double peak, double wobble) {
+    std::vector<double> P;
+    for (int k = 0; k < 20; ++k) P.push_back(rest + (k % 2 ? wobble : -wobble));
+    for (int k = 0; k < 30; ++k) P.push_back(peak + (k % 2 ? wobble : -wobble));
+    for (int k = 0; k < 5; ++k) P.push_back(rest);
+    return P;
+  };
+  std::vector<double> spike = burn(1e5, 2e6, 1e3);
+  spike[30] = -1e9;
+  struct Case {
+    const char* what;
+    std::vector<double> P;
+    const char* says;
+    const char* option;
+  };
+  const Case cases[] = {
+      {"negative", spike, "negativa na linha 31 (-1000000000 Pa)", "--pressao-relativa"},
+      {"constant", std::vector<double>(60, 3e6), "constante (3000000 Pa", "--pressao"},
+      {"gauge", burn(2e3, 2e6, 1e3), "antes da ignicao e de", "--pressao-relativa"},
+      {"noise", burn(1e5, 1e5, 2e4), "dentro do ruido do canal", "--unidade-pressao"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      burn_trace(firing_of(c.P));
+      ADD_FAILURE() << "no error";
+    } catch (const CaseError& e) {
+      const std::string line = e.what();
+      EXPECT_EQ(0u, line.find("ERRO: ./entrada/registro.txt: ")) << line;
+      EXPECT_NE(std::string::npos, line.find(c.says)) << line;
+      EXPECT_NE(std::string::npos, line.find(c.option)) << line;
+    }
+  }
+  // A good firing with the same quiet start passes.
+  EXPECT_NO_THROW(burn_trace(firing_of(burn(1e5, 2e6, 1e3))));
 }
 
 // A constant 20 bar for 50 samples: c* = At IP / M; with M the tube's mass, ds = At P dt /

@@ -287,6 +287,75 @@ def reduce(c):
     return res
 
 
+def line_fit(x, y):
+    """Least squares y on x in the points' order: slope, its standard error, R^2, the lag-1
+    autocorrelation of the residuals and the standard error widened for it."""
+    N = float(len(x))
+    xm, ym = sum(x) / N, sum(y) / N
+    Sxx = sum((a - xm) ** 2 for a in x)
+    Syy = sum((b - ym) ** 2 for b in y)
+    Sxy = sum((a - xm) * (b - ym) for a, b in zip(x, y))
+    slope = Sxy / Sxx
+    e = [(b - ym) - slope * (a - xm) for a, b in zip(x, y)]
+    SSE = sum(v * v for v in e)
+    u = math.sqrt(SSE / (N - 2) / Sxx)
+    rho1 = sum(e[k] * e[k + 1] for k in range(len(e) - 1)) / SSE
+    rho = max(0.0, rho1)
+    return {'slope': slope, 'u': u, 'r2': Sxy * Sxy / (Sxx * Syy), 'rho1': rho1,
+            'effective': N * (1 - rho) / (1 + rho),
+            'widened': u * math.sqrt((1 + rho) / (1 - rho))}
+
+
+def law_check(res):
+    """Kn and P over the steady samples, the share of log P that log Kn explains, u(n) widened
+    for the residuals' correlation (of the fit, and of n = 1 - 1/beta from log P on log Kn, and
+    at least the difference of the two n), and
+    the law run forward from the web of the first steady sample, ten midpoint steps per sample,
+    P = (Kn rho a c*)^(1/(1-n)), compared over the steady samples (RMS in % of Pmax)."""
+    steady = [k for k, st in enumerate(res['steps']) if st[6]]
+    Kn = [res['steps'][k][4] for k in steady]
+    P = [res['steps'][k][1] for k in steady]
+    fit_r = line_fit([log10(p) - 6 for p in P], [log10(res['steps'][k][5]) + 3 for k in steady])
+    by_Kn = line_fit([log10(v) for v in Kn], [log10(p) - 6 for p in P])
+    u_Kn = by_Kn['widened'] / (by_Kn['slope'] * by_Kn['slope'])
+    out = {'Kn_min': min(Kn), 'Kn_max': max(Kn), 'P_min': min(P), 'P_max': max(P),
+           'explained': by_Kn['r2'], 'u_fit': fit_r['widened'], 'effective': fit_r['effective'],
+           'rho1': fit_r['rho1'], 'n_Kn': 1 - 1 / by_Kn['slope'],
+           'u_Kn': u_Kn}
+    out['u_n'] = max(fit_r['widened'], u_Kn, abs(res['fit']['n'] - out['n_Kn']))
+    c, g, f = res['c'], res['c']['grain'], res['fit']
+    web, At, pa, dt = res['web'], res['At'], c['pa'], c['dt']
+
+    def pressure(s):
+        if not s < web:
+            return pa
+        return max(pa, pw(burning_area(g, s) / At * g['rho'] * f['a_SI'] * res['cstar'], 1 / (1 - f['n'])))
+
+    first, last = steady[0], steady[-1]
+    s = res['steps'][first][2]
+    model = []
+    for k in range(first, last + 1):
+        model.append(pressure(s))
+        for _ in range(10):
+            if not s < web:
+                break
+            half = min(web, s + f['a_SI'] * pw(pressure(s), f['n']) * (dt / 10 / 2))
+            s = min(web, s + f['a_SI'] * pw(pressure(half), f['n']) * (dt / 10))
+    sq = [(model[k - first] - res['steps'][k][1]) ** 2 for k in steady]
+    out['rms'] = 100 * math.sqrt(sum(sq) / len(sq)) / res['Pmax']
+    return out
+
+
+def check_console(ch):
+    return ['  janela estavel: Kn de ' + plain(ch['Kn_min'], 4) + ' a ' + plain(ch['Kn_max'], 4) + ', P de ' +
+            plain(ch['P_min'] / 1e6, 4) + ' a ' + plain(ch['P_max'] / 1e6, 4) + ' MPa; a variacao de Kn explica ' +
+            plain(100 * ch['explained'], 3) + ' % da de P',
+            '  u(n) = ' + plain(ch['u_n'], 3) + ' (residuos correlacionados: ' + plain(ch['u_fit'], 3) + ', ' +
+            plain(ch['effective'], 3) + ' amostras independentes; pela variacao de Kn: ' + plain(ch['u_Kn'], 3) +
+            ', com n = ' + plain(ch['n_Kn'], 4) + '); a lei simulada difere da pressao medida em ' + plain(ch['rms'], 3) + ' % de Pmax (RMS)']
+
+
+# --- the files -----------------------------------------------------------------------------
 # --- the files -----------------------------------------------------------------------------
 
 
@@ -327,6 +396,18 @@ def firing_text(res):
           '   u(n)  = incerteza padr\xe3o de n = ' + E(f['u_n'], 15, 6), '',
           '   r2    = coeficiente de determina\xe7\xe3o = ' + E(f['r2'], 15, 6), '',
           '   a_SI  = a em m/s com P em Pa = a 1e-3 / 1e6**n = ' + E(f['a_SI'], 15, 6)]
+    ch = law_check(res)
+    L += ['', '', ' ---------- O QUE ESTE ENSAIO DETERMINA DA LEI ----------', '', '',
+          '   Knmin = menor Kn dos pontos est\xe1veis = ' + E(ch['Kn_min'], 15, 6), '',
+          '   Knmax = maior Kn dos pontos est\xe1veis = ' + E(ch['Kn_max'], 15, 6), '',
+          '   R2Kn  = parte da varia\xe7\xe3o de log P explicada pela de log Kn = ' + E(ch['explained'], 15, 6), '',
+          '   rho1  = autocorrela\xe7\xe3o dos res\xedduos vizinhos do ajuste = ' + E(ch['rho1'], 15, 6), '',
+          '   Nef   = amostras independentes = np (1 - rho1)/(1 + rho1) = ' + E(ch['effective'], 15, 6), '',
+          '   u(n)r = u(n) com os res\xedduos correlacionados = ' + E(ch['u_fit'], 15, 6), '',
+          '   nKn   = n de log P contra log Kn = 1 - 1/beta = ' + E(ch['n_Kn'], 15, 6), '',
+          '   u(n)K = incerteza de nKn, res\xedduos correlacionados = ' + E(ch['u_Kn'], 15, 6), '',
+          '   u(n)d = incerteza de n que os dados sustentam = maior de u(n)r, u(n)K e |n - nKn| = ' + E(ch['u_n'], 15, 6), '',
+          '   RMS   = lei simulada contra a press\xe3o medida (% de Pmax) = ' + E(ch['rms'], 15, 6)]
     L += ['', '', ' ---------- M\xc9TODO DA M\xc9DIA ----------', '', '',
           '   tw0   = tempo em que P sobe acima de Pmax/2 (s) = ' + E(a['t_rise'], 15, 7), '',
           '   tw1   = tempo em que P cai abaixo de Pmax/2 (s) = ' + E(a['t_fall'], 15, 7), '',
@@ -535,6 +616,7 @@ def run(case, out):
                     '  fecho da alma ' + plain(res['closure'], 5) + ' %, c* = ' + plain(res['cstar'], 4) +
                     ' m/s; metodo da media: rmed = ' + plain(1000 * res['average']['rmed'], 4) +
                     ' mm/s a Pmed = ' + plain(res['average']['Pmed'] / 1e6, 4) + ' MPa']
+        console += check_console(law_check(res))
     if len(names) > 1:
         files, lines = combined(names, results)
         for n, b in files.items():

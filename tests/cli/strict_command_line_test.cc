@@ -111,6 +111,23 @@ TEST(StrictCommandLine, EveryFaultIsNamedOnOneLine) {
       {{"importar", "f.csv", "--graos", "1", "--diametro-grao", "1e200", "--nucleo", "0.016",
         "--comprimento-grao", "0.07", "--densidade", "1800"},
        "ERRO: a massa da geometria do grao nao cabe num numero (--diametro-grao, --comprimento-grao, --densidade) (korvel importar --help explica)"},
+      // Segments that differ: one --segmento D,d0,L0[,E] each, with --densidade alone beside them.
+      {{"importar", "f.csv", "--segmento", "0.1143,0.0464,0.201", "--segmento", "0.1145,0.0606,0.204,1",
+        "--densidade", "1656"}, ""},
+      {{"importar", "f.csv", "--segmento", "0.1143,0.0464,0.201"},
+       "ERRO: o grao de --segmento pede --densidade (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--segmento", "0.1143,0.0464", "--densidade", "1656"},
+       "ERRO: valor invalido para --segmento: 0.1143,0.0464: sao D,d0,L0 ou D,d0,L0,E (metros; E as faces inibidas, 0, 1 ou 2) (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--segmento", "0.1143,0.0464,0.201,x", "--densidade", "1656"},
+       "ERRO: valor invalido para --segmento: 0.1143,0.0464,0.201,x: sao D,d0,L0 ou D,d0,L0,E (metros; E as faces inibidas, 0, 1 ou 2) (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--segmento", "0.1,0.05,0.2", "--segmento", "0.1,0.12,0.2", "--densidade", "1656"},
+       "ERRO: valor invalido para --segmento 0.1,0.12,0.2 (segmento 2): o nucleo d0 = 0.12 m deve ser positivo e menor que o diametro D = 0.1 m: nao e um grao BATES (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--segmento", "0.1,0.05,0.2,3", "--densidade", "1656"},
+       "ERRO: valor invalido para --segmento 0.1,0.05,0.2,3 (segmento 1): E = 3: as faces inibidas por segmento sao 0, 1 ou 2 (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--segmento", "0.1,0.05,0.2", "--nucleo", "0.02", "--densidade", "1656"},
+       "ERRO: --segmento e --nucleo nao vao juntas: com --segmento cada segmento tem a sua linha (D,d0,L0[,E]) (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--segmento", "0.1,0.05,nan", "--densidade", "1656"},
+       "ERRO: valor invalido para --segmento: 0.1,0.05,nan: sao D,d0,L0 ou D,d0,L0,E (metros; E as faces inibidas, 0, 1 ou 2) (korvel importar --help explica)"},
       // The options of korvel itself go before a subcommand; after it they are unknown to it, and
       // never taken for a folder.
       {{"--gnuplot", "./g", "taxa", "a", "b"}, ""},

@@ -382,5 +382,40 @@ TEST(StandPressure, AnOffsetBaselineIsMovedToTheAmbient) {
   EXPECT_EQ(3e5, P[0]);
 }
 
+// Without a quiet baseline the first sample is the pressure at rest when the thrust there is
+// under 1 % of its peak: a reading neither within 0.2 atm of 0 nor of pa is named (and kept);
+// with --pressao-relativa (pa already added) that reading becomes the zero, pa after the shift.
+TEST(StandPressure, AReadingAtRestThatIsNeitherZeroNorAmbientIsNamed) {
+  struct Case {
+    const char* what;
+    double first_F;  // of a peak of 1000 N
+    double rest;     // first pressure sample [Pa]
+    bool relative;
+    bool known, odd;
+    double offset;
+  };
+  const Case cases[] = {
+      {"a transducer reading 0.051 MPa", 0, 51017.3, false, true, true, 0},
+      {"the same, relative", 0, 51017.3 + 101325, true, true, false, 51017.3},
+      {"absolute zero", 0, 500, false, true, false, 0},
+      {"ambient", 5, 101325 + 15000, false, true, false, 0},
+      {"a record that begins burning", 400, 51017.3, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> F(40, 1000), P(40, c.rest + 2e6);
+    F[0] = c.first_F;
+    P[0] = c.rest;
+    Tare tare;
+    tare.peak = 1000;
+    const PressureRest r = zero_pressure_at_rest(P, F, tare, c.relative);
+    EXPECT_EQ(c.known, r.known);
+    EXPECT_EQ(c.odd, r.odd);
+    expect_close(c.offset, r.offset);
+    expect_close(c.rest - c.offset, P[0]);
+    expect_close(c.rest - c.offset + 2e6, P[1]);
+  }
+}
+
 }  // namespace
 }  // namespace korvel

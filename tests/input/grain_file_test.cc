@@ -112,6 +112,79 @@ TEST(GrainFile, WebAndMassByHand) {
   }
 }
 
+// Segments that differ: a row each, read back bit for bit; an old six-line file still reads.
+TEST(GrainFile, SegmentsThatDifferReadBackRowByRow) {
+  const Grain g = segmented_grain({{0.11427, 0.04644, 0.20103, 0},
+                                   {0.1 + 0.2, 0.1, 1e-5 * 3, 1},
+                                   {0.11474, 0.06064, 0.19332, 2}},
+                                  1656.01);
+  const CaseFolder folder;
+  const std::string path = folder.at("entrada/korvel_grao.txt").string();
+  write_grain_file(path, g);
+  const std::vector<std::string> lines = records(folder.read("entrada/korvel_grao.txt"));
+  ASSERT_EQ(6u, lines.size());
+  EXPECT_EQ("segmentos            grao de segmentos BATES diferentes, da cabeca ao bocal",
+            lines[0]);
+  EXPECT_EQ("3                    N - numero de segmentos", lines[1]);
+  EXPECT_EQ("0.11427 0.04644 0.20103 0  segmento 1: D, d0, L0 (m), E faces inibidas", lines[3]);
+  const std::optional<Grain> back = read_grain_file(path);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(3, back->N);
+  EXPECT_TRUE(same_bits(g.rho, back->rho));
+  ASSERT_EQ(3u, back->segments.size());
+  for (std::size_t j = 0; j < 3; ++j) {
+    SCOPED_TRACE(j);
+    const Segment& want = g.segments[j];
+    const Segment& got = back->segments[j];
+    EXPECT_TRUE(same_bits(want.D, got.D) && same_bits(want.d0, got.d0) &&
+                same_bits(want.L0, got.L0));
+    EXPECT_EQ(want.E, got.E);
+  }
+}
+
+TEST(GrainFile, AFaultOfASegmentNamesItsRow) {
+  struct Case {
+    const char* text;
+    long line;
+    FileError::Kind kind;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"segmentos\n2\n1656\n0.1 0.05 0.2 0\n0.1 0.12 0.2 0\n", 5, FileError::Kind::refused,
+       "segmento 2: o nucleo d0 = 0.12 m"},
+      {"segmentos\n2\n1656\n0.1 0.05 0.2 0\n0.1 0.05 0.2 0.5\n", 5, FileError::Kind::refused,
+       "segmento 2: E = 0.5"},
+      {"segmentos\n2\n1656\n0.1 0.05 0.2 0\n", 5, FileError::Kind::ended_early, ""},  // a row short
+      {"segmentos\n0\n1656\n", 2, FileError::Kind::refused, "um segmento"},
+      {"segmentos\n1\n-1\n0.1 0.05 0.2 0\n", 3, FileError::Kind::refused, "densidade"},
+      {"segmentos\n1\n1656\n0.1 0.05 x 0\n", 4, FileError::Kind::unreadable, "x"},
+  };
+  const CaseFolder folder;
+  const std::string path = folder.at("entrada/korvel_grao.txt").string();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    folder.write("entrada/korvel_grao.txt", c.text);
+    try {
+      read_grain_file(path);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(c.kind, e.kind);
+      EXPECT_EQ(c.line, e.line);
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
+    }
+  }
+}
+
+// Two segments of one grain: one 50 by 20 by 100 mm with free faces (web 15 mm, volume
+// pi/4 0.0021 0.1), one 50 by 30 by 100 mm with both faces inhibited (web 10 mm, pi/4 0.0016 0.1).
+TEST(GrainFile, TheWebAndTheMassOfSegmentsThatDiffer) {
+  const Grain g = segmented_grain({{0.05, 0.02, 0.1, 0}, {0.05, 0.03, 0.1, 2}}, 1700);
+  const double pi = 3.141592653589793;
+  expect_close(0.015, grain_web(g));
+  expect_close(1700 * pi / 4 * 0.00037, grain_mass(g));
+  EXPECT_EQ("", grain_fault(g).why);
+}
+
 TEST(GrainFile, AMassMoreThanTwoPercentFromTheGeometrysIsWarnedOf) {
   const Grain g{2, 0.044, 0.016, 0.07, 1800, 0};
   const double mg = grain_mass(g);  // 332.506 g
