@@ -13,6 +13,9 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 export WINEPREFIX="${WINEPREFIX:-$root/build/windows/wine}"
 export WINEDEBUG="${WINEDEBUG:--all}"
+# Wine gives its programs the code page of the locale: C.UTF-8 gives Windows-1252, the code page
+# of the names and reports korvel's tests expect, on every machine whatever its own locale.
+export LC_ALL=C.UTF-8
 wine=$(command -v wine64 || true)
 [ -n "$wine" ] || wine=/usr/lib/wine/wine64
 [ -x "$wine" ] || { echo "wine64 is not installed (apt-get install wine64)" >&2; exit 1; }
