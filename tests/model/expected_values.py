@@ -16,8 +16,8 @@ the tolerance of the test's expect_close (1e-13 of the value, or the looser one 
 with its reason); it exits with 1 naming every value that is not found or does not agree.
 """
 
-import math
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent.parent
@@ -227,7 +227,6 @@ def stated(text, value, relative):
         return True
     if isinstance(value, (str, int)):
         return False
-    import re
     for m in re.finditer(r'(?<![\w.])-?\d+\.\d+(?:e[-+]?\d+)?', text):
         if abs(float(m.group(0)) - value) <= relative * abs(value):
             return True
