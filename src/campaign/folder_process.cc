@@ -55,7 +55,6 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
   platform::ChildRequest request;
   request.kind = platform::ChildKind::own_run;
   request.body = [&folder, &options, cores, &tokens](intptr_t figures_pipe) {
-    forget_inherited_notes(true);
     tokens.share_in_child();
     std::string figures;
     const int status = run_child_folder(folder.path, options, cores, figures);

@@ -122,8 +122,9 @@ enum class ChildKind {
   // runs in a process group (Windows: a job) of its own, ended at once at its time limit or by
   // an interrupted korvel; on Linux it also gets the parent-death signal.
   program,
-  // A run of this program itself: on POSIX a fork of this process that runs `body` and ends
-  // with its status; on Windows this program's own file started anew with `arguments`. Its
+  // A run of this program itself: on POSIX a fork of this process that forgets the notes of an
+  // interrupted korvel it inherited (forget_inherited_notes, quiet), runs `body` and ends with
+  // its status; on Windows this program's own file started anew with `arguments`. Its
   // console output and errors go through one pipe, its results through another, its input is
   // the null device. An interrupted korvel asks it to end (it then removes its own hidden
   // files); it ends when korvel dies.

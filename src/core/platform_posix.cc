@@ -354,6 +354,7 @@ void write_all(int fd, const std::string& bytes) {
 #ifdef __linux__
   prctl(PR_SET_PDEATHSIG, SIGTERM);  // a campaign that is killed takes its runs with it
 #endif
+  forget_inherited_notes(true);  // the parent removes its own; it tells the user
   dup2(output_fd, STDOUT_FILENO);
   dup2(output_fd, STDERR_FILENO);
   close(output_fd);
