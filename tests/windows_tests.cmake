@@ -11,7 +11,7 @@ if(KORVEL_REALDATA)
   set(korvel_realdata_args --realdata ${KORVEL_REALDATA})
 endif()
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
-foreach(set demo cases imports realdata campaign)
+foreach(set demo cases imports realdata campaign campaign_paths)
   add_test(NAME WindowsSameBytes.${set}
            COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/windows_same_bytes.py ${set}
                    --linux ${KORVEL_LINUX_BUILD} --windows ${PROJECT_BINARY_DIR}

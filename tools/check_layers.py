@@ -4,7 +4,7 @@
     python3 tools/check_layers.py [SRC_FOLDER]
 
 Every folder of src/ is a subsystem on a layer; a file may include its own folder and the
-folders listed for it below, nothing else. Prints every include that breaks the rule and exits
+folders src/layers.txt lists for it, nothing else. Prints every include that breaks the rule and exits
 with 1; exits with 0 when there is none. The build keeps the same edges (each layer's library
 sees only these folders), so this check names the offending line where the build would only
 fail to find a header.
@@ -14,28 +14,17 @@ import pathlib
 import re
 import sys
 
-# Folder -> the folders its files may include besides their own. main is src/main.cc.
-ALLOWED = {
-    'numeric': set(),
-    'core': set(),
-    'cli': {'core'},
-    'text': {'numeric', 'core'},
-    'input': {'numeric', 'core', 'text'},
-    'analysis': {'numeric', 'core', 'text'},
-    'model': {'numeric', 'core', 'text'},
-    'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
-    'importer': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model'},
-    'calibration': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model', 'reports',
-                    'importer'},
-    'plots': {'numeric', 'core', 'text'},
-    'burnrate': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model', 'reports',
-                 'plots'},
-    'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
-    'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
-                 'plots', 'run'},
-    'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'burnrate',
-             'campaign'},
-}
+def read_layers(src):
+    """Folder -> the folders its files may include besides their own, from src/layers.txt (the
+    list the build reads too). main is src/main.cc."""
+    allowed = {}
+    for line in (src / 'layers.txt').read_text().splitlines():
+        if not line.strip() or line.startswith('#'):
+            continue
+        name, _, below = line.partition(':')
+        allowed[name.strip()] = set(below.split())
+    return allowed
+
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
 
@@ -47,18 +36,19 @@ def layer_of(src, path):
 
 def main():
     src = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else 'src')
+    allowed = read_layers(src)
     faults = []
     for path in sorted(src.rglob('*')):
         if path.suffix not in ('.h', '.cc'):
             continue
         layer = layer_of(src, path)
-        if layer not in ALLOWED:
-            faults.append(f'{path}: folder {layer} is on no layer (add it to tools/check_layers.py)')
+        if layer not in allowed:
+            faults.append(f'{path}: folder {layer} is on no layer (add it to src/layers.txt)')
             continue
         text = path.read_text(encoding='latin-1')
         for m in INCLUDE.finditer(text):
             target = m.group(1)
-            if target != layer and target not in ALLOWED[layer]:
+            if target != layer and target not in allowed[layer]:
                 line = text.count('\n', 0, m.start()) + 1
                 faults.append(f'{path}:{line}: {layer} includes {target}/, '
                               f'which is not below it')

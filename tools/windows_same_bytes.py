@@ -17,6 +17,9 @@ SET is one of:
             (exit status 77, a skip, when the folder is absent)
   campaign  `korvel campanha LISTA` on three copies of the demo and a folder that fails, one at a
             time, plots by the stand-in
+  campaign_paths
+            `korvel campanha` on two copies of the demo named in the list by absolute paths, the
+            list itself named so too: on Windows with a drive letter and backslashes
 
 Each build draws with the stand-in plotter of its own build folder
 (tests/korvel_stand_in_plotter). Prints each difference and exits with 1 when there is one.
@@ -90,15 +93,20 @@ class Comparison:
             self.faults.append(f'{what}: differ at byte {k} (Linux {a[k:k + 40]!r}, '
                                f'Windows {b[k:k + 40]!r})')
 
-    def runs(self, what, linux, windows):
+    def runs(self, what, linux, windows, status=0):
+        """Both runs end with the status they should (0 unless told), and say the same."""
         status_l, out_l, err_l = linux
         status_w, out_w, err_w = windows
+        for side, got in (('Linux', status_l), ('Windows', status_w)):
+            if got != status:
+                self.faults.append(f'{what}: exit status {got} on {side}, {status} expected')
         if status_l != status_w:
             self.faults.append(f'{what}: exit status {status_l} on Linux, {status_w} on Windows')
         self.same_bytes(f'{what}: standard output', out_l, out_w)
         self.same_bytes(f'{what}: standard error', err_l, err_w)
 
-    def folders(self, what, linux, windows):
+    def folders(self, what, linux, windows, marked=lambda side, data: data):
+        """The same files with the same bytes; marked(side, bytes) gives what is compared."""
         names_l, names_w = tree(linux), tree(windows)
         if names_l != names_w:
             self.faults.append(f'{what}: files only on Linux '
@@ -108,7 +116,8 @@ class Comparison:
             a, b = pathlib.Path(linux) / name, pathlib.Path(windows) / name
             if a.is_file() and b.is_file():
                 self.files += 1
-                self.same_bytes(f'{what}: {name}', a.read_bytes(), b.read_bytes())
+                self.same_bytes(f'{what}: {name}', marked('linux', a.read_bytes()),
+                                marked('windows', b.read_bytes()))
 
 
 def set_line(path, n, text):
@@ -242,11 +251,18 @@ def compare_realdata(builds, work, cmp, realdata):
         print(f'no measured records in {realdata}: skipped')
         sys.exit(SKIP)
 
+    # Every record named is there: a misnamed one is a fault, not a record left out.
+    named = [name for args in REALDATA
+             for name in [args[0]] + [args[k + 1] for k, a in enumerate(args)
+                                      if a == '--arquivo-pressao']]
+    for name in named:
+        if not (realdata / name).is_file():
+            cmp.faults.append(f'{name}: no such record in {realdata}')
+
     def make(side_root):
-        for args in REALDATA:
-            for name in args:
-                if (realdata / name).is_file():
-                    shutil.copy(realdata / name, side_root / name)
+        for name in named:
+            if (realdata / name).is_file():
+                shutil.copy(realdata / name, side_root / name)
     both(work, make)
     import_and_run(builds, work, cmp, REALDATA, 'measured record')
 
@@ -264,13 +280,59 @@ def compare_campaign(builds, work, cmp):
                                                      builds.plotter(side), 'campanha',
                                                      'lista.txt'])
                for side in ('linux', 'windows')}
-    cmp.runs('campaign', results['linux'], results['windows'])
+    cmp.runs('campaign', results['linux'], results['windows'], status=1)  # vazio fails
     cmp.folders('campaign', work / 'linux', work / 'windows')
+
+
+def compare_campaign_paths(builds, work, cmp):
+    """A campaign whose list and folders are named as each system names them: on Windows by a
+    drive letter and backslashes, on Linux by absolute paths. Each side's outputs are compared
+    with its own names replaced by the same marks; the Linux folders sit in a folder whose name
+    is longer by what the Windows names add (Z: and 'windows' for 'linux'), so that the scripts
+    the stand-in plotter counts have the same size."""
+    folder = {'linux': 'pastas_lnx', 'windows': 'pastas'}
+
+    def make(side_root):
+        for name in ('a1', 'sub/a2'):
+            path = side_root / folder[side_root.name] / name
+            case_folder(ROOT / 'examples' / 'demo', path)
+            set_line(path / 'entrada' / 'demo_caso.txt', 9, '1')
+        (side_root / 'lista').mkdir()
+    both(work, make)
+    names = {}
+    for side in ('linux', 'windows'):
+        paths = [work / side / folder[side] / 'a1', work / side / folder[side] / 'sub' / 'a2']
+        entries = [str(p) if side == 'linux' else windows_path(p) for p in paths]
+        (work / side / 'lista' / 'lista.txt').write_text('\r\n'.join(entries) + '\r\n')
+        names[side] = []
+        for k, e in enumerate(entries):
+            mark = f'<PASTA{k + 1}>'.encode()
+            # as written, and with its backslashes escaped (JSON in the HTML page)
+            names[side] += [(e.replace('\\', '\\\\').encode(), mark), (e.encode(), mark)]
+    results = {}
+    for side in ('linux', 'windows'):
+        listing = work / side / 'lista' / 'lista.txt'
+        target = str(listing) if side == 'linux' else windows_path(listing)
+        results[side] = builds.run(side, work / side, ['--trabalhos', '1', '--gnuplot',
+                                                       builds.plotter(side), 'campanha', target])
+
+    def marked(side, data):
+        for name, mark in names[side]:
+            data = data.replace(name, mark)
+        return data
+    marked_runs = {side: (r[0], marked(side, r[1]), marked(side, r[2]))
+                   for side, r in results.items()}
+    what = 'campaign over Windows paths'
+    cmp.runs(what, marked_runs['linux'], marked_runs['windows'])
+    cmp.folders(what, work / 'linux' / 'lista', work / 'windows' / 'lista', marked)
+    cmp.folders(what, work / 'linux' / folder['linux'], work / 'windows' / folder['windows'],
+                marked)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('set', choices=['demo', 'cases', 'imports', 'realdata', 'campaign'])
+    parser.add_argument('set', choices=['demo', 'cases', 'imports', 'realdata', 'campaign',
+                                        'campaign_paths'])
     parser.add_argument('--linux', default=str(ROOT / 'build' / 'release'))
     parser.add_argument('--windows', default=str(ROOT / 'build' / 'windows'))
     realdata = os.environ.get('KORVEL_REALDATA')
@@ -289,8 +351,10 @@ def main():
             compare_imports(builds, work, cmp)
         elif o.set == 'realdata':
             compare_realdata(builds, work, cmp, o.realdata)
-        else:
+        elif o.set == 'campaign':
             compare_campaign(builds, work, cmp)
+        else:
+            compare_campaign_paths(builds, work, cmp)
     for fault in cmp.faults:
         print(fault)
     print(f'{o.set}: {cmp.files} files compared, {len(cmp.faults)} differences')

@@ -165,7 +165,18 @@ std::vector<double> in_readings(const std::vector<double>& a, double xm, double 
 
 }  // namespace
 
-CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const std::string& path) {
+namespace {
+
+// The readings and their range, once the points are known to allow the degree.
+struct Readings {
+  int32_t points = 0;
+  int32_t distinct = 0;  // different readings
+  double lo = 0, hi = 0;
+};
+
+// Refuses points that are not finite, or too few (or too few different readings) for the
+// degree asked (grau 0: any).
+Readings checked_points(const CalibrationPoints& p, int32_t grau, const std::string& path) {
   const std::size_t n = p.x.size();
   for (std::size_t k = 0; k < n; ++k)
     if (!std::isfinite(p.x[k]) || !std::isfinite(p.y[k]))
@@ -173,9 +184,10 @@ CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const s
                       "leitura ou carga que nao e finita");
   std::vector<double> sorted = p.x;
   std::sort(sorted.begin(), sorted.end());
-  const auto distinct =
-      static_cast<int32_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
-  const auto points = static_cast<int32_t>(n);
+  Readings r;
+  r.distinct = static_cast<int32_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+  r.points = static_cast<int32_t>(n);
+  const int32_t points = r.points, distinct = r.distinct;
   if (grau > 0 && points < grau + 2)
     refuse(path, "o grau " + std::to_string(grau) + " pede pelo menos " + std::to_string(grau + 2) +
                      " pontos (ha " + std::to_string(points) + ")");
@@ -186,24 +198,27 @@ CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const s
     refuse(path, "a calibracao pede pelo menos 3 pontos (ha " + std::to_string(points) + ")");
   if (distinct < 2)
     refuse(path, "todas as leituras sao iguais: as cargas diferentes pedem leituras diferentes");
+  r.lo = sorted.front();
+  r.hi = sorted[static_cast<std::size_t>(distinct - 1)];
+  return r;
+}
 
-  CalibrationFit fit;
-  Calibration& cal = fit.cal;
-  const double lo = sorted.front(), hi = sorted[static_cast<std::size_t>(distinct - 1)];
-  cal.centro = 0.5 * (lo + hi);
-  cal.escala = 0.5 * (hi - lo);
-  std::vector<double> z(n);
-  for (std::size_t k = 0; k < n; ++k) z[k] = (p.x[k] - cal.centro) / cal.escala;
+// The readings centred and scaled to the calibration's centro and escala.
+std::vector<double> centred(const std::vector<double>& x, const Calibration& cal) {
+  std::vector<double> z(x.size());
+  for (std::size_t k = 0; k < x.size(); ++k) z[k] = (x[k] - cal.centro) / cal.escala;
+  return z;
+}
 
-  const int32_t top = std::min({kHighestDegree, points - 2, distinct - 1});
-  std::vector<LeastSquares> solved;
-  double biggest = 0;
-  for (double y : p.y) biggest = std::max(biggest, std::fabs(y));
+// Every degree from 1 to top fitted: its solution in `solved`, its residuals in fit.degrees.
+void fit_degrees(const CalibrationPoints& p, const std::vector<double>& z, int32_t top,
+                 std::vector<LeastSquares>& solved, CalibrationFit& fit) {
+  const auto points = static_cast<int32_t>(z.size());
   for (int32_t d = 1; d <= top; ++d) {
     solved.push_back(solve(z, static_cast<std::size_t>(d + 1), p.y, p.u));
     DegreeFit f;
     f.grau = d;
-    for (std::size_t k = 0; k < n; ++k) {
+    for (std::size_t k = 0; k < z.size(); ++k) {
       const double r = p.y[k] - evaluate(solved.back().a, z[k]);
       f.rss += r * r;
     }
@@ -211,29 +226,37 @@ CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const s
     f.desvio = std::sqrt(f.rss / f.dof);
     fit.degrees.push_back(f);
   }
-  for (DegreeFit& f : fit.degrees) {
-    for (const DegreeFit& g : fit.degrees) {
+}
+
+// Each degree's smallest p of the F-tests against the higher ones.
+void compare_degrees(std::vector<DegreeFit>& degrees) {
+  for (DegreeFit& f : degrees) {
+    for (const DegreeFit& g : degrees) {
       if (g.grau <= f.grau) continue;
       const double F = ((f.rss - g.rss) / (g.grau - f.grau)) / (g.rss / g.dof);
       const double pv = f_test_p_value(F, g.grau - f.grau, g.dof);
       if (std::isnan(f.p_higher) || pv < f.p_higher) f.p_higher = pv;
     }
   }
-  int32_t chosen = grau;
-  fit.chosen = grau == 0;
-  if (fit.chosen) {
-    chosen = top;
-    for (const DegreeFit& f : fit.degrees) {
-      const bool exact = !(f.desvio > 1e-12 * biggest);
-      if (exact || !(f.p_higher < kSignificance)) {
-        chosen = f.grau;
-        break;
-      }
-    }
+}
+
+// The lowest degree that is exact to rounding or that no higher degree improves significantly.
+int32_t chosen_degree(const CalibrationPoints& p, const std::vector<DegreeFit>& degrees,
+                      int32_t top) {
+  double biggest = 0;
+  for (double y : p.y) biggest = std::max(biggest, std::fabs(y));
+  for (const DegreeFit& f : degrees) {
+    const bool exact = !(f.desvio > 1e-12 * biggest);
+    if (exact || !(f.p_higher < kSignificance)) return f.grau;
   }
-  const LeastSquares& ls = solved[static_cast<std::size_t>(chosen - 1)];
-  const DegreeFit& best = fit.degrees[static_cast<std::size_t>(chosen - 1)];
-  cal.grau = chosen;
+  return top;
+}
+
+// The calibration of the chosen degree: its coefficients both ways, their covariance and the
+// shift of the loads' uncertainty, its residual deviation and ranges.
+void fill_calibration(const CalibrationPoints& p, const Readings& r, const LeastSquares& ls,
+                      const DegreeFit& best, Calibration& cal) {
+  cal.grau = best.grau;
   cal.a = ls.a;
   cal.c = in_readings(ls.a, cal.centro, cal.escala);
   const double s2 = best.desvio * best.desvio;
@@ -243,47 +266,77 @@ CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const s
   cal.desvio_residual = best.desvio;
   cal.graus_de_liberdade = best.dof;
   cal.limite_inferior = kLowerLimitFactor * best.desvio;
-  cal.pontos = points;
-  cal.leitura_minima = lo;
-  cal.leitura_maxima = hi;
+  cal.pontos = r.points;
+  cal.leitura_minima = r.lo;
+  cal.leitura_maxima = r.hi;
   cal.carga_minima = *std::min_element(p.y.begin(), p.y.end());
   cal.carga_maxima = *std::max_element(p.y.begin(), p.y.end());
+}
+
+// Refuses a fit that is not finite or that does not rise or fall strictly over the readings.
+void check_fit(const Calibration& cal, const std::string& path) {
   bool finite = std::isfinite(cal.desvio_residual) && std::isfinite(cal.limite_inferior);
   for (const std::vector<double>* v : {&cal.a, &cal.c, &cal.cov, &cal.u_cargas})
     for (double x : *v) finite = finite && std::isfinite(x);
   if (!finite) refuse(path, "o ajuste nao deu numeros finitos: leituras ou cargas grandes demais");
   if (!monotonic(cal.a))
-    refuse(path, "o ajuste de grau " + std::to_string(chosen) +
-                     " nao e monotono entre as leituras " + plain_number(lo, 9) + " e " +
-                     plain_number(hi, 9) + " (use --grau com um grau menor)");
+    refuse(path, "o ajuste de grau " + std::to_string(cal.grau) +
+                     " nao e monotono entre as leituras " + plain_number(cal.leitura_minima, 9) +
+                     " e " + plain_number(cal.leitura_maxima, 9) +
+                     " (use --grau com um grau menor)");
+}
 
+// At every load read both ways, the mean residual unloading minus the mean residual loading;
+// the calibration's hysteresis is the largest in size.
+void hysteresis(const CalibrationPoints& p, CalibrationFit& fit) {
+  const std::size_t n = p.y.size();
+  std::vector<double> seen;
   for (std::size_t k = 0; k < n; ++k) {
+    const double load = p.y[k];
+    if (std::find(seen.begin(), seen.end(), load) != seen.end()) continue;
+    seen.push_back(load);
+    double sum[2] = {0, 0};
+    int count[2] = {0, 0};
+    for (std::size_t j = k; j < n; ++j) {
+      if (p.y[j] != load) continue;
+      const int side = p.mark[j] > 0 ? 0 : 1;
+      sum[side] += fit.residual[j];
+      ++count[side];
+    }
+    if (count[0] > 0 && count[1] > 0)
+      fit.levels.push_back({load, sum[1] / count[1] - sum[0] / count[0]});
+  }
+  Calibration& cal = fit.cal;
+  for (const CalibrationFit::Level& l : fit.levels) {
+    if (!cal.histerese_medida || std::fabs(l.hysteresis) > std::fabs(cal.histerese))
+      cal.histerese = l.hysteresis;
+    cal.histerese_medida = true;
+  }
+}
+
+}  // namespace
+
+CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const std::string& path) {
+  const Readings r = checked_points(p, grau, path);
+  CalibrationFit fit;
+  Calibration& cal = fit.cal;
+  cal.centro = 0.5 * (r.lo + r.hi);
+  cal.escala = 0.5 * (r.hi - r.lo);
+  const std::vector<double> z = centred(p.x, cal);
+  const int32_t top = std::min({kHighestDegree, r.points - 2, r.distinct - 1});
+  std::vector<LeastSquares> solved;
+  fit_degrees(p, z, top, solved, fit);
+  compare_degrees(fit.degrees);
+  fit.chosen = grau == 0;
+  const int32_t chosen = fit.chosen ? chosen_degree(p, fit.degrees, top) : grau;
+  fill_calibration(p, r, solved[static_cast<std::size_t>(chosen - 1)],
+                   fit.degrees[static_cast<std::size_t>(chosen - 1)], cal);
+  check_fit(cal, path);
+  for (std::size_t k = 0; k < z.size(); ++k) {
     fit.fitted.push_back(evaluate(cal.a, z[k]));
     fit.residual.push_back(p.y[k] - fit.fitted.back());
   }
-  if (!p.mark.empty()) {
-    std::vector<double> seen;
-    for (std::size_t k = 0; k < n; ++k) {
-      const double load = p.y[k];
-      if (std::find(seen.begin(), seen.end(), load) != seen.end()) continue;
-      seen.push_back(load);
-      double sum[2] = {0, 0};
-      int count[2] = {0, 0};
-      for (std::size_t j = k; j < n; ++j) {
-        if (p.y[j] != load) continue;
-        const int side = p.mark[j] > 0 ? 0 : 1;
-        sum[side] += fit.residual[j];
-        ++count[side];
-      }
-      if (count[0] > 0 && count[1] > 0)
-        fit.levels.push_back({load, sum[1] / count[1] - sum[0] / count[0]});
-    }
-    for (const CalibrationFit::Level& l : fit.levels) {
-      if (!cal.histerese_medida || std::fabs(l.hysteresis) > std::fabs(cal.histerese))
-        cal.histerese = l.hysteresis;
-      cal.histerese_medida = true;
-    }
-  }
+  if (!p.mark.empty()) hysteresis(p, fit);
   return fit;
 }
 

@@ -5,10 +5,10 @@
 
 #include "core/errors.h"
 #include "core/message_text.h"
-#include "importer/columns.h"
-#include "importer/stand_table.h"
-#include "importer/units.h"
+#include "text/column_names.h"
 #include "text/number_format.h"
+#include "text/stand_table.h"
+#include "text/units.h"
 
 namespace korvel {
 

@@ -13,21 +13,18 @@
 #include <vector>
 
 #include "campaign/folder_pool.h"
-#include "core/interruption.h"
+#include "core/platform.h"
 #include "core/process_slots.h"
 #include "run/run_sequence.h"
 
 namespace korvel {
 
 struct FolderProcess {
-  std::size_t index = 0;       // in the list of folders
-  std::string console;         // what its console pipe gave so far
-  std::string figures;         // what its figures pipe gave so far
-  intptr_t process = -1;       // the system's handle of the process (Linux: its id)
-  intptr_t console_pipe = -1;  // the read ends of the two pipes, -1 once each has ended
-  intptr_t figures_pipe = -1;
-  ChildToEnd note;  // an interrupted campaign ends the run, which removes its hidden files
-  bool pipes_open() const { return console_pipe != -1 || figures_pipe != -1; }
+  std::size_t index = 0;  // in the list of folders
+  std::string console;    // what its console pipe gave so far
+  std::string figures;    // what its figures pipe gave so far
+  platform::Child child;  // its process and the read ends of its two pipes
+  bool pipes_open() const { return child.pipes_open(); }
 };
 
 // Starts the run of the folder, its pool threads limited to cores, its plotters sharing the

@@ -8,6 +8,7 @@
 
 #include "campaign/campaign_report.h"
 #include "core/errors.h"
+#include "core/hidden_files.h"
 #include "core/interruption.h"
 #include "core/output.h"
 #include "core/paths.h"
@@ -156,9 +157,7 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
   std::error_code ec;
   fs::remove_all(fs_path(staging), ec);  // left by a campaign that was killed outright
   std::vector<HiddenPath> notes;
-  notes.emplace_back(staging, HiddenPath::Kind::folder);
-  const bool made = fs::create_directory(fs_path(staging), ec);
-  notes.front().made();
+  const bool made = make_hidden_folder(staging, notes);
   if (!made) {
     warn_overlay(fault_of(start_process({program, script}, plotter.time_limit), ""));
     return;

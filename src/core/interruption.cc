@@ -5,12 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <signal.h>
-#include <unistd.h>
-#endif
+#include "core/platform.h"
 
 namespace korvel {
 
@@ -71,54 +66,26 @@ bool read_slot(const PathSlot& s, int kind, char (&buf)[kPathBytes]) {
 constexpr int kFile = 1 + static_cast<int>(HiddenPath::Kind::file);
 constexpr int kFolder = 1 + static_cast<int>(HiddenPath::Kind::folder);
 
-#ifdef _WIN32
-bool remove_file(const char* path) { return DeleteFileA(path) != 0; }
-bool remove_folder(const char* path) { return RemoveDirectoryA(path) != 0; }
-void write_line() {
-  DWORD written = 0;
-  WriteFile(GetStdHandle(STD_ERROR_HANDLE), kInterruptedLine, sizeof kInterruptedLine - 1, &written,
-            nullptr);
-}
-#else
-bool remove_file(const char* path) { return unlink(path) == 0; }
-bool remove_folder(const char* path) { return rmdir(path) == 0; }
-void write_line() {
-  const char* at = kInterruptedLine;
-  std::size_t left = sizeof kInterruptedLine - 1;
-  while (left > 0) {
-    const ssize_t n = write(STDERR_FILENO, at, left);
-    if (n <= 0) return;
-    at += n;
-    left -= static_cast<std::size_t>(n);
-  }
-}
+void write_line() { platform::write_error_now(kInterruptedLine, sizeof kInterruptedLine - 1); }
 
 void end_children() {
   for (std::atomic<int64_t>& slot : child_slots) {
     const int64_t v = slot.load(std::memory_order_acquire);
-    if (v == 0) continue;
-    const auto pid = static_cast<pid_t>(v / 2);
-    if (v % 2 == 1) {
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
-    } else {
-      kill(pid, SIGTERM);
-    }
+    if (v != 0) platform::end_child_now(v / 2, v % 2 == 1);
   }
 }
-#endif
 
 // The noted files, then the noted folders, innermost first: a folder whose files are gone is
 // empty once the folders inside it are removed, so a few rounds remove every noted folder.
 void remove_noted() {
   char buf[kPathBytes];
   for (const PathSlot& s : path_slots) {
-    if (read_slot(s, kFile, buf)) remove_file(buf);
+    if (read_slot(s, kFile, buf)) platform::remove_file_now(buf);
   }
   for (int round = 0; round < 16; ++round) {
     bool removed = false;
     for (const PathSlot& s : path_slots) {
-      if (read_slot(s, kFolder, buf)) removed = remove_folder(buf) || removed;
+      if (read_slot(s, kFolder, buf)) removed = platform::remove_folder_now(buf) || removed;
     }
     if (!removed) break;
   }
@@ -127,87 +94,27 @@ void remove_noted() {
 // Whoever comes second waits for the first to end korvel.
 bool first_to_handle() { return !handling.exchange(true); }
 
-[[noreturn]] void wait_for_the_end() {
-  for (;;) {
-#ifdef _WIN32
-    Sleep(INFINITE);
-#else
-    pause();
-#endif
-  }
-}
-
-void sleep_ms(long ms) {
-#ifdef _WIN32
-  Sleep(static_cast<DWORD>(ms));
-#else
-  struct timespec moment {
-    0, ms * 1000 * 1000
-  };
-  while (nanosleep(&moment, &moment) != 0) {
-  }
-#endif
-}
+[[noreturn]] void wait_for_the_end() { platform::wait_forever(); }
 
 // The wait for the paths being made and the children being started (at most two seconds: a
 // thread stopped for good must not hold korvel).
 void wait_for_the_making() {
-  for (int k = 0; k < 2000 && making.load() > 0; ++k) sleep_ms(1);
+  for (int k = 0; k < 2000 && making.load() > 0; ++k) platform::sleep_ms(1);
 }
 
-#ifdef _WIN32
-
-BOOL WINAPI on_console_event(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) {
-    return FALSE;
-  }
-  if (!first_to_handle()) wait_for_the_end();
-  wait_for_the_making();
-  remove_noted();
-  if (!quiet_line.load()) write_line();
-  return FALSE;  // the default handler ends korvel
-}
-
-#else
-
-constexpr int kEnding[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-extern "C" void on_signal(int sig) {
-  const int saved_errno = errno;  // the thread it interrupts may be reading it
+// Runs once korvel is to end (core/platform.h says when and what follows).
+void on_ending() {
   if (!first_to_handle()) wait_for_the_end();
   wait_for_the_making();
   end_children();
-  sleep_ms(20);  // what the ended children were creating appears, or never
+  platform::pause_for_ended_children();  // what they were creating appears, or never
   remove_noted();
   if (!quiet_line.load(std::memory_order_relaxed)) write_line();
-  struct sigaction plain {};
-  plain.sa_handler = SIG_DFL;
-  sigemptyset(&plain.sa_mask);
-  sigaction(sig, &plain, nullptr);
-  raise(sig);  // delivered when the handler returns, since the signal is blocked until then
-  errno = saved_errno;
 }
-
-#endif
 
 }  // namespace
 
-void install_interruption_handler() {
-#ifdef _WIN32
-  SetConsoleCtrlHandler(on_console_event, TRUE);
-#else
-  struct sigaction action {};
-  action.sa_handler = on_signal;
-  sigemptyset(&action.sa_mask);
-  for (int sig : kEnding) sigaddset(&action.sa_mask, sig);
-  for (int sig : kEnding) {
-    struct sigaction old {};
-    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_DFL) {
-      sigaction(sig, &action, nullptr);
-    }
-  }
-#endif
-}
+void install_interruption_handler() { platform::install_ending_handler(on_ending); }
 
 void forget_inherited_notes(bool quiet) {
   for (PathSlot& s : path_slots) {
@@ -285,10 +192,6 @@ void ChildStart::done() {
 }
 
 ChildToEnd::ChildToEnd(long pid, Kind kind) {
-#ifdef _WIN32
-  (void)pid;
-  (void)kind;
-#else
   if (pid <= 0) return;
   const int64_t v = int64_t{pid} * 2 + (kind == Kind::group ? 1 : 0);
   for (int k = 0; k < kChildSlots; ++k) {
@@ -298,7 +201,6 @@ ChildToEnd::ChildToEnd(long pid, Kind kind) {
       return;
     }
   }
-#endif
 }
 
 ChildToEnd& ChildToEnd::operator=(ChildToEnd&& other) noexcept {

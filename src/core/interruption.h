@@ -85,7 +85,8 @@ class ChildStart {
 
 // A note of a child process that an interrupted run ends: a process group (a plotter and what
 // it started) with SIGKILL, or a single process (a campaign's run, which then removes its own
-// hidden files) with SIGTERM. POSIX only; elsewhere it notes nothing.
+// hidden files) with SIGTERM. On Windows none is noted: the children end with korvel through
+// their jobs.
 class ChildToEnd {
  public:
   enum class Kind { group, process };

@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(_WIN32)
-#include <windows.h>
-#endif
-
+#include "core/platform.h"
 #include "core/text_encoding.h"
 
 namespace korvel {
@@ -55,21 +52,7 @@ void put_character(std::string& out, char32_t cp, std::string_view bytes, Shown 
 
 }  // namespace
 
-bool console_is_utf8() {
-#if defined(_WIN32)
-  return GetConsoleOutputCP() == CP_UTF8;
-#else
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string v;
-    for (const char* p = value; *p != '\0'; ++p)
-      if (*p != '-') v += static_cast<char>(*p >= 'A' && *p <= 'Z' ? *p - 'A' + 'a' : *p);
-    return v.find("utf8") != std::string::npos;
-  }
-  return false;
-#endif
-}
+bool console_is_utf8() { return platform::console_shows_utf8(); }
 
 std::string shown_text(std::string_view text, Shown where, std::size_t most) {
   const bool utf8 = where == Shown::console && console_is_utf8();

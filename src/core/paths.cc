@@ -1,5 +1,6 @@
 #include "core/paths.h"
 
+#include "core/platform.h"
 #include "core/trimmed.h"
 
 namespace korvel {
@@ -21,11 +22,7 @@ std::string plot_script_path(int k) {
 }
 
 std::string hidden_path(const std::string& path, std::string_view ending) {
-#ifdef _WIN32
-  const std::size_t name = path.find_last_of("/\\:") + 1;  // C:\x\y.txt, C:y.txt, ./y.txt
-#else
-  const std::size_t name = path.rfind('/') + 1;
-#endif
+  const std::size_t name = path.find_last_of(platform::folder_ends()) + 1;
   return path.substr(0, name) + "." + path.substr(name) + std::string(ending);
 }
 

@@ -2,13 +2,7 @@
 
 #include <algorithm>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
-
-#include <cerrno>
-#endif
+#include "core/platform.h"
 
 namespace korvel {
 
@@ -18,62 +12,23 @@ namespace {
 int shared_read_fd = -1;
 int shared_write_fd = -1;
 
-#ifndef _WIN32
-bool nonblocking_pipe(int (&ends)[2]) {
-  if (pipe(ends) != 0) return false;
-  for (int fd : ends) {
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  }
-  return true;
-}
-
-void put(int fd, int n) {
-  const char tokens[64] = {};
-  while (n > 0) {
-    const ssize_t w = write(fd, tokens, static_cast<std::size_t>(std::min(n, 64)));
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    n -= static_cast<int>(w);
-  }
-}
-
-bool take_one(int fd) {
-  char c;
-  ssize_t n;
-  while ((n = read(fd, &c, 1)) < 0 && errno == EINTR) {
-  }
-  return n == 1;
-}
-#endif
-
 }  // namespace
 
 SharedTokens::SharedTokens(int tokens) {
-#ifndef _WIN32
   int ends[2];
-  if (!nonblocking_pipe(ends)) return;
+  if (!platform::token_pipe(ends)) return;
   read_fd_ = ends[0];
   write_fd_ = ends[1];
   add(tokens);
-#else
-  (void)tokens;
-#endif
 }
 
 SharedTokens::~SharedTokens() {
-#ifndef _WIN32
-  if (read_fd_ >= 0) close(read_fd_);
-  if (write_fd_ >= 0) close(write_fd_);
-#endif
+  platform::close_descriptor(read_fd_);
+  platform::close_descriptor(write_fd_);
 }
 
 void SharedTokens::add(int n) {
-#ifndef _WIN32
-  if (write_fd_ >= 0) put(write_fd_, n);
-#else
-  (void)n;
-#endif
+  if (write_fd_ >= 0) platform::put_tokens(write_fd_, n);
 }
 
 void SharedTokens::share_in_child() const {
@@ -82,21 +37,15 @@ void SharedTokens::share_in_child() const {
 }
 
 ProcessSlots::ProcessSlots(int own) : free_(std::max(1, own)) {
-#ifndef _WIN32
-  if (shared_read_fd >= 0 && nonblocking_pipe(wake_)) {
+  if (shared_read_fd >= 0 && platform::token_pipe(wake_)) {
     free_ = 1;
     tokens_fd_ = shared_read_fd;
     token_back_fd_ = shared_write_fd;
   }
-#endif
 }
 
 ProcessSlots::~ProcessSlots() {
-#ifndef _WIN32
-  for (int fd : wake_) {
-    if (fd >= 0) close(fd);
-  }
-#endif
+  for (int fd : wake_) platform::close_descriptor(fd);
 }
 
 ProcessSlots::Slot ProcessSlots::take() {
@@ -108,33 +57,24 @@ ProcessSlots::Slot ProcessSlots::take() {
       return Slot::own;
     }
     lock.unlock();
-#ifndef _WIN32
-    if (take_one(tokens_fd_)) return Slot::token;
-    pollfd wait[2] = {{tokens_fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
-    poll(wait, 2, 1000);
-    while (take_one(wake_[0])) {
+    if (platform::take_token(tokens_fd_)) return Slot::token;
+    platform::wait_readable(tokens_fd_, wake_[0], 1000);
+    while (platform::take_token(wake_[0])) {
     }
-#endif
   }
 }
 
 void ProcessSlots::give_back(Slot slot) {
-#ifndef _WIN32
   if (slot == Slot::token) {
-    put(token_back_fd_, 1);
+    platform::put_tokens(token_back_fd_, 1);
     return;
   }
-#else
-  (void)slot;
-#endif
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     ++free_;
   }
   freed_.notify_one();
-#ifndef _WIN32
-  if (wake_[1] >= 0) put(wake_[1], 1);
-#endif
+  if (wake_[1] >= 0) platform::put_tokens(wake_[1], 1);
 }
 
 }  // namespace korvel

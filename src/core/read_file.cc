@@ -1,12 +1,11 @@
 #include "core/read_file.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 
 #include "core/errors.h"
+#include "core/platform.h"
 
 namespace korvel {
 
@@ -24,14 +23,9 @@ std::string read_file(const std::string& path) {
   if (!f) throw failed(errno);
   constexpr std::size_t kReadBlock = 1 << 20;
   std::string bytes;
-#ifdef _WIN32
-  struct _stat64 info;  // the size of a file beyond 2 GB too
-  const bool sized = _fstat64(_fileno(f.get()), &info) == 0 && (info.st_mode & _S_IFREG) != 0;
-#else
-  struct stat info;
-  const bool sized = fstat(fileno(f.get()), &info) == 0 && S_ISREG(info.st_mode);
-#endif
-  bytes.resize(sized ? static_cast<std::size_t>(info.st_size) + 1 : kReadBlock);
+  std::uint64_t size = 0;
+  const bool sized = platform::regular_file_size(f.get(), size);
+  bytes.resize(sized ? static_cast<std::size_t>(size) + 1 : kReadBlock);
   std::size_t got = 0;
   for (;;) {
     got += std::fread(bytes.data() + got, 1, bytes.size() - got, f.get());

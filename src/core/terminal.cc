@@ -1,21 +1,9 @@
 #include "core/terminal.h"
 
-#ifdef _WIN32
-#include <io.h>
-
-#include <cstdio>
-#else
-#include <unistd.h>
-#endif
+#include "core/platform.h"
 
 namespace korvel {
 
-bool standard_output_is_terminal() {
-#ifdef _WIN32
-  return _isatty(_fileno(stdout)) != 0;
-#else
-  return isatty(STDOUT_FILENO) != 0;
-#endif
-}
+bool standard_output_is_terminal() { return platform::standard_output_is_terminal(); }
 
 }  // namespace korvel

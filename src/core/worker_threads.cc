@@ -1,20 +1,10 @@
 #include "core/worker_threads.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-#if defined(__linux__)
-#include <sched.h>
-#endif
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <exception>
 #include <vector>
+
+#include "core/platform.h"
 
 namespace korvel {
 
@@ -23,27 +13,12 @@ PoolLimits& pool_limits() {
   return limits;
 }
 
-void share_allocator_arenas() {
-#if defined(__GLIBC__)
-  mallopt(M_ARENA_MAX, 2);
-#endif
-}
+void share_allocator_arenas() { platform::share_allocator_arenas(); }
 
 unsigned usable_cores() {
   const int limit = pool_limits().cores.load();
   if (limit > 0) return static_cast<unsigned>(limit);
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
-    return static_cast<unsigned>(std::max(1, CPU_COUNT(&set)));
-  }
-#elif defined(_WIN32)
-  DWORD_PTR process = 0;
-  DWORD_PTR system = 0;
-  if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system) && process != 0) {
-    return static_cast<unsigned>(std::popcount(static_cast<uint64_t>(process)));
-  }
-#endif
+  if (const unsigned cores = platform::cores_of_process(); cores > 0) return cores;
   return std::max(1u, std::thread::hardware_concurrency());
 }
 

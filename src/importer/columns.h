@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "importer/import_options.h"
-#include "importer/stand_table.h"
+#include "text/column_names.h"
+#include "text/stand_table.h"
 
 namespace korvel {
 
@@ -44,14 +45,5 @@ struct ColumnChoice {
 // ambiguous; the message lists the columns and the option that settles it.
 ColumnChoice choose_columns(const TableShape& shape, const ImportOptions& options,
                             const std::string& path);
-
-// "1 \"Tempo\", 2 \"Massa\"": the columns, numbered from 1, for messages.
-std::string listed_columns(const std::vector<std::string>& names);
-
-// The name in lower-case ASCII, accents dropped (UTF-8 or Windows-1252), mu as u.
-std::string folded(std::string_view name);
-
-// The words of a name: folded, split at every character that is not a letter or a digit.
-std::vector<std::string> name_words(std::string_view name);
 
 }  // namespace korvel

@@ -7,7 +7,7 @@
 #include "core/errors.h"
 #include "core/message_text.h"
 #include "core/worker_threads.h"
-#include "importer/stand_table.h"
+#include "text/stand_table.h"
 
 namespace korvel {
 

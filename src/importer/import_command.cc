@@ -6,7 +6,7 @@
 #include "core/errors.h"
 #include "core/worker_threads.h"
 #include "importer/importer.h"
-#include "importer/units.h"
+#include "text/units.h"
 
 namespace korvel {
 

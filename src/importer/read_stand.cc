@@ -13,7 +13,7 @@
 #include "core/worker_threads.h"
 #include "importer/columns.h"
 #include "importer/stand_formats.h"
-#include "importer/units.h"
+#include "text/units.h"
 
 namespace korvel {
 

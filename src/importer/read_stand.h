@@ -11,9 +11,9 @@
 #include "core/calibration.h"
 #include "importer/conditioning.h"
 #include "importer/import_options.h"
-#include "importer/stand_table.h"
 #include "input/calibration_file.h"
 #include "input/import_notes.h"
+#include "text/stand_table.h"
 
 namespace korvel {
 

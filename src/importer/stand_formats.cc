@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/errors.h"
-#include "importer/stand_table.h"
+#include "text/stand_table.h"
 
 namespace korvel {
 

@@ -61,11 +61,7 @@ SourceOrigin source_origin(std::string_view file_name, uint64_t size, std::strin
   SourceOrigin o;
   const std::string name = path_name(fs_path(file_name).filename());
   // A name is UTF-8 on Linux and already in the system's code page (Windows-1252) on Windows.
-#ifdef _WIN32
-  o.name = name;
-#else
-  o.name = windows1252_from_utf8(name);
-#endif
+  o.name = platform::names_in_windows1252() ? name : windows1252_from_utf8(name);
   o.size = size;
   o.sha256 = std::move(sha256);
   return o;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/hidden_files.h"
 #include "core/interruption.h"
 #include "core/paths.h"
 #include "core/platform.h"
@@ -95,22 +96,9 @@ class Staging {
   const std::string& drawn() const { return drawn_; }
 
  private:
-  bool make_folder(const fs::path& p) {
-    notes_.emplace_back(path_name(p), HiddenPath::Kind::folder);  // noted before it exists
-    std::error_code ec;
-    const bool made = fs::create_directory(p, ec) && !ec;
-    notes_.back().made();
-    return made;
-  }
-  // A link to a link would lead elsewhere from the hidden folder: a link is copied through.
+  bool make_folder(const fs::path& p) { return make_hidden_folder(path_name(p), notes_); }
   void link_or_copy(const fs::path& from, const fs::path& to) {
-    const fs::path at = to.lexically_normal();
-    notes_.emplace_back(path_name(at), HiddenPath::Kind::file);
-    std::error_code ec;
-    const bool link = fs::is_symlink(from, ec);
-    if (!link) fs::create_hard_link(from, at, ec);
-    if (link || ec) fs::copy_file(from, at, ec);
-    notes_.back().made();
+    place_hidden_copy(path_name(from), path_name(to.lexically_normal()), notes_);
   }
 
   fs::path folder_;

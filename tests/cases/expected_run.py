@@ -307,7 +307,8 @@ class NotConverged(Exception):
     pass
 
 
-def iterate_sample(c, Ag, Fm, P, s):
+def iterate_sample(c, Ag, Fm, P, s, trials=None):
+    """The trials of one sample (each trial pressure appended to trials when it is a list)."""
     N = int(c['itmax']) if c['itmax'] >= 1 else 0
     thrust_model(c, Ag, P, True, s)
     P_prev, F_prev, step = P, s.F_calc, c['dP0']
@@ -316,6 +317,8 @@ def iterate_sample(c, Ag, Fm, P, s):
         if not P_trial > c['pa']:
             P_trial = c['pa'] + 0.5 * (P - c['pa'])
         P = P_trial
+        if trials is not None:
+            trials.append(P_trial)
         thrust_model(c, Ag, P_trial, False, s)
         F_trial = s.F_calc
         try:

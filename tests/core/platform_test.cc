@@ -66,9 +66,20 @@ TEST(FsPath, NamesInTheSystemsCodePage) {
   const std::string root = path_name(dir.root());
   EXPECT_EQ(dir.root(), fs_path(root));
 #ifdef _WIN32
-  if (GetACP() != 1252) GTEST_SKIP() << "the code page here is " << GetACP() << ", not 1252";
-  const std::string name = "ensaio \xE7\x80.txt";  // c cedilla and the euro sign in Windows-1252
+  // The name in the system's code page, whatever it is: never skipped. A code page without the
+  // two letters fails, naming itself; Windows-1252 (the usual one, and Wine's here) gives the
+  // bytes known for it.
   const std::wstring wide = L"ensaio \u00E7\u20AC.txt";
+  BOOL lacking = FALSE;
+  const int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                    static_cast<int>(wide.size()), nullptr, 0, nullptr, &lacking);
+  ASSERT_FALSE(lacking) << "the code page " << GetACP() << " has no c cedilla or euro sign";
+  std::string name(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                      name.data(), n, nullptr, nullptr);
+  if (GetACP() == 1252) {
+    EXPECT_EQ("ensaio \xE7\x80.txt", name);  // c cedilla and the euro sign in Windows-1252
+  }
 #else
   const std::string name = "ensaio \xC3\xA7.txt";  // bytes as they stand
   const std::string wide = name;

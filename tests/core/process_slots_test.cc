@@ -25,18 +25,19 @@ struct Count {
   std::atomic<int> most{0};
 };
 
-// A job that holds its slot until `together` jobs hold theirs (or a generous while has passed),
-// so that the most that run at once is reached whatever the machine's load.
+// A job that holds its slot until `together` jobs hold theirs, so that the most that run at once
+// is reached whatever the machine's load: the jobs wait for each other, not for a time. Slots
+// that were never given would keep them waiting; after ten minutes the job gives up, so that
+// such a fault fails the test (the count falls short) instead of hanging it.
 void hold(Count& c, int together) {
   const int now = ++c.running;
   int most = c.most.load();
   while (now > most && !c.most.compare_exchange_weak(most, now)) {
   }
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (c.most.load() < together && std::chrono::steady_clock::now() < until) {
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+  while (c.most.load() < together && std::chrono::steady_clock::now() < guard) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(5));
   --c.running;
 }
 

@@ -8,9 +8,9 @@
 #include "importer/columns.h"
 #include "importer/conditioning.h"
 #include "importer/read_stand.h"
-#include "importer/stand_table.h"
-#include "importer/units.h"
 #include "support/expect_close.h"
+#include "text/stand_table.h"
+#include "text/units.h"
 
 namespace korvel {
 namespace {

@@ -52,7 +52,8 @@ TEST(CaseSummary, EmptyWindowGivesTheMostNegativePmax) {
   EXPECT_EQ(-std::numeric_limits<double>::max() / 1e5, run.sum.pmax);
 }
 
-// pm is the mean over all six samples (13.33 bar), below the window mean; Xc is taken there.
+// pm is the mean over all six samples (13.33 bar), below the window mean; Xc is taken there
+// (tests/model/expected_values.py computes Xc, mc and mp again).
 TEST(EmbarkedMasses, MeanOverTheWholeRecord) {
   korvel::Run run = six_samples(0);
   embarked_masses(run);

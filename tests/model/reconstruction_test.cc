@@ -78,9 +78,9 @@ void expect_trials(const std::vector<double>& want, const std::vector<double>& g
 }
 
 // The trial pressures of the worked example, from an independent evaluation of the same
-// relations. To three digits, throat exit: 102, 455, 639, 649, 649 kPa, then 650 kPa and 1.22 MPa
-// three times; optimum expansion: 102, 455, 639, 634, 634 kPa, then 635, 671 kPa, 1.15, 1.13,
-// 1.13 MPa.
+// relations (tests/model/expected_values.py computes every long value of this file again). To
+// three digits, throat exit: 102, 455, 639, 649, 649 kPa, then 650 kPa and 1.22 MPa three times;
+// optimum expansion: 102, 455, 639, 634, 634 kPa, then 635, 671 kPa, 1.15, 1.13, 1.13 MPa.
 TEST(IterateSample, WorkedExample) {
   struct Sample {
     double Fm;

@@ -86,7 +86,7 @@ TEST(ExitMachNumber, StopsAfterTenThousandIterations) {
 }
 
 // Propellant 0 at 20 bar, Dg = 10 mm: each case against an independent evaluation of the same
-// relations.
+// relations (tests/model/expected_values.py computes every long value of this file again).
 TEST(ThrustModel, EachExpansionCase) {
   const double P = 2.0e6;
   const ThrustState throat = evaluate(nozzle(0), P, ThrustMode::trial);

@@ -203,12 +203,18 @@ TEST(PlotsEndToEnd, AHungPlotterIsEndedAfterItsTimeLimit) {
             r.err.find("AVISO: o grafico ./resultados/demo_registro_R.png nao foi desenhado (o "
                        "gnuplot nao terminou em 0.2 s e foi encerrado)\n"))
       << r.err;
-  const std::string pids = file_bytes(demo.root() / "pids.txt");
-  EXPECT_EQ(10, std::count(pids.begin(), pids.end(), '\n'));
-  for (std::size_t at = 0; at < pids.size(); at = pids.find('\n', at) + 1) {
-    const std::string pid = pids.substr(at, pids.find('\n', at) - at);
-    EXPECT_FALSE(fs::exists("/proc/" + pid)) << pid;
-  }
+  // Each of the ten images has its warning, however far its plotter came before its end (on a
+  // loaded machine it may be ended before it has written its pid); every plotter that wrote its
+  // pid has ended.
+  const std::string ended =
+      " nao foi desenhado (o gnuplot nao terminou em 0.2 s e foi encerrado)\n";
+  std::size_t warnings = 0;
+  for (std::size_t at = r.err.find(ended); at != std::string::npos; at = r.err.find(ended, at + 1))
+    ++warnings;
+  EXPECT_EQ(10u, warnings) << r.err;
+  const std::vector<std::string> pids = lines(file_bytes(demo.root() / "pids.txt"));
+  EXPECT_LE(pids.size(), 10u);
+  for (const std::string& pid : pids) EXPECT_TRUE(process_ended(pid)) << pid;
   EXPECT_TRUE(ends_with(demo.log(), kLastMessage));
 }
 

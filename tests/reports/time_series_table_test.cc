@@ -111,7 +111,8 @@ TEST(TimeSeriesTable, HeaderAndColumnTitles) {
   EXPECT_EQ(column_titles(), w.lines[7]);
 }
 
-// Expected fields from an independent evaluation of the correlations and nozzle relations.
+// Expected fields from an independent evaluation of the correlations and nozzle relations
+// (tests/model/expected_values.py computes them again).
 TEST(TimeSeriesTable, RowFieldsAtTheirColumns) {
   korvel::Run run = three_rows(0);
   const Written w = written_table(run);

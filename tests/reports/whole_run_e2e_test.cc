@@ -8,7 +8,9 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/case_folder.h"
 #include "support/run_binary.h"
@@ -67,45 +69,60 @@ void expect_case_output(const std::string& name) {
   EXPECT_EQ(want_files, written);
 }
 
-// A small synthetic burn: manual window starting on a quiet sample, a dropped pair of samples
-// filled inside the burn, throat expansion, propellant 2, torig = 1, a case name with an inner
-// blank naming the files and a title with accented letters.
-TEST(WholeRun, SyntheticBurnWithAFilledGap) { expect_case_output("full_run"); }
+// The cases of tests/cases/whole_runs.txt (the list ExpectedRun reads too), in its order.
+struct WholeRunCase {
+  std::string name;
+  std::string shows;  // what the case shows
+};
 
-// A measured record (KNSB motor, 100 Hz: the stand's own thrust file with its header line
-// dropped): automatic window, optimum expansion, class M.
-TEST(WholeRun, MeasuredKnsbMotor) { expect_case_output("hanaro_knsb"); }
+std::vector<WholeRunCase> whole_run_cases() {
+  std::vector<WholeRunCase> cases;
+  std::istringstream list(
+      file_bytes(fs::path(KORVEL_SOURCE_DIR) / "tests" / "cases" / "whole_runs.txt"));
+  for (std::string line; std::getline(list, line);) {
+    const std::size_t colon = line.find(':');
+    if (line.empty() || line[0] == '#' || colon == std::string::npos) continue;
+    cases.push_back({line.substr(0, colon), line.substr(colon + 1)});
+  }
+  return cases;
+}
 
-// The same firing with its measured chamber pressure as the third number of every line (korvel
-// importar hanaro_knsb_250220_thrust_100hz.csv --arquivo-pressao
-// hanaro_knsb_250220_pressure_100hz.csv
-// --unidade-pressao bar --massa 4996 --garganta 0.020 --caso hanaro_p): the pressure report, c*
-// and Cf against the model, its log message.
-TEST(WholeRun, MeasuredKnsbMotorWithPressure) { expect_case_output("hanaro_pressure"); }
+class WholeRun : public testing::TestWithParam<WholeRunCase> {};
 
-// A KNSB hot fire from a DAQ export with held values and gaps, its transducer on an offset at
-// rest (korvel importar olympus_knsb_hotfire1_thrust_pressure.csv --garganta 0.037 --saida 0.1047
-// --massa 11200 --caso olympus_p): the fixed exit diameter, the model close to the peak, the
-// channel ahead of the reconstruction, an estimated mass that the c* warning points at.
-TEST(WholeRun, KnsbHotFireWithPressure) { expect_case_output("olympus_pressure"); }
+TEST_P(WholeRun, EveryOutputAsExpected) {
+  RecordProperty("shows", GetParam().shows);
+  expect_case_output(GetParam().name);
+}
 
-// An ammonium-perchlorate motor whose record starts and ends burning (korvel importar
-// openmotor_n2950_static_force_pressure.csv --garganta 0.02604 --massa 6470 --caso openmotor_p):
-// a thrust spike at ignition that the measured pressure does not show.
-TEST(WholeRun, RecordThatStartsBurningWithPressure) { expect_case_output("openmotor_pressure"); }
+// The case's folder names the test and shows in its messages.
+void PrintTo(const WholeRunCase& c, std::ostream* os) { *os << c.name; }
 
-// The automatic window: its table of rounds on the console and in the log, the zero runs filled,
-// the impulse listing of the window it found.
-TEST(WholeRun, AutomaticWindowAndImpulse) { expect_case_output("auto_window"); }
+std::string case_name(const testing::TestParamInfo<WholeRunCase>& param) {
+  return param.param.name;
+}
 
-// The uncertainty file with a stated scale: the budget of every figure (noise correlated from
-// sample to sample, zero, scale, resolution, clock, mass), its log message, and an impulse whose
-// U reaches across the bound of 40 N.s, so the class is E/F.
-TEST(WholeRun, UncertaintyBudgetWithAStatedScale) { expect_case_output("uncertainty_scale"); }
+INSTANTIATE_TEST_SUITE_P(Cases, WholeRun, testing::ValuesIn(whole_run_cases()), case_name);
 
-// The uncertainty file naming a calibration of degree 2 with load uncertainties: its fit and
-// loads in place of the scale, through the readings of each force; a certain class.
-TEST(WholeRun, UncertaintyBudgetWithACalibration) { expect_case_output("uncertainty_calibrated"); }
+// The list names each case once, and every folder of tests/cases whose expected files hold a run
+// log is on it: no whole run is left out of either test.
+TEST(WholeRunCases, TheListNamesEveryCaseOnce) {
+  const fs::path cases_folder = fs::path(KORVEL_SOURCE_DIR) / "tests" / "cases";
+  std::set<std::string> listed;
+  for (const WholeRunCase& c : whole_run_cases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(listed.insert(c.name).second) << "named twice";
+    EXPECT_FALSE(c.shows.empty());
+  }
+  std::set<std::string> with_run_log;
+  for (const auto& folder : fs::directory_iterator(cases_folder)) {
+    if (!fs::is_directory(folder.path() / "expected")) continue;
+    for (const auto& file : fs::directory_iterator(folder.path() / "expected")) {
+      if (file.path().filename().string().ends_with("_saida_H.txt"))
+        with_run_log.insert(folder.path().filename().string());
+    }
+  }
+  EXPECT_EQ(with_run_log, listed);
+}
 
 }  // namespace
 

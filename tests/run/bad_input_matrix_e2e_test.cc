@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,9 @@ struct Row {
   std::function<void(Case&)> setup;
   int status;
   std::string said;  // expected on standard error (status 1) or standard output
+  // A refusal of the inputs as they are read, before the run log begins (the record is read
+  // after): one line on standard error, nothing written.
+  bool refused_on_reading = false;
 };
 
 std::string line_of(char c, std::size_t n) { return std::string(n, c); }
@@ -59,15 +63,57 @@ std::vector<Row> rows() {
   for (int k = 0; k < 4; ++k) {
     const std::string name = inputs[k];
     r.push_back({name + " missing", [name](Case& c) { fs::remove(c.in(name)); }, 1,
-                 "./entrada/" + name + ": arquivo inexistente"});
-    r.push_back({name + " empty", [name](Case& c) { c.put(name, ""); }, 1, ""});
+                 "./entrada/" + name + ": arquivo inexistente", lines[k] > 0});
+    r.push_back({name + " empty", [name](Case& c) { c.put(name, ""); }, 1,
+                 lines[k] > 0 ? "./entrada/" + name + ", linha 1: o arquivo terminou antes" : "",
+                 lines[k] > 0});
     for (int n = 1; n < lines[k]; ++n) {
-      r.push_back({name + " truncated after line " + std::to_string(n),
-                   [name, n](Case& c) { c.keep_lines(name, n); }, 1,
-                   "./entrada/" + name + ", linha " + std::to_string(n + 1) +
-                       ": o arquivo terminou antes"});
+      r.push_back(
+          {name + " truncated after line " + std::to_string(n),
+           [name, n](Case& c) { c.keep_lines(name, n); }, 1,
+           "./entrada/" + name + ", linha " + std::to_string(n + 1) + ": o arquivo terminou antes",
+           true});
     }
   }
+  // Values and names the reading refuses, each named with its file and line.
+  auto line = [](const std::string& name, int n, const std::string& by) {
+    return [name, n, by](Case& c) { c.set_line(name, n, by); };
+  };
+  r.push_back({"text for the second real", line("param.txt", 2, "abc"), 1,
+               "./entrada/param.txt, linha 2: valor ilegivel \"abc\"", true});
+  r.push_back({"huge first real", line("param.txt", 1, "1e400"), 1,
+               "./entrada/param.txt, linha 1: valor ilegivel \"1e400\"", true});
+  r.push_back({"point in the general file's integer", line("korvel_dados_geral.txt", 2, "1.0"), 1,
+               "./entrada/korvel_dados_geral.txt, linha 2: valor ilegivel \"1.0\"", true});
+  r.push_back({"case file that does not exist", line("korvel_dados_geral.txt", 1, "outro.txt"), 1,
+               "./entrada/outro.txt: arquivo inexistente", true});
+  r.push_back({"point in the line limit", line("demo_caso.txt", 7, "1000."), 1,
+               "./entrada/demo_caso.txt, linha 7: valor ilegivel \"1000.\"", true});
+  r.push_back({"rate of 11 digits", line("demo_caso.txt", 6, "12345678901"), 1,
+               "./entrada/demo_caso.txt, linha 6: valor ilegivel \"12345678901\"", true});
+  r.push_back({"NaN mass", line("demo_caso.txt", 5, "NaN"), 1,
+               "./entrada/demo_caso.txt, linha 5: valor ilegivel \"NaN\"", true});
+  r.push_back({"caso leading out of the folder", line("demo_caso.txt", 16, "'../fora'"), 1,
+               "./entrada/demo_caso.txt, linha 16: valor ilegivel \"../fora\" (o nome do caso nao "
+               "pode conter barras)",
+               true});
+  // Names that are no file: a folder, or a NUL byte that would cut the name short.
+  r.push_back({"case file named ''", line("korvel_dados_geral.txt", 1, "''"), 1,
+               "ERRO: ./entrada/: arquivo inexistente ou que nao pode ser aberto", true});
+  r.push_back({"case file named '.'", line("korvel_dados_geral.txt", 1, "'.'"), 1,
+               "ERRO: ./entrada/.: arquivo inexistente ou que nao pode ser aberto", true});
+  r.push_back({"case file name with a NUL",
+               line("korvel_dados_geral.txt", 1, std::string("'demo_caso.txt\0x'", 17)), 1,
+               "./entrada/korvel_dados_geral.txt, linha 1: valor ilegivel \"demo_caso.txt\\x00x\" "
+               "(um nome de arquivo nao pode conter o caractere nulo)",
+               true});
+  r.push_back({"record name with a NUL",
+               line("demo_caso.txt", 1, std::string("demo_registro.txt\0", 18)), 1,
+               "./entrada/demo_caso.txt, linha 1: valor ilegivel \"demo_registro.txt\\x00\" (um "
+               "nome",
+               true});
+  r.push_back({"caso with a NUL", line("demo_caso.txt", 16, std::string("x\0", 2)), 1,
+               "./entrada/demo_caso.txt, linha 16: valor ilegivel \"x\\x00\" (um nome", true});
   r.push_back({"text for a real", [](Case& c) { c.set_line("param.txt", 1, "tol"); }, 1,
                "./entrada/param.txt, linha 1: valor ilegivel \"tol\""});
   r.push_back({"point in an integer", [](Case& c) { c.set_line("demo_caso.txt", 6, "1000."); }, 1,
@@ -184,6 +230,10 @@ TEST(BadInputMatrix, EveryRowAnswersClearly) {
     }
     if (!row.said.empty()) {
       EXPECT_NE(std::string::npos, (r.err + r.out).find(row.said)) << r.err << r.out;
+    }
+    if (row.refused_on_reading) {
+      EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+      EXPECT_TRUE(fs::is_empty(c.root() / "resultados"));
     }
   }
 }

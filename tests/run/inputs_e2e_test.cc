@@ -1,5 +1,6 @@
-// The three input files as the real binary reads them: a good case starts the run log, each kind
-// of bad input gives one clear line on standard error, status 1 and no report.
+// The three input files as the real binary reads them: a good case starts the run log (each kind
+// of bad input, one clear line on standard error, status 1 and no report, is a row of the
+// bad-input matrix, tests/run/bad_input_matrix_e2e_test.cc).
 
 #include <gtest/gtest.h>
 
@@ -64,74 +65,6 @@ TEST(InputsEndToEnd, HelpAndVersion) {
   RunResult missing = run_korvel_in(d.root(), "nao-existe");
   EXPECT_EQ(1, missing.status);
   EXPECT_EQ("ERRO: pasta nao-existe: nao existe\n", missing.err);
-}
-
-std::string replace_line(std::string text, int line, const std::string& by) {
-  std::size_t start = 0;
-  for (int k = 1; k < line; ++k) start = text.find('\n', start) + 1;
-  const std::size_t end = text.find('\n', start);
-  return text.substr(0, start) + by + text.substr(end);
-}
-
-std::string first_lines(const std::string& text, int n) {
-  std::size_t end = 0;
-  for (int k = 0; k < n; ++k) end = text.find('\n', end) + 1;
-  return text.substr(0, end);
-}
-
-TEST(InputsEndToEnd, BadInputsAreReportedWithFileAndLine) {
-  struct Case {
-    const char* what;
-    std::string param, general, caso;
-    const char* message;  // expected in the report
-  };
-  // clang-format off
-  const Case cases[] = {
-      {"param truncated", first_lines(kParam, 3), kGeneral, kCase,
-       "./entrada/param.txt, linha 4: o arquivo terminou antes"},
-      {"param text", replace_line(kParam, 2, "abc"), kGeneral, kCase,
-       "./entrada/param.txt, linha 2: valor ilegivel \"abc\""},
-      {"param huge", replace_line(kParam, 1, "1e400"), kGeneral, kCase, "linha 1: valor ilegivel"},
-      {"general point in integer", kParam, replace_line(kGeneral, 2, "1.0"), kCase,
-       "./entrada/korvel_dados_geral.txt, linha 2: valor ilegivel \"1.0\""},
-      {"general empty", kParam, "", kCase,
-       "./entrada/korvel_dados_geral.txt, linha 1: o arquivo terminou antes"},
-      {"case names a missing file", kParam, replace_line(kGeneral, 1, "outro.txt"), kCase,
-       "./entrada/outro.txt: arquivo inexistente"},
-      {"case integer with a point", kParam, kGeneral, replace_line(kCase, 7, "1000."),
-       "./entrada/caso.txt, linha 7: valor ilegivel \"1000.\""},
-      {"case 11 digits", kParam, kGeneral, replace_line(kCase, 6, "12345678901"),
-       "./entrada/caso.txt, linha 6: valor ilegivel \"12345678901\""},
-      {"case NaN", kParam, kGeneral, replace_line(kCase, 5, "NaN"), "linha 5: valor ilegivel"},
-      {"case name with a slash", kParam, kGeneral, replace_line(kCase, 16, "'../fora'"),
-       "./entrada/caso.txt, linha 16: valor ilegivel \"../fora\" (o nome do caso nao pode conter barras)"},
-      {"case truncated", kParam, kGeneral, first_lines(kCase, 16),
-       "./entrada/caso.txt, linha 17: o arquivo terminou antes"},
-      // Names that are no file: a folder, or a NUL byte that would cut the name short.
-      {"case file named ''", kParam, replace_line(kGeneral, 1, "''"), kCase,
-       "ERRO: ./entrada/: arquivo inexistente ou que nao pode ser aberto"},
-      {"case file named '.'", kParam, replace_line(kGeneral, 1, "'.'"), kCase,
-       "ERRO: ./entrada/.: arquivo inexistente ou que nao pode ser aberto"},
-      {"case file name with a NUL", kParam,
-       replace_line(kGeneral, 1, std::string("'caso.txt\0x'", 12)), kCase,
-       "./entrada/korvel_dados_geral.txt, linha 1: valor ilegivel \"caso.txt\\x00x\" "
-       "(um nome de arquivo nao pode conter o caractere nulo)"},
-      {"record name with a NUL", kParam, kGeneral,
-       replace_line(kCase, 1, std::string("registro.txt\0", 13)),
-       "./entrada/caso.txt, linha 1: valor ilegivel \"registro.txt\\x00\" (um nome"},
-      {"case name with a NUL", kParam, kGeneral, replace_line(kCase, 16, std::string("x\0", 2)),
-       "./entrada/caso.txt, linha 16: valor ilegivel \"x\\x00\" (um nome"},
-  };
-  // clang-format on
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    Folder f(c.param, c.general, c.caso);
-    RunResult r = run_korvel_in(f.root());
-    EXPECT_EQ(1, r.status);
-    EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
-    EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
-    EXPECT_TRUE(f.results_empty());
-  }
 }
 
 TEST(InputsEndToEnd, MissingParameterFileIsNotCreated) {

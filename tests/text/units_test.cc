@@ -1,4 +1,4 @@
-#include "importer/units.h"
+#include "text/units.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "importer/stand_table.h"
+#include "text/stand_table.h"
 
 #include <algorithm>
 #include <charconv>

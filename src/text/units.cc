@@ -1,9 +1,9 @@
-#include "importer/units.h"
+#include "text/units.h"
 
 #include <array>
 #include <vector>
 
-#include "importer/columns.h"
+#include "text/column_names.h"
 #include "text/number_format.h"
 
 namespace korvel {
