@@ -280,6 +280,25 @@ Uncertainty uncertainty_budget(std::span<const double> F, double dt, double M,
   Sensitivity Is = s.Itc;
   for (double& g : Is.g) g /= M * kGo;
   u.Is = figure_budget(c.Is, Is, {true, c.Is, c.Is}, F, in, M, clock, u.k);
+  // Linear in the noise while no other sample competes where a figure is read: none within two
+  // ruido below the peak, none within two ruido of the 5 % level but the four around the
+  // crossings. The steps there say how far the nearest competitor lies.
+  {
+    const double noise = std::isnan(in.rho) ? NAN : in.ruido;
+    const std::size_t p = s.Fpico.first;
+    const auto rise = static_cast<std::size_t>(c.i_rise - 1);
+    const auto fall = static_cast<std::size_t>(c.i_fall - 1);
+    const double L = kBurnShare * c.Fpk;
+    double below_peak = INFINITY, off_level = INFINITY;
+    for (std::size_t j = 0; j < F.size(); ++j) {
+      if (j != p) below_peak = std::min(below_peak, F[p] - F[j]);
+      if (j + 1 != rise && j != rise && j != fall && j != fall + 1)
+        off_level = std::min(off_level, std::fabs(F[j] - L));
+    }
+    u.Fpico.step = below_peak;
+    u.tq5.step = u.Fmed5.step = off_level;
+    for (FigureUncertainty* f : {&u.Fpico, &u.tq5, &u.Fmed5}) f->nonlinear = f->step <= 2 * noise;
+  }
   if (in.taxa_minima > 0) {
     u.h_sampling = std::max(dt, 1 / in.taxa_minima);
     u.Itc.bound =

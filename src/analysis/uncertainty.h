@@ -24,10 +24,13 @@
 // are then partial and name it (missing); the scale does not move tq5 (a curve scaled by a
 // factor crosses 5 % of its peak at the same times). With the source's clock known (taxa_minima)
 // the budget adds what its sampling may miss of Itc and Fpico, as bounds beside u.
-// Linear to first order: Itc, It5 and Is are linear in the samples; Fpico is the largest
-// sample, whose expectation under noise of sd ruido lies above the peak once neighbours within
-// a few ruido of it compete (a bias of order ruido, which u does not hold); tq5 and Fmed5 move
-// with the 5 % crossings, linear while the noise is small beside the curve's step across them.
+// Linear to first order: Itc and Is are linear in the samples whatever the noise; Fpico is the
+// largest sample, whose expectation under noise lies above the peak once neighbours within a few
+// ruido of it compete (a bias of order ruido, which u does not hold); tq5 and Fmed5 move with the
+// 5 % crossings, which jump from one pair of samples to another once the noise is not small
+// beside the curve's step across them. A figure with another sample within two ruido of where it
+// is read (below the peak; of the 5 % level, but the four samples around the crossings) is
+// marked nonlinear, and the budget says so.
 // The combined standard uncertainty is the root of the sum of the squares (the sources are
 // independent of each other); U = k u with k = 2. The class of Itc is certain when Itc - U and
 // Itc + U lie in one band; otherwise it is the two classes, "F/G".

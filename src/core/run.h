@@ -240,6 +240,12 @@ struct FigureUncertainty {
                                      // are then partial, no uncertainty of the figure
   double bound = NAN;  // what the sampling may miss of the figure (a bound, not in u): Itc and
                        // Fpico, from the longest interval of the source's samples
+  double step = NAN;   // Fpico: how far below the peak the next highest sample lies; Fmed5 and
+                       // tq5: how near the 5 % level the nearest sample lies but the four around
+                       // the crossings [N]
+  bool nonlinear = false;  // that sample lies within two ruido: the figure is no longer linear
+                           // in the noise (the largest of several noisy samples, a crossing that
+                           // jumps), and u does not describe it
   bool partial() const { return !missing.empty(); }
 };
 

@@ -144,6 +144,12 @@ void write_figure(Output& out, const Uncertainty& u, const FigureRow& row) {
   else
     write_record(out, expanded, {f.U, row.unit, static_cast<int32_t>(u.k)});
   if (!std::isnan(f.bound)) write_record(out, bound, {row.name, u.h_sampling, f.bound, row.unit});
+  // clang-format off
+  static const Layout nonlinear(
+      "(/,'   n\xE3" "o linear: outra amostra fica a menos de dois ru\xED" "dos de onde ',A,"
+      "' \xE9" " lido (a ',1PE15.6,' N); u de primeira ordem n\xE3" "o o descreve')");
+  // clang-format on
+  if (f.nonlinear) write_record(out, nonlinear, {row.name, f.step});
 }
 
 void write_class(Output& out, const Uncertainty& u) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -316,6 +317,140 @@ TEST(UncertaintyMonteCarlo, ImpulseSpreadMatchesTheBudget) {
       EXPECT_LT(s.naive_u / s.sd, 0.75);
     }
   }
+}
+
+// The figures of a Monte Carlo run of records of the true curve, each against the truth.
+struct FigureSpread {
+  const char* name;
+  double sd = 0;       // of the figure about the true one
+  double bias = 0;     // mean of the figure less the true one
+  double mean_u = 0;   // root mean square of the budgets' combined uncertainty
+  double covered = 0;  // share of the records whose figure +- U holds the true one
+  double flagged = 0;  // share of the records whose budget marks the figure not linear
+};
+
+// trials records of the true curve, each with white or first-order autoregressive noise of sd
+// sigma and lag-one correlation rho, a scale error of relative sd scale and a zero error of sd
+// zero; each certified (propellant mass 1 kg) and given its budget; every figure's spread.
+std::vector<FigureSpread> figure_spreads(double sigma, double rho, double scale, double zero,
+                                         int trials, uint64_t seed) {
+  const double dt = 0.001, Fzero = 4 * sigma, M = 1;
+  std::vector<double> truth = true_curve();
+  threshold(truth, Fzero);
+  const Certification t = certify(truth, dt, M);
+  UncertaintyInputs in;
+  in.given = true;
+  in.ruido = sigma;
+  in.rho = rho;
+  in.u_tara = zero;
+  in.u_carga = 100 * scale;
+  struct Figure {
+    const char* name;
+    double Certification::*value;
+    FigureUncertainty Uncertainty::*u;
+  };
+  const Figure figures[] = {{"Itc", &Certification::It_total, &Uncertainty::Itc},
+                            {"Fpico", &Certification::Fpk, &Uncertainty::Fpico},
+                            {"Fmed5", &Certification::Favg, &Uncertainty::Fmed5},
+                            {"tq5", &Certification::tb, &Uncertainty::tq5},
+                            {"Is", &Certification::Is, &Uncertainty::Is}};
+  std::vector<FigureSpread> out;
+  for (const Figure& f : figures) out.push_back({f.name});
+  std::mt19937_64 random(seed);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  for (int k = 0; k < trials; ++k) {
+    const double e = scale * normal(random), z = zero * normal(random);
+    double noise = sigma * normal(random);
+    std::vector<double> F = true_curve();
+    for (double& x : F) {
+      x = x * (1 + e) + z + noise;
+      noise = rho * noise + sigma * std::sqrt(1 - rho * rho) * normal(random);
+    }
+    threshold(F, Fzero);
+    const Certification c = certify(F, dt, M);
+    const Uncertainty u = uncertainty_budget(F, dt, M, c, in);
+    for (std::size_t j = 0; j < out.size(); ++j) {
+      const double d = c.*figures[j].value - t.*figures[j].value;
+      const FigureUncertainty& b = u.*figures[j].u;
+      out[j].sd += d * d;
+      out[j].bias += d;
+      out[j].mean_u += b.u * b.u;
+      if (std::fabs(d) <= b.U) out[j].covered += 1;
+      if (b.nonlinear) out[j].flagged += 1;
+    }
+  }
+  for (FigureSpread& f : out) {
+    f.sd = std::sqrt(f.sd / trials);
+    f.bias /= trials;
+    f.mean_u = std::sqrt(f.mean_u / trials);
+    f.covered /= trials;
+    f.flagged /= trials;
+  }
+  return out;
+}
+
+// Every figure's spread over 1600 records against its first-order budget, where the budget is
+// linear in its sources: the sample standard deviation of n normal values has a relative
+// standard error of 1/sqrt(2 (n - 1)), 1.77 % for 1600, so the ratio of the spread to the
+// budget's u must lie within 3 of them, 5.3 %; and figure +- U (k = 2, 95.45 % for a normal
+// figure) holds the truth in a share of the records whose standard error is
+// sqrt(0.9545 0.0455 / 1600) = 0.52 %, within 3 of them, 1.6 %. The rows: white noise alone
+// (its term the whole budget: the row the scale used to hide), correlated noise with a scale and
+// a zero error, and noise small beside the curve's step from sample to sample at the peak
+// (0.022 N) and at the 5 % crossings, where the peak, tq5 and Fmed5 are linear in it too. In the
+// first two rows the noise of 2 N is far above that step: the largest sample is then the largest
+// of the dozens near the peak, not the peak moved by one sample's noise, and the crossings jump
+// from one pair of samples to another, so only Itc and Is (linear whatever the noise) are
+// checked there; the budget says so.
+TEST(UncertaintyMonteCarlo, EveryFigureSpreadMatchesItsBudget) {
+  struct Case {
+    const char* what;
+    double sigma, rho, scale, zero;
+    std::vector<std::string> linear;  // the figures checked
+  };
+  const Case cases[] = {
+      {"white noise alone", 2.0, 0.0, 0.0, 0.0, {"Itc", "Is"}},
+      {"correlated noise, scale and zero", 2.0, 0.9, 0.001, 0.05, {"Itc", "Is"}},
+      {"small white noise", 0.003, 0.0, 0.0, 0.0, {"Itc", "Fpico", "Fmed5", "tq5", "Is"}},
+      {"small noise with a scale", 0.003, 0.5, 0.001, 0.0, {"Itc", "Fpico", "Fmed5", "tq5", "Is"}},
+  };
+  const int trials = 1600;
+  const double spread_tolerance = 3 / std::sqrt(2.0 * (trials - 1));
+  const double cover_tolerance = 3 * std::sqrt(0.9545 * 0.0455 / trials);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const FigureSpread& f : figure_spreads(c.sigma, c.rho, c.scale, c.zero, trials, 23)) {
+      if (std::find(c.linear.begin(), c.linear.end(), f.name) == c.linear.end()) continue;
+      SCOPED_TRACE(f.name);
+      EXPECT_NEAR(1.0, f.sd / f.mean_u, spread_tolerance) << f.sd << " " << f.mean_u;
+      EXPECT_NEAR(0.9545, f.covered, cover_tolerance);
+      EXPECT_LT(std::fabs(f.bias), 3 * f.sd / std::sqrt(trials)) << f.bias;
+    }
+  }
+}
+
+// Where the noise is far above the curve's step at the peak (2 N against 0.022 N), the largest
+// sample lies above the peak by more than the budget's U: the peak's uncertainty is not linear
+// in the noise there, and the budgets mark it so (other samples lie within two ruido below the
+// peak: in all but a few of the records), as they mark tq5 and Fmed5 (samples within two ruido
+// of the 5 % level of 6 N, on a fall of 0.8 N per sample: in most, since the threshold Fzero =
+// 8 N of the run empties that stretch in about a tenth of them). With noise of 0.003 N, the next
+// sample below the peak is 0.022 N +- 0.0042 N lower, passing 0.006 N in 1 record of 10^4 (3.8
+// standard deviations), and none lies near the level: none is marked, and the peak's bias is within
+// the sampling error of its mean (3 sd / sqrt(400)).
+TEST(UncertaintyMonteCarlo, ThePeakIsNotLinearInLargeNoise) {
+  const std::vector<FigureSpread> large = figure_spreads(2.0, 0.0, 0.0, 0.0, 400, 29);
+  const std::vector<FigureSpread> small = figure_spreads(0.003, 0.0, 0.0, 0.0, 400, 29);
+  const FigureSpread &peak = large[1], &quiet_peak = small[1];  // [1]: Fpico
+  EXPECT_GT(peak.bias, 2 * peak.mean_u);
+  EXPECT_LT(std::fabs(quiet_peak.bias), 3 * quiet_peak.sd / std::sqrt(400.0));
+  EXPECT_GE(peak.flagged, 0.99);
+  for (std::size_t j : {1u, 2u, 3u}) {  // Fpico, Fmed5, tq5
+    SCOPED_TRACE(large[j].name);
+    EXPECT_GE(large[j].flagged, 0.8);
+    EXPECT_EQ(0.0, small[j].flagged);
+  }
+  for (std::size_t j : {0u, 4u}) EXPECT_EQ(0.0, large[j].flagged);  // Itc, Is
 }
 
 // One true record of readings converted through calibrations fitted to loads with noise of sd

@@ -891,6 +891,16 @@ def uncertainty_budget(F, dt, M, c, u):
          'Fmed5': figure_budget(c['Favg'], Fmed5, 0, 0, F, u, M),
          'tq5': figure_budget(c['tb'], tq5, c['tb'], 0, F, u, M, scale=False),
          'Is': figure_budget(c['Is'], Is, c['Is'], c['Is'], F, u, M)}
+    # Not linear in the noise: another sample within two ruido below the peak, or of the 5 %
+    # level but the four around the crossings.
+    p, rise, fall, L = c['peak'], c['rise'], c['fall'], 0.05 * c['Fpk']
+    b['Fpico']['step'] = min((F[p] - F[j] for j in range(len(F)) if j != p), default=math.inf)
+    b['tq5']['step'] = b['Fmed5']['step'] = min(
+        (abs(F[j] - L) for j in range(len(F)) if j not in (rise - 1, rise, fall, fall + 1)),
+        default=math.inf)
+    noise = math.nan if math.isnan(u['rho']) else u['ruido']
+    for name in ('Fpico', 'tq5', 'Fmed5'):
+        b[name]['nonlinear'] = b[name]['step'] <= 2 * noise
     b['relogio'] = QUARTZ_PPM if math.isnan(u['relogio']) else u['relogio']
     b['h'] = math.nan
     if u['taxa_minima'] > 0:
@@ -988,6 +998,10 @@ def uncertainty_report(header, u, b):
             out += ['', '   amostragem: o que a taxa mais baixa da origem pode perder de ' + name +
                     ' (limite, fora de u; intervalo ' + E(b['h'], 15, 6) + ' s) = ' +
                     E(f['bound'], 15, 6) + ' ' + unit]
+        if f.get('nonlinear'):
+            out += ['', '   n\xe3o linear: outra amostra fica a menos de dois ru\xeddos de onde ' + name +
+                    ' \xe9 lido (a ' + E(f['step'], 15, 6) + ' N); u de primeira ordem n\xe3o o '
+                    'descreve']
     Itc = b['Itc']
     verdict = ('a classe \xe9 certa: Itc - U e Itc + U est\xe3o na mesma classe' if b['certain'] else
                'a classe n\xe3o \xe9 certa: Itc \xb1 U atravessa um limite de classe')
