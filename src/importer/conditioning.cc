@@ -582,12 +582,21 @@ Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
     }
     c.pressure = shift_pressure_baseline(c.r.P, c.tare);
     c.clock = source_clock(s.t);
-    // The record's sample k stands at the stand file's time t0 + k / w (a curve's, after its
-    // margin, at the knots' own time).
-    const double w = c.r.w;
-    const double origin = c.r.curve ? -kCurveMargin : s.t.front();
-    c.burn_samples = samples_within(s.t, origin + static_cast<double>(c.tare.i_rise) / w,
-                                    origin + static_cast<double>(c.tare.i_fall) / w);
+    // The burn on the stand file's own samples (those the record kept as they were, or the
+    // file's, about the zero of the baseline): from the first to the last above 5 % of their
+    // peak.
+    const bool own = c.r.kept;
+    const std::vector<double>& F = own ? c.r.F : s.F;
+    const double zero = own && c.tare.applied ? 0.0 : c.tare.offset;
+    double top = -INFINITY;
+    for (double x : F) top = std::max(top, x - zero);
+    long first = -1, last = -1;
+    for (std::size_t k = 0; k < F.size(); ++k)
+      if (F[k] - zero > kShare * top) {
+        if (first < 0) first = static_cast<long>(k);
+        last = static_cast<long>(k);
+      }
+    c.burn_samples = first < 0 ? 0 : last - first + 1;
   });
   return c;
 }

@@ -123,7 +123,8 @@ struct Conditioned {
   long quiet_begin = 0, quiet_end = 0;  // that stretch's samples [begin, end)
   double quiet_mean = 0;                // its mean, the file's zero kept [N]
   SourceClock clock;                    // of the stand file's samples
-  long burn_samples = 0;  // the stand file's samples between the 5 % crossings of the record
+  long burn_samples = 0;  // the stand file's samples from its first to its last above 5 % of
+                          // their peak (about the baseline's zero)
 };
 
 // Fewer samples of the stand file than this within the burn is an AVISO.

@@ -167,6 +167,98 @@ TEST(UncertaintyBudget, ContributionsByHand) {
   EXPECT_TRUE(u.class_certain);
 }
 
+// A source not known (NaN: "nao informada") is left out of the figures it moves, whose U is then
+// partial and names it; the others keep their parts. The scale moves every force figure but tq5
+// (the crossings of a scaled curve stay); the mass moves Is alone; the noise, the zero and the
+// resolution every figure. The clock, when not given, is a quartz clock's 100 ppm, assumed: no
+// figure is partial for it, and Itc's part is 100e-6 Itc as by hand. A partial U of Itc that
+// stays within one class tells nothing of it: class "-", not certain.
+TEST(UncertaintyBudget, ASourceNotKnownLeavesItsFiguresPartial) {
+  const std::vector<double> F = small_burn();
+  const double dt = 0.01, M = 0.01;
+  const Certification c = certify(F, dt, M);
+  const Uncertainty whole = uncertainty_budget(F, dt, M, c, stated_inputs());
+  using Inputs = UncertaintyInputs;
+  struct Case {
+    const char* source;
+    double Inputs::*value;
+    std::vector<const char*> partial;  // the figures it leaves partial
+  };
+  const std::vector<const char*> all = {"Itc", "Fpico", "Fmed5", "tq5", "Is"};
+  const Case cases[] = {
+      {"escala", &Inputs::u_carga, {"Itc", "Fpico", "Fmed5", "Is"}},
+      {"massa", &Inputs::u_massa, {"Is"}},
+      {"ruido", &Inputs::ruido, all},
+      {"ruido", &Inputs::rho, all},
+      {"zero", &Inputs::u_tara, all},
+      {"resolucao", &Inputs::resolucao, all},
+      {"relogio", &Inputs::relogio, {}},
+  };
+  struct Figure {
+    const char* name;
+    FigureUncertainty Uncertainty::*f;
+  };
+  const Figure figures[] = {{"Itc", &Uncertainty::Itc},
+                            {"Fpico", &Uncertainty::Fpico},
+                            {"Fmed5", &Uncertainty::Fmed5},
+                            {"tq5", &Uncertainty::tq5},
+                            {"Is", &Uncertainty::Is}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.source);
+    Inputs in = stated_inputs();
+    in.*k.value = NAN;
+    const Uncertainty u = uncertainty_budget(F, dt, M, c, in);
+    std::size_t at = 0;
+    while (u.sources[at] != k.source) ++at;
+    for (const Figure& g : figures) {
+      SCOPED_TRACE(g.name);
+      const FigureUncertainty &f = u.*g.f, &w = whole.*g.f;
+      bool partial = false;
+      for (const char* name : k.partial) partial = partial || std::string(name) == g.name;
+      EXPECT_EQ(partial, f.partial());
+      if (partial) {
+        EXPECT_EQ(std::vector<std::string>{k.source}, f.missing);
+        EXPECT_TRUE(std::isnan(f.parts[at]));
+        expect_close(std::sqrt(w.u * w.u - w.parts[at] * w.parts[at]), f.u, 1e-9);
+      } else if (std::string(k.source) != "relogio") {
+        EXPECT_EQ(0, f.parts[at]);
+      }
+      for (std::size_t j = 0; j < u.sources.size(); ++j)
+        if (j != at) EXPECT_EQ(w.parts[j], f.parts[j]) << u.sources[j];
+    }
+    if (std::string(k.source) == "relogio") {
+      EXPECT_TRUE(u.clock_assumed);
+      expect_close(100e-6 * 10.5, u.Itc.parts[at], 1e-12);
+      expect_close(100e-6 * c.tb, u.tq5.parts[at], 1e-12);
+    }
+    EXPECT_EQ(u.Itc.partial() ? "-" : "D", u.classe);
+  }
+}
+
+// What sampling at the longest interval h of the source may miss, for a half sine of A = 100 N
+// over T = 1 s written at 1 kHz from samples h = 5 ms apart: the trapezoids at h fall short of
+// its integral 2 A T / pi by 2 A T / pi - A h cot(pi h / (2 T)) (the sum of the sines in closed
+// form), which the bound matches within 1 %; its crest, of curvature A (pi / T)^2, may stand
+// A (pi / T)^2 h^2 / 8 above samples h apart, matched within 0.1 %. Without the source's clock
+// there is no bound.
+TEST(UncertaintyBudget, WhatTheSamplingMayMiss) {
+  const double A = 100, T = 1, dt = 0.001, h = 0.005;
+  std::vector<double> F(200, 0.0);
+  for (int k = 0; k <= 1000; ++k) F.push_back(A * std::sin(std::numbers::pi * k * dt / T));
+  F.resize(F.size() + 200, 0.0);
+  const Certification c = certify(F, dt, 1);
+  UncertaintyInputs in = stated_inputs();
+  EXPECT_TRUE(std::isnan(uncertainty_budget(F, dt, 1, c, in).Itc.bound));
+  in.taxa_minima = 1 / h;
+  const Uncertainty u = uncertainty_budget(F, dt, 1, c, in);
+  const double missed =
+      2 * A * T / std::numbers::pi - A * h / std::tan(std::numbers::pi * h / (2 * T));
+  EXPECT_NEAR(1.0, u.Itc.bound / missed, 0.01) << u.Itc.bound << " " << missed;
+  const double crest = A * (std::numbers::pi / T) * (std::numbers::pi / T) * h * h / 8;
+  EXPECT_NEAR(1.0, u.Fpico.bound / crest, 0.001) << u.Fpico.bound << " " << crest;
+  EXPECT_EQ(h, u.h_sampling);
+}
+
 // With a straight-line calibration F + tara = a0 + a1 z, every force is (z - z0) a1 from the
 // tare's reading z0: the offset a0 and its variance do nothing, the slope's variance gives
 // u = Itc sqrt(cov11) / a1, the loads' shift b1 gives Itc |b1| / a1.

@@ -287,15 +287,13 @@ def notes(folder, case):
                  (number(k['median']), number(k['lowest']), number(k['sd'])))
     block.append('lacunas da origem (intervalo maior que 3 intervalos medianos) = ' +
                  ('%d; a maior = %s s' % (k['gaps'], number(k['longest'])) if k['gaps'] else '0'))
-    # The burn between the record's 5 % samples, the report's, on the stand file's clock: sample
-    # k of the record stands at t0 + k/w (a curve's at k/w - 0.5 s, after its margin).
-    w = next(int(t.split('=')[2].split()[0]) for t in report
-             if t.startswith('frequ\xeancia escrita = w = '))
-    words = next(t for t in report if t.startswith('empuxo m\xe1ximo = ')).split()
-    rise, fall = round(float(words[14]) * w), round(float(words[19]) * w)
-    origin = -0.5 if case.get('curve') else times[0]
-    lo, hi = origin + rise / w, origin + fall / w
-    inside = sum(1 for t in times if lo <= t <= hi)
+    # The burn on the stand file's own samples (the curve's knots), about the tare: from the
+    # first to the last above 5 % of their peak.
+    forces = [F for _, F in (knots(source) if case.get('curve') else merged(samples))]
+    lifted = [F - tara for F in forces]
+    top = max(lifted)
+    above = [k for k, F in enumerate(lifted) if F > 0.05 * top]
+    inside = above[-1] - above[0] + 1 if above else 0
     sampling = None
     if inside < 20:
         sampling = ('AVISO: a queima (entre os 5 %% do maximo) tem so %d amostras do arquivo de '

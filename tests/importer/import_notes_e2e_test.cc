@@ -43,6 +43,12 @@ std::string stand_file(const std::string& header, const std::vector<double>& val
   return text;
 }
 
+std::string six_digits(double x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+
 // The numbers of the line "key = ..." of a .cal.
 std::vector<double> cal_numbers(const std::string& cal, const std::string& key) {
   std::vector<double> v;
@@ -257,6 +263,56 @@ TEST(ImportNotes, ARecordWithoutABaselineSaysWhatItCannotGive) {
         "incerteza do rel\xF3" "gio: n\xE3" "o informada; o or\xE7" "amento sup\xF5" "e 100 ppm")) << report;
     // clang-format on
   }
+}
+
+// A board that delivers its samples 1/60 s and 1/100 s apart by turns (80 per second with a
+// spread of 20): its clock in the report and in lines 10 to 14 of the uncertainty file, by hand
+// (median interval (1/60 + 1/100) / 2, so 75 Hz; lowest rate 60 Hz; the rates 60 and 100 in
+// equal numbers over n intervals, standard deviation 20 sqrt(n / (n - 1)); no gap), and a burn
+// of 12 of its samples (above 5 % of their peak), fewer than 20: an AVISO on the console and in the
+// report naming the count and the rate. The budget then bounds what sampling at 60 Hz may miss of
+// Itc and Fpico.
+TEST(ImportNotes, TheBoardsClockAndABurnOfFewSamples) {
+  CaseFolder here = CaseFolder::bare();
+  const double quiet[] = {0, 0.5, 0, -0.5};
+  std::string text = "t,F (N)\n";
+  double t = 0;
+  const int samples = 201;  // 200 intervals
+  for (int k = 0; k < samples; ++k) {
+    const double F = k >= 90 && k < 102 ? 100.0 : quiet[k % 4];
+    text += g17(t) + "," + g17(F) + "\n";
+    t += k % 2 == 0 ? 1 / 60.0 : 1 / 100.0;
+  }
+  here.write("placa.csv", text);
+  const RunResult r =
+      run_korvel_in(here.root(),
+                    "importar placa.csv --massa 0.05 --garganta 0.005 --incerteza-carga 0.5 "
+                    "--incerteza-relogio 20 --incerteza-massa 0.5 --sem-graficos");
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::string warning =
+      "AVISO: a queima (entre os 5 % do maximo) tem so 12 amostras do arquivo de origem, a 75 Hz "
+      "(taxa mediana): menos de 20, o impulso e o pico dependem da interpolacao entre elas";
+  EXPECT_NE(std::string::npos, r.out.find("  " + warning + "\n")) << r.out;
+  const std::string report = here.read("entrada/placa_importacao.txt");
+  EXPECT_NE(std::string::npos, report.find(warning + "\r\n")) << report;
+  const std::vector<std::string> lines = records(here.read("entrada/korvel_incerteza.txt"));
+  ASSERT_EQ(14u, lines.size());
+  const double n = samples - 1;
+  EXPECT_NEAR(75, std::stod(lines[9]), 1e-9);
+  EXPECT_NEAR(60, std::stod(lines[10]), 1e-9);
+  EXPECT_NEAR(20 * std::sqrt(n / (n - 1)), std::stod(lines[11]), 1e-9);
+  EXPECT_EQ(0u, lines[12].rfind("0 ", 0));
+  // clang-format off
+  EXPECT_NE(std::string::npos, report.find(
+      "amostragem da origem: taxa mediana = 75 Hz; taxa mais baixa (1/maior intervalo fora das "
+      "lacunas) = 60 Hz; desvio padr\xE3" "o da taxa = " + six_digits(20 * std::sqrt(n / (n - 1))) +
+      " Hz\r\n")) << report;
+  // clang-format on
+  ASSERT_EQ(0, run_korvel_in(here.root()).status);
+  const std::string budget = here.read("resultados/placa_incerteza.csv");
+  EXPECT_NE("", csv_field(budget, "Itc,amostragem (limite),", 4));
+  EXPECT_NE("", csv_field(budget, "Fpico,amostragem (limite),", 4));
+  EXPECT_NE("", csv_field(budget, "Itc,combinada,", 5));
 }
 
 // The grain of the options is the grain file, and without --massa its mass is the case's:
