@@ -223,8 +223,11 @@ TEST(UncertaintyBudget, ASourceNotKnownLeavesItsFiguresPartial) {
       } else if (std::string(k.source) != "relogio") {
         EXPECT_EQ(0, f.parts[at]);
       }
-      for (std::size_t j = 0; j < u.sources.size(); ++j)
-        if (j != at) EXPECT_EQ(w.parts[j], f.parts[j]) << u.sources[j];
+      for (std::size_t j = 0; j < u.sources.size(); ++j) {
+        if (j != at) {
+          EXPECT_EQ(w.parts[j], f.parts[j]) << u.sources[j];
+        }
+      }
     }
     if (std::string(k.source) == "relogio") {
       EXPECT_TRUE(u.clock_assumed);
