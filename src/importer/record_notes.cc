@@ -28,11 +28,13 @@ UncertaintyInputs budget_of(const ImportOptions& o, const ImportTargets& t, cons
   v.u_massa = o.u_mass;
   v.u_carga = t.calibration_name.empty() ? o.u_scale : 0.0;
   v.arquivo_cal = t.calibration_name;
-  v.taxa_mediana = c.clock.median_rate;
-  v.taxa_minima = c.clock.lowest_rate;
-  v.taxa_desvio = c.clock.rate_sd;
+  // Intervals too short for their rates to be held as doubles leave the clock not known.
+  const auto held = [](double x) { return std::isfinite(x) ? x : NAN; };
+  v.taxa_mediana = held(c.clock.median_rate);
+  v.taxa_minima = held(c.clock.lowest_rate);
+  v.taxa_desvio = held(c.clock.rate_sd);
   v.lacunas = c.clock.intervals > 0 ? c.clock.gaps : -1;
-  v.maior_lacuna = c.clock.intervals > 0 ? c.clock.longest_gap : NAN;
+  v.maior_lacuna = c.clock.intervals > 0 ? held(c.clock.longest_gap) : NAN;
   return v;
 }
 
