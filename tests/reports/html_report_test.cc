@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include <charconv>
+#include <cmath>
 #include <random>
 #include <span>
 #include <string>
