@@ -51,15 +51,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     t.write_origin = t.write_uncertainty = true;
     const RecordNotes n = note_record(o, t, r, c);
     // The uncertainty file holds what its reader takes (forces far beyond any cell aside, whose
-    // squares no double holds).
+    // squares no double holds): each value not known (NaN) or a number in its range.
     const UncertaintyInputs& b = n.budget;
     const double largest = *std::max_element(c.r.F.begin(), c.r.F.end());
     const double smallest = *std::min_element(c.r.F.begin(), c.r.F.end());
     if (std::max(largest, -smallest) < 1e150) {
       for (double x : {b.ruido, b.u_tara, b.resolucao})
-        if (!(x >= 0 && std::isfinite(x))) std::abort();
-      if (!(std::fabs(b.rho) < 1) || !std::isfinite(b.tara)) std::abort();
+        if (!std::isnan(x) && !(x >= 0 && std::isfinite(x))) std::abort();
+      if ((!std::isnan(b.rho) && !(std::fabs(b.rho) < 1)) || !std::isfinite(b.tara)) std::abort();
     }
+    for (double x : {b.taxa_mediana, b.taxa_minima, b.taxa_desvio, b.maior_lacuna})
+      if (!std::isnan(x) && !(x >= 0 && std::isfinite(x))) std::abort();
     const CaseDraft d = draft_case(o, t, r, c, n);
     if (d.files.size() != 6 || import_report(o, t, r, c, n).empty()) std::abort();
     if (import_summary(o, t, r, c, n, d).empty()) std::abort();

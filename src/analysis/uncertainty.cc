@@ -1,5 +1,6 @@
 #include "analysis/uncertainty.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/certification.h"
@@ -101,6 +102,22 @@ double correlated_sum_of_squares(const Sensitivity& s, double rho) {
   return sum;
 }
 
+const char* source_supply(const std::string& id) {
+  if (id == "ruido" || id == "zero") return "uma linha de base quieta no registro";
+  if (id == "escala") return "--incerteza-carga PCT ou --calibracao ARQ.cal";
+  if (id == "resolucao") return "as leituras do registro";
+  if (id == "relogio") return "--incerteza-relogio PPM";
+  if (id == "massa") return "--incerteza-massa G";
+  return "korvel_incerteza.txt";
+}
+
+std::string missing_sources(const FigureUncertainty& f) {
+  std::string out;
+  for (const std::string& id : f.missing)
+    out += (out.empty() ? "" : ", ") + id + " (" + source_supply(id) + ")";
+  return out;
+}
+
 std::string class_across(double Itc, double U, bool& certain) {
   certain = false;
   if (std::isnan(Itc) || !(U >= 0)) return "-";
@@ -149,16 +166,34 @@ double sum_of_squares(const Sensitivity& s) {
   return sum;
 }
 
-// The contributions of the sources to one figure of sensitivity s; clock is the figure's change
-// per unit relative change of the sample interval, mass its change per unit relative change of
-// the propellant mass.
-FigureUncertainty figure_budget(double value, const Sensitivity& s, double clock, double mass,
+// What moves a figure: every force figure feels the noise, the zero, the calibration or the
+// scale and the resolution, except that a curve scaled by a factor crosses 5 % of its peak at the
+// same times, so tq5 does not feel the scale; the clock moves the figures that hold a time, the
+// mass Is alone.
+struct FigureKind {
+  bool scale = true;  // the scale moves it
+  double clock = 0;   // its change per unit relative change of the sample interval
+  double mass = 0;    // its change per unit relative change of the propellant mass
+};
+
+// The contributions of the sources to one figure of sensitivity s. A source that is not known
+// (NaN) gives a NaN part and names itself in missing when it moves the figure, 0 otherwise.
+FigureUncertainty figure_budget(double value, const Sensitivity& s, const FigureKind& kind,
                                 std::span<const double> F, const UncertaintyInputs& in, double M,
-                                double k) {
+                                double clock_ppm, double k) {
   FigureUncertainty f;
   f.value = value;
-  f.parts.push_back(in.ruido * std::sqrt(correlated_sum_of_squares(s, in.rho)));
-  f.parts.push_back(in.u_tara * std::fabs(sum_of(s)));
+  auto part = [&f](const char* id, bool matters, double source, double contribution) {
+    if (!std::isnan(source))
+      f.parts.push_back(contribution);
+    else if (matters)
+      f.missing.emplace_back(id), f.parts.push_back(NAN);
+    else
+      f.parts.push_back(0.0);
+  };
+  const double noise = std::isnan(in.rho) ? NAN : in.ruido;
+  part("ruido", true, noise, noise * std::sqrt(correlated_sum_of_squares(s, in.rho)));
+  part("zero", true, in.u_tara, in.u_tara * std::fabs(sum_of(s)));
   if (in.calibrated) {
     const std::vector<double> sk = calibration_sensitivity(s, F, in);
     const std::size_t n = sk.size();
@@ -170,16 +205,44 @@ FigureUncertainty figure_budget(double value, const Sensitivity& s, double clock
     f.parts.push_back(std::sqrt(var));
     f.parts.push_back(std::fabs(shift));
   } else {
-    f.parts.push_back(in.u_carga / 100 * std::fabs(weighted_force(s, F)));
+    part("escala", kind.scale, in.u_carga, in.u_carga / 100 * std::fabs(weighted_force(s, F)));
   }
-  f.parts.push_back(in.resolucao / std::sqrt(12.0) * std::sqrt(sum_of_squares(s)));
-  f.parts.push_back(in.relogio * 1e-6 * std::fabs(clock));
-  f.parts.push_back(mass == 0 ? 0.0 : in.u_massa / 1000 / M * std::fabs(mass));
+  part("resolucao", true, in.resolucao,
+       in.resolucao / std::sqrt(12.0) * std::sqrt(sum_of_squares(s)));
+  part("relogio", kind.clock != 0, clock_ppm, clock_ppm * 1e-6 * std::fabs(kind.clock));
+  part("massa", kind.mass != 0, in.u_massa,
+       kind.mass == 0 ? 0.0 : in.u_massa / 1000 / M * std::fabs(kind.mass));
   double squares = 0;
-  for (double p : f.parts) squares += p * p;
+  for (double p : f.parts)
+    if (!std::isnan(p)) squares += p * p;
   f.u = std::sqrt(squares);
   f.U = k * f.u;
   return f;
+}
+
+// What the sampling may miss, at the longest interval h of the source's samples (a record
+// written at dt from them is no finer than they are). The impulse: the trapezoids' error grows
+// as the square of the step, and the difference between the sum at dt and the sum at 2 dt is
+// three times the error at dt (Richardson), so at h it is (h/dt)^2 |I(dt) - I(2 dt)| / 3. The
+// peak: a crest of curvature F'' between two samples h apart stands up to |F''| h^2 / 8 above
+// them; F'' from the samples h around the peak.
+double impulse_sampling_bound(std::span<const double> F, double dt, std::size_t first,
+                              std::size_t last, double h) {
+  if (last < first + 2) return NAN;
+  const std::size_t even_last = last - (last - first) % 2;
+  double fine = 0, coarse = 0;
+  for (std::size_t j = first + 1; j <= even_last; ++j) fine += 0.5 * dt * (F[j - 1] + F[j]);
+  for (std::size_t j = first + 2; j <= even_last; j += 2) coarse += dt * (F[j - 2] + F[j]);
+  const double r = h / dt;
+  return r * r * std::fabs(fine - coarse) / 3;
+}
+
+double peak_sampling_bound(std::span<const double> F, double dt, std::size_t peak, double h) {
+  const auto m = static_cast<std::size_t>(std::max(1.0, std::round(h / dt)));
+  if (peak < m || peak + m >= F.size()) return NAN;
+  const double step = static_cast<double>(m) * dt;
+  const double curvature = (F[peak - m] - 2 * F[peak] + F[peak + m]) / (step * step);
+  return std::fabs(curvature) * h * h / 8;
 }
 
 }  // namespace
@@ -193,6 +256,8 @@ Uncertainty uncertainty_budget(std::span<const double> F, double dt, double M,
   else
     u.sources = {"ruido", "zero", "escala", "resolucao", "relogio", "massa"};
   u.has_Is = M > 0;
+  u.clock_assumed = std::isnan(in.relogio);
+  u.relogio = u.clock_assumed ? kQuartzClockPpm : in.relogio;
   if (!c.burn || F.empty()) {
     for (FigureUncertainty* f : {&u.Itc, &u.Fpico, &u.Fmed5, &u.tq5, &u.Is}) {
       f->parts.assign(u.sources.size(), NAN);
@@ -207,14 +272,46 @@ Uncertainty uncertainty_budget(std::span<const double> F, double dt, double M,
     return u;
   }
   const Sensitivities s = sensitivities(F, dt, c);
-  u.Itc = figure_budget(c.It_total, s.Itc, c.It_total, 0, F, in, M, u.k);
-  u.Fpico = figure_budget(c.Fpk, s.Fpico, 0, 0, F, in, M, u.k);
-  u.Fmed5 = figure_budget(c.Favg, s.Fmed5, 0, 0, F, in, M, u.k);
-  u.tq5 = figure_budget(c.tb, s.tq5, c.tb, 0, F, in, M, u.k);
+  const double clock = u.relogio;
+  u.Itc = figure_budget(c.It_total, s.Itc, {true, c.It_total, 0}, F, in, M, clock, u.k);
+  u.Fpico = figure_budget(c.Fpk, s.Fpico, {true, 0, 0}, F, in, M, clock, u.k);
+  u.Fmed5 = figure_budget(c.Favg, s.Fmed5, {true, 0, 0}, F, in, M, clock, u.k);
+  u.tq5 = figure_budget(c.tb, s.tq5, {false, c.tb, 0}, F, in, M, clock, u.k);
   Sensitivity Is = s.Itc;
   for (double& g : Is.g) g /= M * kGo;
-  u.Is = figure_budget(c.Is, Is, c.Is, c.Is, F, in, M, u.k);
+  u.Is = figure_budget(c.Is, Is, {true, c.Is, c.Is}, F, in, M, clock, u.k);
+  // Linear in the noise while no other sample competes where a figure is read: none within two
+  // ruido below the peak, none within two ruido of the 5 % level but the four around the
+  // crossings. The steps there say how far the nearest competitor lies.
+  {
+    const double noise = std::isnan(in.rho) ? NAN : in.ruido;
+    const std::size_t p = s.Fpico.first;
+    const auto rise = static_cast<std::size_t>(c.i_rise - 1);
+    const auto fall = static_cast<std::size_t>(c.i_fall - 1);
+    const double L = kBurnShare * c.Fpk;
+    double below_peak = INFINITY, off_level = INFINITY;
+    for (std::size_t j = 0; j < F.size(); ++j) {
+      if (j != p) below_peak = std::min(below_peak, F[p] - F[j]);
+      if (j + 1 != rise && j != rise && j != fall && j != fall + 1)
+        off_level = std::min(off_level, std::fabs(F[j] - L));
+    }
+    u.Fpico.step = below_peak;
+    u.tq5.step = u.Fmed5.step = off_level;
+    for (FigureUncertainty* f : {&u.Fpico, &u.tq5, &u.Fmed5}) f->nonlinear = f->step <= 2 * noise;
+  }
+  if (in.taxa_minima > 0) {
+    u.h_sampling = std::max(dt, 1 / in.taxa_minima);
+    u.Itc.bound =
+        impulse_sampling_bound(F, dt, s.Itc.first, s.Itc.first + s.Itc.g.size() - 1, u.h_sampling);
+    u.Fpico.bound = peak_sampling_bound(F, dt, s.Fpico.first, u.h_sampling);
+  }
   u.classe = class_across(c.It_total, u.Itc.U, u.class_certain);
+  // A partial U that already reaches across a bound tells that the class is uncertain; one
+  // that does not tells nothing.
+  if (u.Itc.partial() && u.class_certain) {
+    u.classe = "-";
+    u.class_certain = false;
+  }
   return u;
 }
 

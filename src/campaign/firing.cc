@@ -34,9 +34,9 @@ Firing firing_of(const Run& run) {
   f.value[kFmax] = run.win.Fmax;
   f.value[kIsp] = run.ch.c / kGo;
   f.value[kPmax] = run.sum.pmax;
-  if (run.unc.present) {
-    f.U_Itc = run.unc.Itc.U;
-    if (run.unc.has_Is) f.U_Is = run.unc.Is.U;
+  if (run.unc.present) {  // a partial U is none: its cell stays empty
+    if (!run.unc.Itc.partial()) f.U_Itc = run.unc.Itc.U;
+    if (run.unc.has_Is && !run.unc.Is.partial()) f.U_Is = run.unc.Is.U;
   }
   const bool measured = run.pc.present;
   if (measured) {

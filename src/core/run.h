@@ -2,6 +2,7 @@
 // The run-wide record: every scalar and per-sample series of one run, grouped by the phase that
 // writes it. Each value is written by one phase and only read by the later ones.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -67,6 +68,8 @@ struct ImportNotes {
 
 // read_uncertainty_file: the optional file ./entrada/korvel_incerteza.txt, what the uncertainty
 // budget needs that the record alone does not say, and the calibration it names.
+// A source that was neither measured nor given ("nao informada" in the file) is NaN: the budget
+// leaves it out of the figures it matters to and marks their U partial.
 struct UncertaintyInputs {
   bool given = false;       // the file exists and was read: the run makes the budget
   double ruido = 0;         // standard deviation of the baseline noise [N]
@@ -82,6 +85,12 @@ struct UncertaintyInputs {
   std::string arquivo_cal;  // the calibration file in ./entrada/ ("" for none)
   bool calibrated = false;  // arquivo_cal was given and read into cal
   Calibration cal;
+  // The stand file's own clock, found by the import (NaN and -1 in a file without them):
+  double taxa_mediana = NAN;  // 1 / median interval [Hz]
+  double taxa_minima = NAN;   // 1 / the longest interval that is not a gap [Hz]
+  double taxa_desvio = NAN;   // standard deviation of 1 / interval [Hz]
+  long lacunas = -1;          // gaps: intervals over three median intervals
+  double maior_lacuna = NAN;  // the longest of them [s], 0 without gaps
 };
 
 // count_record and read_record.
@@ -223,10 +232,21 @@ struct Certification {
 // uncertainty in the figure's unit, in the order of sources; they combine as the root of the
 // sum of their squares (first-order propagation: every source is independent of the others).
 struct FigureUncertainty {
-  double value = 0;           // the figure
-  std::vector<double> parts;  // contribution of each source
-  double u = 0;               // combined standard uncertainty
-  double U = 0;               // expanded uncertainty k u
+  double value = 0;                  // the figure
+  std::vector<double> parts;         // contribution of each source; NaN for one not known
+  double u = 0;                      // combined standard uncertainty (of the known sources)
+  double U = 0;                      // expanded uncertainty k u
+  std::vector<std::string> missing;  // the sources not known that move the figure: u and U
+                                     // are then partial, no uncertainty of the figure
+  double bound = NAN;  // what the sampling may miss of the figure (a bound, not in u): Itc and
+                       // Fpico, from the longest interval of the source's samples
+  double step = NAN;   // Fpico: how far below the peak the next highest sample lies; Fmed5 and
+                       // tq5: how near the 5 % level the nearest sample lies but the four around
+                       // the crossings [N]
+  bool nonlinear = false;  // that sample lies within two ruido: the figure is no longer linear
+                           // in the noise (the largest of several noisy samples, a crossing that
+                           // jumps), and u does not describe it
+  bool partial() const { return !missing.empty(); }
 };
 
 struct Uncertainty {
@@ -238,6 +258,9 @@ struct Uncertainty {
   bool has_Is = false;         // a propellant mass above 0 was given
   std::string classe;          // class of Itc - U to Itc + U: "G", or "F/G" across a bound
   bool class_certain = false;  // Itc - U and Itc + U lie in one class
+  double relogio = 0;          // the clock's standard uncertainty used [ppm]
+  bool clock_assumed = false;  // not given: the default of a quartz clock
+  double h_sampling = NAN;     // the interval the sampling bounds are taken at [s]
 };
 
 // measure_pressure: the measured chamber pressure against the thrust and the model. Window

@@ -439,6 +439,32 @@ void find_after(const std::vector<double>& F, Tare& tare) {
   tare.after_mean = ma;
 }
 
+// Without a baseline: a quiet stretch after the burn on the file's own zero, the second half of
+// what follows the last sample above 5 % of the peak (of the median of five), when its level
+// changes from its first quarter to its last by no more than twice the noise of neighbouring
+// samples (or 1 % of the peak) and lies within 5 % of the peak of the zero. Its samples far off
+// its median are left out, as the baseline's spikes are.
+bool find_quiet_after(const std::vector<double>& F, long& begin, long& end,
+                      std::vector<long>& outside) {
+  const auto n = static_cast<long>(F.size());
+  double top = median5(F, 0);
+  for (long k = 1; k < n; ++k) top = std::max(top, median5(F, k));
+  if (!(top > 0)) return false;
+  long fall = n - 1;
+  while (fall > 0 && !(median5(F, fall) > kShare * top)) --fall;
+  begin = fall + (n - fall) / 2;
+  end = n;
+  if (fall == 0 || end - begin < kShortestStretch) return false;
+  double median, spread;
+  median_and_spread(F, begin, end, median, spread);
+  const double off = std::max(5 * spread, 0.01 * top);
+  for (long k = begin; k < end; ++k)
+    if (!(std::fabs(F[static_cast<std::size_t>(k)] - median) <= off)) outside.push_back(k);
+  const double change = level_change(F, begin, end);
+  const double noise = sample_noise(F, begin, end);
+  return std::fabs(change) <= std::max(2 * noise, 0.01 * top) && std::fabs(median) < kShare * top;
+}
+
 }  // namespace
 
 Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift) {
@@ -566,8 +592,31 @@ Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
     c.samples = s.t.size();
     c.tare = tare_record(c.r.F, c.r.w, !o.keep_zero && !c.r.curve, o.drift);
     if (c.tare.baseline) c.noise = baseline_noise(c.r.F, c.tare.begin, c.tare.end, c.tare.spikes);
+    std::vector<long> outside;
+    if (!c.tare.baseline && !c.r.curve &&
+        find_quiet_after(c.r.F, c.quiet_begin, c.quiet_end, outside)) {
+      c.noise_after = true;
+      c.noise = baseline_noise(c.r.F, c.quiet_begin, c.quiet_end, outside);
+      c.quiet_mean = c.noise.mean;
+    }
     c.pressure = shift_pressure_baseline(c.r.P, c.tare);
     if (!c.r.curve) c.rest = zero_pressure_at_rest(c.r.P, c.r.F, c.tare, o.gauge_pressure);
+    c.clock = source_clock(s.t);
+    // The burn on the stand file's own samples (those the record kept as they were, or the
+    // file's, about the zero of the baseline): from the first to the last above 5 % of their
+    // peak.
+    const bool own = c.r.kept;
+    const std::vector<double>& F = own ? c.r.F : s.F;
+    const double zero = own && c.tare.applied ? 0.0 : c.tare.offset;
+    double top = -INFINITY;
+    for (double x : F) top = std::max(top, x - zero);
+    long first = -1, last = -1;
+    for (std::size_t k = 0; k < F.size(); ++k)
+      if (F[k] - zero > kShare * top) {
+        if (first < 0) first = static_cast<long>(k);
+        last = static_cast<long>(k);
+      }
+    c.burn_samples = first < 0 ? 0 : last - first + 1;
   });
   return c;
 }

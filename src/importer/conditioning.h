@@ -11,6 +11,7 @@
 
 #include "importer/baseline_noise.h"
 #include "importer/import_options.h"
+#include "importer/source_clock.h"
 
 namespace korvel {
 
@@ -127,13 +128,23 @@ struct Conditioned {
   FixedRate r;
   Tare tare;
   PressureBaseline pressure;
-  PressureRest rest;        // without a baseline
-  std::size_t samples = 0;  // samples after sorting and merging (a curve's with its origin)
-  double resolution = 0;    // step of the force readings as the file gave them [N]; 0 for a
-                            // curve's knots, which are no readings
-  BaselineNoise noise;      // of the baseline the tare used, after the tare, its spikes left
-                            // out (tare.sd is its sd); all 0 without a baseline
+  PressureRest rest;         // without a baseline
+  std::size_t samples = 0;   // samples after sorting and merging (a curve's with its origin)
+  double resolution = 0;     // step of the force readings as the file gave them [N]; 0 for a
+                             // curve's knots, which are no readings
+  BaselineNoise noise;       // of the baseline the tare used, after the tare, its spikes left
+                             // out (tare.sd is its sd); without a baseline, of the quiet stretch
+                             // after the burn (noise_after); all 0 without either
+  bool noise_after = false;  // no baseline: noise of the quiet stretch after the burn
+  long quiet_begin = 0, quiet_end = 0;  // that stretch's samples [begin, end)
+  double quiet_mean = 0;                // its mean, the file's zero kept [N]
+  SourceClock clock;                    // of the stand file's samples
+  long burn_samples = 0;  // the stand file's samples from its first to its last above 5 % of
+                          // their peak (about the baseline's zero)
 };
+
+// Fewer samples of the stand file than this within the burn is an AVISO.
+inline constexpr long kFewestBurnSamples = 20;
 
 // The conditioning of an import: the resolution of the readings (before any resampling), the
 // rate (fix_rate), the zero (tare_record, unless --sem-tara or a curve), the noise of the

@@ -1,6 +1,7 @@
 #pragma once
 // What `korvel importar` is told on its command line.
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -52,9 +53,10 @@ struct ImportOptions {
   std::string caso;                     // case name ("" from the file's name)
   std::string titulo;                   // title ("" from the file's name)
   std::string calibration;              // a .cal that converts the force column ("" for none)
-  double u_clock = 0;                   // standard uncertainty of the sample interval [ppm]
-  double u_mass = 0;                    // standard uncertainty of the propellant mass [g]
-  double u_scale = 0;                   // relative standard uncertainty of the scale [%]
+  double u_clock = NAN;                 // standard uncertainty of the sample interval [ppm]
+  double u_mass = NAN;                  // standard uncertainty of the propellant mass [g]
+  double u_scale = NAN;                 // relative standard uncertainty of the scale [%]
+                                        // (each NaN while not given)
   GrainOptions grain;
 };
 

@@ -90,11 +90,19 @@ constexpr struct {
   const char* Fzero_noise = "Fzero sugerido = {} N (4 desvios padr\xE3" "o do ru\xED" "do)";
   const char* Fzero_peak = "Fzero sugerido = {} N (0.5 % do empuxo m\xE1" "ximo, sem ru\xED" "do medido)";
   const char* origin = "origem = entrada/korvel_origem.txt: SHA-256 {}";
-  const char* budget = "incerteza = entrada/korvel_incerteza.txt: ru\xED" "do = {} N; rho = {}; tara = {} N; u_tara = {} N; resolu\xE7\xE3" "o = {} N";
-  const char* budget_options = "incerteza: rel\xF3" "gio = {} ppm; massa = {} g; escala = {} %";
-  const char* budget_calibrated = "incerteza: rel\xF3" "gio = {} ppm; massa = {} g; calibra\xE7\xE3" "o = entrada/{}";
-  const char* budget_curve = "incerteza: curva publicada, sem linha de base nem leituras: ru\xED" "do, rho, u_tara e resolu\xE7\xE3" "o valem 0";
-  const char* budget_no_baseline = "incerteza: sem linha de base, ru\xED" "do, rho e u_tara valem 0 (o registro n\xE3" "o os d\xE1" ")";
+  const char* budget = "incerteza = entrada/korvel_incerteza.txt: ru\xED" "do = {}; rho = {}; tara = {} N; u_tara = {}; resolu\xE7\xE3" "o = {}";
+  const char* budget_options = "incerteza: rel\xF3" "gio = {}; massa = {}; escala = {}";
+  const char* budget_calibrated = "incerteza: rel\xF3" "gio = {}; massa = {}; calibra\xE7\xE3" "o = entrada/{}";
+  const char* not_known = "n\xE3" "o informada";
+  const char* budget_curve = "incerteza: curva publicada, sem linha de base nem leituras: ru\xED" "do, rho, u_tara e resolu\xE7\xE3" "o n\xE3" "o informados";
+  const char* budget_no_baseline = "incerteza: sem linha de base nem trecho quieto depois da queima: ru\xED" "do, rho e u_tara n\xE3" "o informados (o registro n\xE3" "o os d\xE1" ")";
+  const char* budget_after = "incerteza: sem linha de base, ru\xED" "do, rho e u_tara do trecho quieto depois da queima, de t = {} s a t = {} s ({} amostras), m\xE9" "dia = {} N (o zero do arquivo foi mantido: u_tara inclui essa m\xE9" "dia)";
+  const char* no_scale = "incerteza da escala: n\xE3" "o informada; --incerteza-carga PCT ou --calibracao ARQ.cal a d\xE1" "; sem ela as figuras de for\xE7" "a n\xE3" "o t\xEA" "m U completa";
+  const char* no_clock = "incerteza do rel\xF3" "gio: n\xE3" "o informada; o or\xE7" "amento sup\xF5" "e 100 ppm, a de um rel\xF3" "gio de quartzo (--incerteza-relogio PPM a d\xE1" ")";
+  const char* no_mass = "incerteza da massa: n\xE3" "o informada; --incerteza-massa G a d\xE1" "; sem ela Is n\xE3" "o tem U completa";
+  const char* clock = "amostragem da origem: taxa mediana = {} Hz; taxa mais baixa (1/maior intervalo fora das lacunas) = {} Hz; desvio padr\xE3" "o da taxa = {} Hz";
+  const char* clock_gaps = "lacunas da origem (intervalo maior que 3 intervalos medianos) = {}; a maior = {} s";
+  const char* clock_no_gaps = "lacunas da origem (intervalo maior que 3 intervalos medianos) = 0";
   const char* kept = "{}: o arquivo j\xE1" " existia e foi mantido (--substituir o reescreve)";
   const char* grain = "gr\xE3" "o = entrada/korvel_grao.txt: N = {}; D = {} m; d0 = {} m; L0 = {} m; rho = {} kg/m3; E = {}";
   const char* grain_segments = "gr\xE3" "o = entrada/korvel_grao.txt: N = {} segmentos, da cabe\xE7" "a ao bocal; rho = {} kg/m3";
@@ -275,15 +283,36 @@ void note_lines(const ImportOptions& o, const ImportTargets& t, const Conditione
                          : say(kSay.kept, {"entrada/korvel_origem.txt"}));
   if (t.write_uncertainty) {
     const UncertaintyInputs& b = notes.budget;
-    out.add(say(kSay.budget,
-                {num(b.ruido), num(b.rho), num(b.tara, 9), num(b.u_tara), num(b.resolucao)}));
+    // A value with its unit, or what says it is not known.
+    auto known = [](double x, const char* unit, int digits = 6) {
+      return std::isnan(x) ? std::string(kSay.not_known) : num(x, digits) + unit;
+    };
+    out.add(say(kSay.budget, {known(b.ruido, " N"), known(b.rho, ""), num(b.tara, 9),
+                              known(b.u_tara, " N"), known(b.resolucao, " N")}));
     out.add(b.arquivo_cal.empty()
-                ? say(kSay.budget_options, {num(b.relogio), num(b.u_massa), num(b.u_carga)})
-                : say(kSay.budget_calibrated, {num(b.relogio), num(b.u_massa), b.arquivo_cal}));
+                ? say(kSay.budget_options,
+                      {known(b.relogio, " ppm"), known(b.u_massa, " g"), known(b.u_carga, " %")})
+                : say(kSay.budget_calibrated,
+                      {known(b.relogio, " ppm"), known(b.u_massa, " g"), b.arquivo_cal}));
+    const double dt = 1.0 / c.r.w;
     if (c.r.curve)
       out.add(kSay.budget_curve);
+    else if (c.noise_after)
+      out.add(say(kSay.budget_after, {num(static_cast<double>(c.quiet_begin) * dt),
+                                      num(static_cast<double>(c.quiet_end - 1) * dt),
+                                      count(c.quiet_end - c.quiet_begin), num(c.quiet_mean, 9)}));
     else if (!notes.baseline_noise)
       out.add(kSay.budget_no_baseline);
+    if (b.arquivo_cal.empty() && std::isnan(b.u_carga)) out.add(kSay.no_scale);
+    if (std::isnan(b.relogio)) out.add(kSay.no_clock);
+    if (std::isnan(b.u_massa)) out.add(kSay.no_mass);
+    if (c.clock.intervals > 0) {
+      const SourceClock& k = c.clock;
+      out.add(say(kSay.clock, {num(k.median_rate), num(k.lowest_rate), num(k.rate_sd)}));
+      out.add(k.gaps > 0 ? say(kSay.clock_gaps, {count(k.gaps), num(k.longest_gap)})
+                         : std::string(kSay.clock_no_gaps));
+    }
+    if (!notes.sampling_warning.empty()) out.add(notes.sampling_warning);
   } else {
     out.add(say(kSay.kept, {"entrada/korvel_incerteza.txt"}));
   }

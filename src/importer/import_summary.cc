@@ -80,6 +80,7 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
                          num(tare.peak)}));
   data_lines(read, c, out);
   if (!notes.range_warning.empty()) add("  " + notes.range_warning);
+  if (!notes.sampling_warning.empty()) add("  " + notes.sampling_warning);
   add(tare.applied ? say(kSay.tare, {num(tare.offset), num(tare.sd), num(tare.Fzero)})
                    : say(kSay.no_tare, {num(tare.sd), num(tare.Fzero)}));
   if (tare.negative_burn) add(say(kSay.negative_burn, {num(tare.lowest)}));

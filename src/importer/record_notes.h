@@ -10,9 +10,11 @@
 // with --sem-tara) and the standard uncertainty of the baseline's mean (with --sem-tara too: the
 // file's zero is known no better), the resolution of the readings, and
 // what the options add (--incerteza-relogio, --incerteza-massa, --incerteza-carga, 0 when not
-// given; the copy of --calibracao's file). What the record cannot give is written as 0: without
-// a quiet baseline (a record that starts burning, a published curve) the noise, its
-// autocorrelation and the tare's uncertainty; for a curve's knots the resolution too.
+// given; the copy of --calibracao's file), and the stand file's clock. What neither the record
+// nor the options give is written "nao informada", never 0: without a quiet baseline the noise,
+// its autocorrelation and the tare's uncertainty come from the quiet stretch after the burn
+// (the file's zero kept, so the tare's uncertainty holds that stretch's level too), and without
+// that either they are not known; a curve's knots are no readings and have no resolution.
 
 #include <optional>
 #include <string>
@@ -28,14 +30,15 @@
 namespace korvel {
 
 struct RecordNotes {
-  SourceOrigin origin;          // of the stand file
-  UncertaintyInputs budget;     // the values of the uncertainty file (given, cal unset)
-  bool baseline_noise = false;  // ruido, rho and u_tara were measured on a baseline
-  std::optional<Grain> grain;   // the grain of the options
-  std::optional<double> M;      // propellant mass for the case file [kg]: --massa, else the
-                                // grain's, else the stand file's own (a .eng header)
-  std::string mass_warning;     // "AVISO: ..." when --massa is far from the grain's mass
-  std::string range_warning;    // "AVISO: ..." when readings lie outside the calibration
+  SourceOrigin origin;           // of the stand file
+  UncertaintyInputs budget;      // the values of the uncertainty file (given, cal unset)
+  bool baseline_noise = false;   // ruido, rho and u_tara were measured on a baseline
+  std::optional<Grain> grain;    // the grain of the options
+  std::optional<double> M;       // propellant mass for the case file [kg]: --massa, else the
+                                 // grain's, else the stand file's own (a .eng header)
+  std::string mass_warning;      // "AVISO: ..." when --massa is far from the grain's mass
+  std::string range_warning;     // "AVISO: ..." when readings lie outside the calibration
+  std::string sampling_warning;  // "AVISO: ..." when the burn holds few of the file's samples
 };
 
 RecordNotes note_record(const ImportOptions& options, const ImportTargets& targets,

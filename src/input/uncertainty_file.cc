@@ -1,5 +1,6 @@
 #include "input/uncertainty_file.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include "core/errors.h"
@@ -17,14 +18,38 @@ namespace {
 
 constexpr std::size_t kNameLength = 255;
 
-// A value read, which must lie at or above 0 (NaN cannot: the reader refuses it).
+// A real, or the words that say it is not known (NaN).
+double read_real_or_unknown(ListReader& f) {
+  const std::string text = f.read_text(kNameLength);
+  if (text == kNotKnown) return NAN;
+  double v = 0;
+  if (!parse_real(text, v))
+    throw FileError(f.path(), f.line(), FileError::Kind::unreadable, printable_text(text));
+  return v;
+}
+
+// A value read, which must lie at or above 0 or be not known.
 double read_uncertainty(ListReader& f, const char* what) {
-  const double v = f.read_real();
-  if (!(v >= 0))
+  const double v = read_real_or_unknown(f);
+  if (v < 0)
     throw FileError(f.path(), f.line(), FileError::Kind::refused,
                     std::string(what) + " nao pode ser negativo");
   return v;
 }
+
+// Whether a line that is not blank follows the line the latest read stopped in: files written
+// before the source's clock was noted end after the calibration.
+bool more_lines(const ListReader& f) {
+  const std::string& b = f.bytes();
+  std::size_t at = 0;
+  for (long line = 0; line < f.line() && at < b.size(); ++line) {
+    const std::size_t end = b.find('\n', at);
+    at = end == std::string::npos ? b.size() : end + 1;
+  }
+  return b.find_first_not_of(" \t\r\n", at) != std::string::npos;
+}
+
+std::string value_text(double v) { return std::isnan(v) ? input_text(kNotKnown) : csv_number(v); }
 
 }  // namespace
 
@@ -32,8 +57,8 @@ UncertaintyInputs read_uncertainty_values(const std::string& path) {
   ListReader f = ListReader::open(path);
   UncertaintyInputs in;
   in.ruido = read_uncertainty(f, "o desvio padrao do ruido");
-  in.rho = f.read_real();
-  if (!(in.rho > -1 && in.rho < 1))
+  in.rho = read_real_or_unknown(f);
+  if (!std::isnan(in.rho) && !(in.rho > -1 && in.rho < 1))
     throw FileError(path, f.line(), FileError::Kind::refused,
                     "a autocorrelacao do ruido deve estar entre -1 e 1, exclusive");
   in.tara = f.read_real();
@@ -43,6 +68,16 @@ UncertaintyInputs read_uncertainty_values(const std::string& path) {
   in.u_massa = read_uncertainty(f, "a incerteza da massa");
   in.u_carga = read_uncertainty(f, "a incerteza da escala");
   in.arquivo_cal = std::string(trimmed(f.read_text(kNameLength)));
+  if (!more_lines(f)) return in;
+  in.taxa_mediana = read_uncertainty(f, "a taxa mediana da origem");
+  in.taxa_minima = read_uncertainty(f, "a taxa mais baixa da origem");
+  in.taxa_desvio = read_uncertainty(f, "o desvio da taxa da origem");
+  const double gaps = read_uncertainty(f, "o numero de lacunas da origem");
+  if (!std::isnan(gaps) && !(gaps == std::floor(gaps) && gaps < 1e15))
+    throw FileError(path, f.line(), FileError::Kind::refused,
+                    "o numero de lacunas da origem deve ser inteiro");
+  in.lacunas = std::isnan(gaps) ? -1 : static_cast<long>(gaps);
+  in.maior_lacuna = read_uncertainty(f, "a maior lacuna da origem");
   return in;
 }
 
@@ -62,15 +97,24 @@ void read_uncertainty_file(Run& run) {
 
 std::string uncertainty_file_text(const UncertaintyInputs& v) {
   // clang-format off
-  return input_line(csv_number(v.ruido), "ruido - desvio padrao do ruido da linha de base (N)") +
-         input_line(csv_number(v.rho), "rho - autocorrelacao do ruido entre amostras vizinhas") +
+  std::string text =
+         input_line(value_text(v.ruido), "ruido - desvio padrao do ruido da linha de base (N)") +
+         input_line(value_text(v.rho), "rho - autocorrelacao do ruido entre amostras vizinhas") +
          input_line(csv_number(v.tara), "tara - tara subtraida do registro (N)") +
-         input_line(csv_number(v.u_tara), "u_tara - incerteza padrao da tara (N)") +
-         input_line(csv_number(v.resolucao), "resolucao - passo da leitura (N)") +
-         input_line(csv_number(v.relogio), "relogio - incerteza padrao do intervalo entre amostras (ppm)") +
-         input_line(csv_number(v.u_massa), "u_massa - incerteza padrao da massa de propelente (g)") +
-         input_line(csv_number(v.u_carga), "u_carga - incerteza padrao relativa da escala sem calibracao (%)") +
+         input_line(value_text(v.u_tara), "u_tara - incerteza padrao da tara (N)") +
+         input_line(value_text(v.resolucao), "resolucao - passo da leitura (N)") +
+         input_line(value_text(v.relogio), "relogio - incerteza padrao do intervalo entre amostras (ppm)") +
+         input_line(value_text(v.u_massa), "u_massa - incerteza padrao da massa de propelente (g)") +
+         input_line(value_text(v.u_carga), "u_carga - incerteza padrao relativa da escala sem calibracao (%)") +
          input_line(input_text(v.arquivo_cal), "arquivo_cal - calibracao (.cal) em entrada/, '' sem");
+  if (std::isnan(v.taxa_mediana) && std::isnan(v.taxa_minima) && v.lacunas < 0) return text;
+  const double gaps = v.lacunas < 0 ? NAN : static_cast<double>(v.lacunas);
+  return text +
+         input_line(value_text(v.taxa_mediana), "taxa_mediana - 1/intervalo mediano das amostras da origem (Hz)") +
+         input_line(value_text(v.taxa_minima), "taxa_minima - 1/maior intervalo fora das lacunas (Hz)") +
+         input_line(value_text(v.taxa_desvio), "taxa_desvio - desvio padrao de 1/intervalo (Hz)") +
+         input_line(value_text(gaps), "lacunas - intervalos maiores que 3 intervalos medianos") +
+         input_line(value_text(v.maior_lacuna), "maior_lacuna - o maior deles (s), 0 sem lacunas");
   // clang-format on
 }
 

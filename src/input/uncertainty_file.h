@@ -13,6 +13,14 @@
 //   8  u_carga      relative standard uncertainty of the cell's scale, used without a
 //                   calibration file [%]
 //   9  arquivo_cal  the calibration file (.cal) in ./entrada/, '' for none
+// and, from an import that found them in the stand file's time column (older files end above):
+//  10  taxa_mediana  1 / the median interval of its samples [Hz]
+//  11  taxa_minima   1 / the longest interval that is not a gap [Hz]
+//  12  taxa_desvio   standard deviation of 1 / interval [Hz]
+//  13  lacunas       gaps: intervals over three median intervals
+//  14  maior_lacuna  the longest gap [s], 0 without
+// A value that was neither measured nor given is 'nao informada' (kNotKnown), read as NaN: lines
+// 1, 2, 4 to 8 and 10 to 14.
 // Without the file a run makes no budget. Writes: unc_in. Throws FileError for a file that ends
 // early, an unreadable value, a value out of its range (a negative uncertainty, |rho| >= 1),
 // and for the calibration file as read_calibration does.
@@ -22,6 +30,9 @@
 #include "core/run.h"
 
 namespace korvel {
+
+// What the file says of a value not known.
+inline constexpr const char* kNotKnown = "nao informada";
 
 void read_uncertainty_file(Run& run);
 

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "analysis/certification.h"
+#include "analysis/uncertainty.h"
 #include "core/paths.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
@@ -68,7 +69,19 @@ void write_class_certainty(Output& out, const Uncertainty& u) {
   static const Layout certainty(
       "(/,'   U     = incerteza expandida de Itc, k = ',I1,' (Ns) = ',1PE15.6,/,/,"
       "'   classe com a incerteza = classe de Itc - U a Itc + U =   ',A)");
+  static const Layout partial(
+      "(/,'   U     = incerteza expandida de Itc: incompleta, sem ',A,/,/,"
+      "'   classe com a incerteza = ',A)");
   // clang-format on
+  if (u.Itc.partial()) {
+    write_record(out, partial,
+                 {missing_sources(u.Itc), u.classe == "-" ? std::string("n\xE3"
+                                                                        "o pode ser dada sem U")
+                                                          : u.classe + " (Itc \xB1"
+                                                                       " U parcial j\xE1"
+                                                                       " atravessa um limite)"});
+    return;
+  }
   write_record(out, certainty, {static_cast<int32_t>(u.k), u.Itc.U, u.classe});
 }
 

@@ -7,6 +7,7 @@
 #include "analysis/bucket_extremes.h"
 #include "analysis/certification.h"
 #include "analysis/classification.h"
+#include "analysis/uncertainty.h"
 #include "core/constants.h"
 #include "core/paths.h"
 #include "core/run_date.h"
@@ -43,8 +44,10 @@ std::string figure_table(const std::vector<FigureRow>& rows, const ExpandedUncer
            html_text(r.name != nullptr ? r.name : r.key) + "</th><td class=\"valor\">" +
            html_text(r.value) + "</td>";
     if (U != nullptr) {
-      out += "<td class=\"incerteza\">" +
-             (r.U ? "\xC2\xB1 " + shown_number(*r.U, 2) : std::string()) + "</td>";
+      std::string cell = r.U ? "\xC2\xB1 " + shown_number(*r.U, 2) : std::string();
+      for (const auto& [key, missing] : U->partial)
+        if (key == r.key) cell = html_text("incompleta, falta " + missing);
+      out += "<td class=\"incerteza\">" + cell + "</td>";
     }
     out += "<td class=\"unidade\">" + html_text(r.unit) + "</td><td>" + html_text(r.meaning) +
            "</td></tr>\n";
@@ -197,7 +200,7 @@ std::string import_section(const Run& run) {
   if (!n.given) return {};
   // clang-format off
   const std::vector<FigureRow> rows = {
-      {"ruido", shown_number(n.ruido, kDigits), "N",
+      {"ruido", std::isnan(n.ruido) ? "n\xC3\xA3o informada" : shown_number(n.ruido, kDigits), "N",
        "desvio padr\xC3\xA3o do ru\xC3\xAD" "do da linha de base sem queima", {}, "ru\xC3\xAD" "do"},
       {"tara", shown_number(n.tara, kDigits), "N", "zero subtra\xC3\xAD" "do da for\xC3\xA7" "a"},
   };
@@ -326,11 +329,23 @@ std::optional<ExpandedUncertainty> expanded_uncertainty(const Run& run) {
   if (!u.present) return std::nullopt;
   ExpandedUncertainty e;
   e.k = u.k;
-  e.Itc = u.Itc.U;
-  e.Fpico = u.Fpico.U;
-  e.tq5 = u.tq5.U;
-  e.Fmed5 = u.Fmed5.U;
-  if (u.has_Is) e.Is = u.Is.U;
+  struct Figure {
+    const char* key;
+    const FigureUncertainty& f;
+    std::optional<double>& U;
+  };
+  Figure figures[] = {{"Itc", u.Itc, e.Itc},
+                      {"Fpico", u.Fpico, e.Fpico},
+                      {"tq5", u.tq5, e.tq5},
+                      {"Fmed5", u.Fmed5, e.Fmed5},
+                      {"Is", u.Is, e.Is}};
+  for (Figure& g : figures) {
+    if (&g.U == &e.Is && !u.has_Is) continue;
+    if (g.f.partial())
+      e.partial.emplace_back(g.key, missing_sources(g.f));
+    else
+      g.U = g.f.U;
+  }
   return e;
 }
 

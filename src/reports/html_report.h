@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/output.h"
 #include "core/run.h"
@@ -27,6 +29,8 @@ inline constexpr std::size_t kChartBuckets = 2000;
 struct ExpandedUncertainty {
   double k = 2;
   std::optional<double> Itc, Fpico, tq5, Fmed5, Is;  // [N.s], [N], [s], [N], [s]
+  // The figures whose U is partial, by key ("Itc"), with what is missing (ASCII): they show no U.
+  std::vector<std::pair<std::string, std::string>> partial = {};
 };
 
 // What the page shows besides the run's record.

@@ -6,7 +6,10 @@
 // ./resultados/<caso>_incerteza.csv (UTF-8: grandeza,fonte,valor,unidade,u,U,k, one row per
 // source and one "combinada" per figure, valor and unidade the figure's, u the source's
 // contribution; then the row "classe", valor the class or the two classes "F/G"), and the run
-// log's message before them.
+// log's message before them. A source not known is "nao informada" with what supplies it (no U
+// in the CSV); a figure it moves has "parcial" in place of "combinada", its U said to be no
+// uncertainty of the figure; the sampling bounds follow Itc and Fpico ("amostragem (limite)");
+// a figure not linear in the noise is said so in the text.
 // Reads: the inputs, unc_in, unc.
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "run/finished_line.h"
 
 #include "analysis/certification.h"
+#include "analysis/uncertainty.h"
 #include "text/number_format.h"
 
 namespace korvel {
@@ -20,9 +21,14 @@ std::string reports_folder(const std::string& folder) {
 }
 
 // With an uncertainty budget, the expanded uncertainty of the total impulse to two digits and
-// the class of Itc - U to Itc + U: " +- 4.2 N.s (k = 2, classe K)".
+// the class of Itc - U to Itc + U: " +- 4.2 N.s (k = 2, classe K)"; while a source that moves
+// the impulse is not known, no U but what is missing: " N.s (U incompleta, falta escala
+// (--incerteza-carga PCT ou --calibracao ARQ.cal))".
 std::string impulse_uncertainty(const Uncertainty& u) {
   if (!u.present) return " N.s";
+  if (u.Itc.partial())
+    return " N.s (U incompleta, falta" + std::string(u.Itc.missing.size() > 1 ? "m " : " ") +
+           missing_sources(u.Itc) + ")";
   return " +- " + plain_number(u.Itc.U, 2) + " N.s (k = " + plain_number(u.k, 1) + ", classe " +
          u.classe + ")";
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -166,6 +167,101 @@ TEST(UncertaintyBudget, ContributionsByHand) {
   EXPECT_TRUE(u.class_certain);
 }
 
+// A source not known (NaN: "nao informada") is left out of the figures it moves, whose U is then
+// partial and names it; the others keep their parts. The scale moves every force figure but tq5
+// (the crossings of a scaled curve stay); the mass moves Is alone; the noise, the zero and the
+// resolution every figure. The clock, when not given, is a quartz clock's 100 ppm, assumed: no
+// figure is partial for it, and Itc's part is 100e-6 Itc as by hand. A partial U of Itc that
+// stays within one class tells nothing of it: class "-", not certain.
+TEST(UncertaintyBudget, ASourceNotKnownLeavesItsFiguresPartial) {
+  const std::vector<double> F = small_burn();
+  const double dt = 0.01, M = 0.01;
+  const Certification c = certify(F, dt, M);
+  const Uncertainty whole = uncertainty_budget(F, dt, M, c, stated_inputs());
+  using Inputs = UncertaintyInputs;
+  struct Case {
+    const char* source;
+    double Inputs::*value;
+    std::vector<const char*> partial;  // the figures it leaves partial
+  };
+  const std::vector<const char*> all = {"Itc", "Fpico", "Fmed5", "tq5", "Is"};
+  const Case cases[] = {
+      {"escala", &Inputs::u_carga, {"Itc", "Fpico", "Fmed5", "Is"}},
+      {"massa", &Inputs::u_massa, {"Is"}},
+      {"ruido", &Inputs::ruido, all},
+      {"ruido", &Inputs::rho, all},
+      {"zero", &Inputs::u_tara, all},
+      {"resolucao", &Inputs::resolucao, all},
+      {"relogio", &Inputs::relogio, {}},
+  };
+  struct Figure {
+    const char* name;
+    FigureUncertainty Uncertainty::*f;
+  };
+  const Figure figures[] = {{"Itc", &Uncertainty::Itc},
+                            {"Fpico", &Uncertainty::Fpico},
+                            {"Fmed5", &Uncertainty::Fmed5},
+                            {"tq5", &Uncertainty::tq5},
+                            {"Is", &Uncertainty::Is}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.source);
+    Inputs in = stated_inputs();
+    in.*k.value = NAN;
+    const Uncertainty u = uncertainty_budget(F, dt, M, c, in);
+    std::size_t at = 0;
+    while (u.sources[at] != k.source) ++at;
+    for (const Figure& g : figures) {
+      SCOPED_TRACE(g.name);
+      const FigureUncertainty &f = u.*g.f, &w = whole.*g.f;
+      bool partial = false;
+      for (const char* name : k.partial) partial = partial || std::string(name) == g.name;
+      EXPECT_EQ(partial, f.partial());
+      if (partial) {
+        EXPECT_EQ(std::vector<std::string>{k.source}, f.missing);
+        EXPECT_TRUE(std::isnan(f.parts[at]));
+        expect_close(std::sqrt(w.u * w.u - w.parts[at] * w.parts[at]), f.u, 1e-9);
+      } else if (std::string(k.source) != "relogio") {
+        EXPECT_EQ(0, f.parts[at]);
+      }
+      for (std::size_t j = 0; j < u.sources.size(); ++j) {
+        if (j != at) {
+          EXPECT_EQ(w.parts[j], f.parts[j]) << u.sources[j];
+        }
+      }
+    }
+    if (std::string(k.source) == "relogio") {
+      EXPECT_TRUE(u.clock_assumed);
+      expect_close(100e-6 * 10.5, u.Itc.parts[at], 1e-12);
+      expect_close(100e-6 * c.tb, u.tq5.parts[at], 1e-12);
+    }
+    EXPECT_EQ(u.Itc.partial() ? "-" : "D", u.classe);
+  }
+}
+
+// What sampling at the longest interval h of the source may miss, for a half sine of A = 100 N
+// over T = 1 s written at 1 kHz from samples h = 5 ms apart: the trapezoids at h fall short of
+// its integral 2 A T / pi by 2 A T / pi - A h cot(pi h / (2 T)) (the sum of the sines in closed
+// form), which the bound matches within 1 %; its crest, of curvature A (pi / T)^2, may stand
+// A (pi / T)^2 h^2 / 8 above samples h apart, matched within 0.1 %. Without the source's clock
+// there is no bound.
+TEST(UncertaintyBudget, WhatTheSamplingMayMiss) {
+  const double A = 100, T = 1, dt = 0.001, h = 0.005;
+  std::vector<double> F(200, 0.0);
+  for (int k = 0; k <= 1000; ++k) F.push_back(A * std::sin(std::numbers::pi * k * dt / T));
+  F.resize(F.size() + 200, 0.0);
+  const Certification c = certify(F, dt, 1);
+  UncertaintyInputs in = stated_inputs();
+  EXPECT_TRUE(std::isnan(uncertainty_budget(F, dt, 1, c, in).Itc.bound));
+  in.taxa_minima = 1 / h;
+  const Uncertainty u = uncertainty_budget(F, dt, 1, c, in);
+  const double missed =
+      2 * A * T / std::numbers::pi - A * h / std::tan(std::numbers::pi * h / (2 * T));
+  EXPECT_NEAR(1.0, u.Itc.bound / missed, 0.01) << u.Itc.bound << " " << missed;
+  const double crest = A * (std::numbers::pi / T) * (std::numbers::pi / T) * h * h / 8;
+  EXPECT_NEAR(1.0, u.Fpico.bound / crest, 0.001) << u.Fpico.bound << " " << crest;
+  EXPECT_EQ(h, u.h_sampling);
+}
+
 // With a straight-line calibration F + tara = a0 + a1 z, every force is (z - z0) a1 from the
 // tare's reading z0: the offset a0 and its variance do nothing, the slope's variance gives
 // u = Itc sqrt(cov11) / a1, the loads' shift b1 gives Itc |b1| / a1.
@@ -316,6 +412,140 @@ TEST(UncertaintyMonteCarlo, ImpulseSpreadMatchesTheBudget) {
       EXPECT_LT(s.naive_u / s.sd, 0.75);
     }
   }
+}
+
+// The figures of a Monte Carlo run of records of the true curve, each against the truth.
+struct FigureSpread {
+  const char* name;
+  double sd = 0;       // of the figure about the true one
+  double bias = 0;     // mean of the figure less the true one
+  double mean_u = 0;   // root mean square of the budgets' combined uncertainty
+  double covered = 0;  // share of the records whose figure +- U holds the true one
+  double flagged = 0;  // share of the records whose budget marks the figure not linear
+};
+
+// trials records of the true curve, each with white or first-order autoregressive noise of sd
+// sigma and lag-one correlation rho, a scale error of relative sd scale and a zero error of sd
+// zero; each certified (propellant mass 1 kg) and given its budget; every figure's spread.
+std::vector<FigureSpread> figure_spreads(double sigma, double rho, double scale, double zero,
+                                         int trials, uint64_t seed) {
+  const double dt = 0.001, Fzero = 4 * sigma, M = 1;
+  std::vector<double> truth = true_curve();
+  threshold(truth, Fzero);
+  const Certification t = certify(truth, dt, M);
+  UncertaintyInputs in;
+  in.given = true;
+  in.ruido = sigma;
+  in.rho = rho;
+  in.u_tara = zero;
+  in.u_carga = 100 * scale;
+  struct Figure {
+    const char* name;
+    double Certification::*value;
+    FigureUncertainty Uncertainty::*u;
+  };
+  const Figure figures[] = {{"Itc", &Certification::It_total, &Uncertainty::Itc},
+                            {"Fpico", &Certification::Fpk, &Uncertainty::Fpico},
+                            {"Fmed5", &Certification::Favg, &Uncertainty::Fmed5},
+                            {"tq5", &Certification::tb, &Uncertainty::tq5},
+                            {"Is", &Certification::Is, &Uncertainty::Is}};
+  std::vector<FigureSpread> out;
+  for (const Figure& f : figures) out.push_back({f.name});
+  std::mt19937_64 random(seed);
+  std::normal_distribution<double> normal(0.0, 1.0);
+  for (int k = 0; k < trials; ++k) {
+    const double e = scale * normal(random), z = zero * normal(random);
+    double noise = sigma * normal(random);
+    std::vector<double> F = true_curve();
+    for (double& x : F) {
+      x = x * (1 + e) + z + noise;
+      noise = rho * noise + sigma * std::sqrt(1 - rho * rho) * normal(random);
+    }
+    threshold(F, Fzero);
+    const Certification c = certify(F, dt, M);
+    const Uncertainty u = uncertainty_budget(F, dt, M, c, in);
+    for (std::size_t j = 0; j < out.size(); ++j) {
+      const double d = c.*figures[j].value - t.*figures[j].value;
+      const FigureUncertainty& b = u.*figures[j].u;
+      out[j].sd += d * d;
+      out[j].bias += d;
+      out[j].mean_u += b.u * b.u;
+      if (std::fabs(d) <= b.U) out[j].covered += 1;
+      if (b.nonlinear) out[j].flagged += 1;
+    }
+  }
+  for (FigureSpread& f : out) {
+    f.sd = std::sqrt(f.sd / trials);
+    f.bias /= trials;
+    f.mean_u = std::sqrt(f.mean_u / trials);
+    f.covered /= trials;
+    f.flagged /= trials;
+  }
+  return out;
+}
+
+// Every figure's spread over 1600 records against its first-order budget, where the budget is
+// linear in its sources: the sample standard deviation of n normal values has a relative
+// standard error of 1/sqrt(2 (n - 1)), 1.77 % for 1600, so the ratio of the spread to the
+// budget's u must lie within 3 of them, 5.3 %; and figure +- U (k = 2, 95.45 % for a normal
+// figure) holds the truth in a share of the records whose standard error is
+// sqrt(0.9545 0.0455 / 1600) = 0.52 %, within 3 of them, 1.6 %. The rows: white noise alone
+// (its term the whole budget: the row the scale used to hide), correlated noise with a scale and
+// a zero error, and noise small beside the curve's step from sample to sample at the peak
+// (0.022 N) and at the 5 % crossings, where the peak, tq5 and Fmed5 are linear in it too. In the
+// first two rows the noise of 2 N is far above that step: the largest sample is then the largest
+// of the dozens near the peak, not the peak moved by one sample's noise, and the crossings jump
+// from one pair of samples to another, so only Itc and Is (linear whatever the noise) are
+// checked there; the budget says so.
+TEST(UncertaintyMonteCarlo, EveryFigureSpreadMatchesItsBudget) {
+  struct Case {
+    const char* what;
+    double sigma, rho, scale, zero;
+    std::vector<std::string> linear;  // the figures checked
+  };
+  const Case cases[] = {
+      {"white noise alone", 2.0, 0.0, 0.0, 0.0, {"Itc", "Is"}},
+      {"correlated noise, scale and zero", 2.0, 0.9, 0.001, 0.05, {"Itc", "Is"}},
+      {"small white noise", 0.003, 0.0, 0.0, 0.0, {"Itc", "Fpico", "Fmed5", "tq5", "Is"}},
+      {"small noise with a scale", 0.003, 0.5, 0.001, 0.0, {"Itc", "Fpico", "Fmed5", "tq5", "Is"}},
+  };
+  const int trials = 1600;
+  const double spread_tolerance = 3 / std::sqrt(2.0 * (trials - 1));
+  const double cover_tolerance = 3 * std::sqrt(0.9545 * 0.0455 / trials);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const FigureSpread& f : figure_spreads(c.sigma, c.rho, c.scale, c.zero, trials, 23)) {
+      if (std::find(c.linear.begin(), c.linear.end(), f.name) == c.linear.end()) continue;
+      SCOPED_TRACE(f.name);
+      EXPECT_NEAR(1.0, f.sd / f.mean_u, spread_tolerance) << f.sd << " " << f.mean_u;
+      EXPECT_NEAR(0.9545, f.covered, cover_tolerance);
+      EXPECT_LT(std::fabs(f.bias), 3 * f.sd / std::sqrt(trials)) << f.bias;
+    }
+  }
+}
+
+// Where the noise is far above the curve's step at the peak (2 N against 0.022 N), the largest
+// sample lies above the peak by more than the budget's U: the peak's uncertainty is not linear
+// in the noise there, and the budgets mark it so (other samples lie within two ruido below the
+// peak: in all but a few of the records), as they mark tq5 and Fmed5 (samples within two ruido
+// of the 5 % level of 6 N, on a fall of 0.8 N per sample: in most, since the threshold Fzero =
+// 8 N of the run empties that stretch in about a tenth of them). With noise of 0.003 N, the next
+// sample below the peak is 0.022 N +- 0.0042 N lower, passing 0.006 N in 1 record of 10^4 (3.8
+// standard deviations), and none lies near the level: none is marked, and the peak's bias is within
+// the sampling error of its mean (3 sd / sqrt(400)).
+TEST(UncertaintyMonteCarlo, ThePeakIsNotLinearInLargeNoise) {
+  const std::vector<FigureSpread> large = figure_spreads(2.0, 0.0, 0.0, 0.0, 400, 29);
+  const std::vector<FigureSpread> small = figure_spreads(0.003, 0.0, 0.0, 0.0, 400, 29);
+  const FigureSpread &peak = large[1], &quiet_peak = small[1];  // [1]: Fpico
+  EXPECT_GT(peak.bias, 2 * peak.mean_u);
+  EXPECT_LT(std::fabs(quiet_peak.bias), 3 * quiet_peak.sd / std::sqrt(400.0));
+  EXPECT_GE(peak.flagged, 0.99);
+  for (std::size_t j : {1u, 2u, 3u}) {  // Fpico, Fmed5, tq5
+    SCOPED_TRACE(large[j].name);
+    EXPECT_GE(large[j].flagged, 0.8);
+    EXPECT_EQ(0.0, small[j].flagged);
+  }
+  for (std::size_t j : {0u, 4u}) EXPECT_EQ(0.0, large[j].flagged);  // Itc, Is
 }
 
 // One true record of readings converted through calibrations fitted to loads with noise of sd

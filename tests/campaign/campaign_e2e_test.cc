@@ -198,6 +198,38 @@ TEST(Campaign, ExpandedUncertaintiesOfTheFiringsWithABudget) {
   EXPECT_EQ(U_Is, rows[2][14]);
 }
 
+// A firing whose budget lacks a source shows no U of the figures it moves: the same folder with
+// the scale not known leaves U_Itc and U_Is empty (its budget says what is missing), the one
+// with the mass not known U_Is alone.
+TEST(Campaign, APartialUncertaintyIsLeftOut) {
+  CaseFolder parent = CaseFolder::bare();
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests/cases/uncertainty_scale";
+  struct Case {
+    const char* folder;
+    int line;  // of korvel_incerteza.txt made not known
+    bool Itc, Is;
+  };
+  const Case cases[] = {{"escala", 8, false, false}, {"massa", 7, true, false}};
+  for (const Case& c : cases) {
+    const fs::path dir = parent.at(c.folder);
+    for (const char* sub : {"resultados", "gnu"}) fs::create_directories(dir / sub);
+    copy_tree(source / "entrada", dir / "entrada");
+    parent.replace_line(std::string(c.folder) + "/entrada/korvel_incerteza.txt", c.line,
+                        "'nao informada'");
+  }
+  const RunResult o = run_korvel_in(parent.root(), "escala massa");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  ASSERT_EQ("U_Itc [N.s]", rows[0][13]);
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE(cases[k].folder);
+    EXPECT_EQ(cases[k].folder, rows[k + 1][0]);
+    EXPECT_EQ(cases[k].Itc, !rows[k + 1][13].empty());
+    EXPECT_EQ(cases[k].Is, !rows[k + 1][14].empty());
+  }
+}
+
 TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   CaseFolder parent = CaseFolder::bare();
   add_demo(parent, "bom 1");

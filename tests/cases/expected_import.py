@@ -46,7 +46,7 @@ QUARTER_PI = 0.7853981633974483
 # comma, column and factor to N of the force), and the options that reach the notes.
 CASES = {
     'import_board': {'source': 'bancada_kgf.csv', 'name': 'bancada_kgf', 'delimiter': ';',
-                     'comma': True, 'fields': 2, 'force': (1, 9.80665),
+                     'comma': True, 'fields': 2, 'force': (1, 9.80665), 'time': 0.001,
                      'relogio': 20.0, 'u_massa': 0.5, 'u_carga': 0.3},
     'import_pressure_drift': {'source': 'hotfire.csv', 'name': 'quente', 'delimiter': ',',
                               'comma': False, 'fields': 3, 'force': (1, 1.0),
@@ -78,8 +78,48 @@ def rows(case, source):
         if any(math.isnan(x) for x in numbers):
             continue
         column, factor = case['force']
-        out.append((numbers[0], numbers[column] * factor + 0.0))
+        out.append((numbers[0] * case.get('time', 1.0) + 0.0, numbers[column] * factor + 0.0))
     return out
+
+
+def number(x):
+    """A number of the report: six digits, the exponent form far from 1 (as %g writes it)."""
+    a = abs(x)
+    return plain(x) if a == 0 or (1e-6 <= a < 1e15) else '%.6g' % x
+
+
+def knots(source):
+    """(time, force) of a .eng curve's knots, with (0, 0) before a first knot after 0."""
+    out = []
+    for text in source.read_bytes().decode('ascii').splitlines():
+        fields = text.split()
+        if text.startswith(';') or len(fields) != 2:
+            continue
+        out.append((float(fields[0]), float(fields[1])))
+    if out[0][0] > 0:
+        out.insert(0, (0.0, 0.0))
+    return out
+
+
+def clock(times):
+    """The stand file's clock: 1/median interval, 1/the longest interval that is not a gap (over
+    three median intervals), the standard deviation of 1/interval over all of them (n - 1), the
+    gaps and the longest."""
+    h = [b - a for a, b in zip(times, times[1:])]
+    v = sorted(h)
+    n = len(v)
+    median = v[n // 2] if n % 2 else 0.5 * (v[n // 2 - 1] + v[n // 2])
+    gaps = [x for x in h if x > 3 * median]
+    rest = [x for x in h if not x > 3 * median]
+    total = 0.0
+    for x in h:
+        total += 1 / x
+    mean = total / n
+    squares = 0.0
+    for x in h:
+        squares += (1 / x - mean) * (1 / x - mean)
+    return {'median': 1 / median, 'lowest': 1 / max(rest), 'sd': math.sqrt(squares / (n - 1)),
+            'gaps': len(gaps), 'longest': max(gaps) if gaps else 0.0}
 
 
 def resolution(forces):
@@ -178,10 +218,17 @@ def notes(folder, case):
              line(str(len(data)), 'tamanho do arquivo de origem (bytes)') +
              line(hashlib.sha256(data).hexdigest(), 'SHA-256 do arquivo de origem')}
     report = report_lines(expected / 'entrada' / (case['name'] + '_importacao.txt'))
-    ruido = rho = tara = u_tara = res = 0.0
+    # What neither the record nor the options give is not known: NaN here, 'nao informada' in
+    # the file; a published curve has no baseline and no readings.
+    nan = math.nan
+    ruido = rho = u_tara = res = nan
+    tara = 0.0
     block = ['origem = entrada/korvel_origem.txt: SHA-256 ' + hashlib.sha256(data).hexdigest()]
-    if not case.get('curve'):
+    if case.get('curve'):
+        times = [t for t, _ in knots(source)]
+    else:
         samples = rows(case, source)
+        times = [t for t, _ in merged(samples)]
         res = resolution([F for _, F in samples])
         w, begin, end, spikes, kept_as_read = baseline(report)
         kept = [k for k in range(begin, end) if k not in spikes]
@@ -189,28 +236,70 @@ def notes(folder, case):
                                    kept)
         raw = ({k: samples[k][1] for k in kept} if kept_as_read else
                on_grid(merged(samples), w, kept))
+        tara = 0.0
         for k in kept:
             tara += raw[k]
         tara /= len(kept)
-    clock, mass, scale = case.get('relogio', 0.0), case.get('u_massa', 0.0), case.get('u_carga', 0.0)
+    ppm, mass, scale = case.get('relogio', nan), case.get('u_massa', nan), case.get('u_carga', nan)
+    k = clock(times)
+
+    def value(x):
+        return "'nao informada'" if math.isnan(x) else shortest(x)
+
+    def said(x, unit, digits=6):
+        return 'n\xe3o informada' if math.isnan(x) else plain(x, digits) + unit
+
     files['korvel_incerteza.txt'] = ''.join([
-        line(shortest(ruido), 'ruido - desvio padrao do ruido da linha de base (N)'),
-        line(shortest(rho), 'rho - autocorrelacao do ruido entre amostras vizinhas'),
+        line(value(ruido), 'ruido - desvio padrao do ruido da linha de base (N)'),
+        line(value(rho), 'rho - autocorrelacao do ruido entre amostras vizinhas'),
         line(shortest(tara), 'tara - tara subtraida do registro (N)'),
-        line(shortest(u_tara), 'u_tara - incerteza padrao da tara (N)'),
-        line(shortest(res), 'resolucao - passo da leitura (N)'),
-        line(shortest(clock), 'relogio - incerteza padrao do intervalo entre amostras (ppm)'),
-        line(shortest(mass), 'u_massa - incerteza padrao da massa de propelente (g)'),
-        line(shortest(scale), 'u_carga - incerteza padrao relativa da escala sem calibracao (%)'),
-        line("''", "arquivo_cal - calibracao (.cal) em entrada/, '' sem")])
-    block.append('incerteza = entrada/korvel_incerteza.txt: ru\xeddo = %s N; rho = %s; tara = %s N; '
-                 'u_tara = %s N; resolu\xe7\xe3o = %s N' % (plain(ruido), plain(rho), plain(tara, 9),
-                                                          plain(u_tara), plain(res)))
-    block.append('incerteza: rel\xf3gio = %s ppm; massa = %s g; escala = %s %%' %
-                 (plain(clock), plain(mass), plain(scale)))
+        line(value(u_tara), 'u_tara - incerteza padrao da tara (N)'),
+        line(value(res), 'resolucao - passo da leitura (N)'),
+        line(value(ppm), 'relogio - incerteza padrao do intervalo entre amostras (ppm)'),
+        line(value(mass), 'u_massa - incerteza padrao da massa de propelente (g)'),
+        line(value(scale), 'u_carga - incerteza padrao relativa da escala sem calibracao (%)'),
+        line("''", "arquivo_cal - calibracao (.cal) em entrada/, '' sem"),
+        line(value(k['median']), 'taxa_mediana - 1/intervalo mediano das amostras da origem (Hz)'),
+        line(value(k['lowest']), 'taxa_minima - 1/maior intervalo fora das lacunas (Hz)'),
+        line(value(k['sd']), 'taxa_desvio - desvio padrao de 1/intervalo (Hz)'),
+        line(str(k['gaps']), 'lacunas - intervalos maiores que 3 intervalos medianos'),
+        line(value(k['longest']), 'maior_lacuna - o maior deles (s), 0 sem lacunas')])
+    block.append('incerteza = entrada/korvel_incerteza.txt: ru\xeddo = %s; rho = %s; tara = %s N; '
+                 'u_tara = %s; resolu\xe7\xe3o = %s' % (said(ruido, ' N'), said(rho, ''),
+                                                      plain(tara, 9), said(u_tara, ' N'),
+                                                      said(res, ' N')))
+    block.append('incerteza: rel\xf3gio = %s; massa = %s; escala = %s' %
+                 (said(ppm, ' ppm'), said(mass, ' g'), said(scale, ' %')))
     if case.get('curve'):
         block.append('incerteza: curva publicada, sem linha de base nem leituras: ru\xeddo, rho, '
-                     'u_tara e resolu\xe7\xe3o valem 0')
+                     'u_tara e resolu\xe7\xe3o n\xe3o informados')
+    if math.isnan(scale):
+        block.append('incerteza da escala: n\xe3o informada; --incerteza-carga PCT ou --calibracao '
+                     'ARQ.cal a d\xe1; sem ela as figuras de for\xe7a n\xe3o t\xeam U completa')
+    if math.isnan(ppm):
+        block.append('incerteza do rel\xf3gio: n\xe3o informada; o or\xe7amento sup\xf5e 100 ppm, a de '
+                     'um rel\xf3gio de quartzo (--incerteza-relogio PPM a d\xe1)')
+    if math.isnan(mass):
+        block.append('incerteza da massa: n\xe3o informada; --incerteza-massa G a d\xe1; sem ela Is '
+                     'n\xe3o tem U completa')
+    block.append('amostragem da origem: taxa mediana = %s Hz; taxa mais baixa (1/maior intervalo '
+                 'fora das lacunas) = %s Hz; desvio padr\xe3o da taxa = %s Hz' %
+                 (number(k['median']), number(k['lowest']), number(k['sd'])))
+    block.append('lacunas da origem (intervalo maior que 3 intervalos medianos) = ' +
+                 ('%d; a maior = %s s' % (k['gaps'], number(k['longest'])) if k['gaps'] else '0'))
+    # The burn on the stand file's own samples (the curve's knots), about the tare: from the
+    # first to the last above 5 % of their peak.
+    forces = [F for _, F in (knots(source) if case.get('curve') else merged(samples))]
+    lifted = [F - tara for F in forces]
+    top = max(lifted)
+    above = [k for k, F in enumerate(lifted) if F > 0.05 * top]
+    inside = above[-1] - above[0] + 1 if above else 0
+    sampling = None
+    if inside < 20:
+        sampling = ('AVISO: a queima (entre os 5 %% do maximo) tem so %d amostras do arquivo de '
+                    'origem, a %s Hz (taxa mediana): menos de 20, o impulso e o pico dependem da '
+                    'interpolacao entre elas' % (inside, plain(k['median'])))
+        block.append(sampling)
     warning = None
     if 'grain' in case:
         N, D, d0, L0, density, E = case['grain']
@@ -234,14 +323,14 @@ def notes(folder, case):
                        'grao, %s g (verifique a massa e as dimensoes do grao)' %
                        (plain(1000 * M), plain(100 * difference, 3), plain(1000 * mg)))
             block.append(warning)
-    return files, block, warning
+    return files, block, warning, sampling
 
 
 def expected_texts(folder):
     """{path under the case folder: bytes} of every file the notes touch."""
     case = CASES[folder.name]
     expected = folder / 'expected'
-    files, block, warning = notes(folder, case)
+    files, block, warning, sampling = notes(folder, case)
     out = {pathlib.Path('expected/entrada') / name: text.encode('cp1252')
            for name, text in files.items()}
     report_path = pathlib.Path('expected/entrada') / (case['name'] + '_importacao.txt')
@@ -251,7 +340,11 @@ def expected_texts(folder):
     report = report[:start] + block + [''] + report[at:]
     out[report_path] = '\r\n'.join(report).encode('cp1252')
     console = (expected / 'console.txt').read_text(encoding='ascii').split('\n')
-    console = [c for c in console if not c.startswith('  AVISO: a massa de propelente')]
+    console = [c for c in console if not c.startswith('  AVISO: a massa de propelente') and
+               not c.startswith('  AVISO: a queima (entre os 5 %')]
+    if sampling:  # after the samples' lines, before the tare's
+        at = next(k for k, text in enumerate(console) if text.startswith("  tara "))
+        console.insert(at, '  ' + sampling)
     if warning:
         at = next(k for k, text in enumerate(console) if text.startswith('  caso: ')) + 1
         console.insert(at, '  ' + warning)

@@ -520,6 +520,13 @@ def certification_report(header, c, dt, It, Fmed, tq, budget=None):
     certainty = [] if budget is None else [
         '', '   U     = incerteza expandida de Itc, k = 2 (Ns) = ' + E(budget['Itc']['U'], 15, 6),
         '', '   classe com a incerteza = classe de Itc - U a Itc + U =   ' + budget['classe']]
+    if budget is not None and budget['Itc']['missing']:
+        classe = budget['classe']
+        certainty = [
+            '', '   U     = incerteza expandida de Itc: incompleta, sem ' +
+            missing_text(budget['Itc']), '', '   classe com a incerteza = ' +
+            ('n\xe3o pode ser dada sem U' if classe == '-' else
+             classe + ' (Itc \xb1 U parcial j\xe1 atravessa um limite)')]
     t_start = float(c['start']) * dt if c['burn'] else math.nan
     t_end = float(c['end']) * dt if c['burn'] else math.nan
     return list(header) + [
@@ -652,9 +659,16 @@ def uncertainty_inputs(root):
     if not os.path.exists(path):
         return None
     v = values(path)
+    # A value neither measured nor given is 'nao informada': NaN here.
+    number = lambda x: math.nan if x == 'nao informada' else float(x)  # noqa: E731
     keys = ['ruido', 'rho', 'tara', 'u_tara', 'resolucao', 'relogio', 'u_massa', 'u_carga']
-    u = {k: float(x) for k, x in zip(keys, v)}
+    u = {k: number(x) for k, x in zip(keys, v)}
     u['arquivo_cal'] = v[8] if len(v) > 8 else ''
+    # The stand file's clock, written by imports that found it (older files end above).
+    clock = ['taxa_mediana', 'taxa_minima', 'taxa_desvio', 'lacunas', 'maior_lacuna']
+    u.update({k: number(x) for k, x in zip(clock, v[9:14])})
+    for k in clock:
+        u.setdefault(k, math.nan)
     u['cal'] = None
     if u['arquivo_cal']:
         cal = {}
@@ -744,17 +758,46 @@ def sensitivities(F, dt, c):
     return Itc, Fpico, Fmed5, tq5
 
 
-def figure_budget(value, s, clock, mass, F, u, M):
+QUARTZ_PPM = 100.0  # the clock's standard uncertainty taken when none is given
+SUPPLY = {'ruido': 'uma linha de base quieta no registro',
+          'zero': 'uma linha de base quieta no registro',
+          'escala': '--incerteza-carga PCT ou --calibracao ARQ.cal',
+          'resolucao': 'as leituras do registro', 'relogio': '--incerteza-relogio PPM',
+          'massa': '--incerteza-massa G'}
+
+
+def figure_budget(value, s, clock, mass, F, u, M, scale=True):
+    """The parts of the sources; one not known (NaN) that moves the figure is NaN and missing,
+    one that does not move it 0. scale: the scale moves the figure (not tq5: a curve scaled by a
+    factor crosses 5 % of its peak at the same times)."""
     g, first = s['g'], s['first']
-    S, A = 0.0, 0.0
-    for j in range(len(g)):
-        if j > 0:
-            A = u['rho'] * (A + g[j - 1])
-        S += g[j] * (g[j] + 2 * A)
-    total = 0.0
-    for x in g:
-        total += x
-    parts = [u['ruido'] * math.sqrt(S), u['u_tara'] * abs(total)]
+    parts, missing = [], []
+
+    def part(name, matters, source, value_of):
+        if not math.isnan(source):
+            parts.append(value_of())
+        elif matters:
+            missing.append(name)
+            parts.append(math.nan)
+        else:
+            parts.append(0.0)
+
+    def noise():
+        S, A = 0.0, 0.0
+        for j in range(len(g)):
+            if j > 0:
+                A = u['rho'] * (A + g[j - 1])
+            S += g[j] * (g[j] + 2 * A)
+        return u['ruido'] * math.sqrt(S)
+
+    def zero():
+        total = 0.0
+        for x in g:
+            total += x
+        return u['u_tara'] * abs(total)
+
+    part('ruido', True, math.nan if math.isnan(u['rho']) else u['ruido'], noise)
+    part('zero', True, u['u_tara'], zero)
     cal = u['cal']
     if cal is not None:
         n = int(cal['grau'][0]) + 1
@@ -776,21 +819,58 @@ def figure_budget(value, s, clock, mass, F, u, M):
                 shift += sk[i] * shifts[i]
         parts += [math.sqrt(var), abs(shift)]
     else:
-        weighted = 0.0
-        for j in range(len(g)):
-            weighted += g[j] * F[first + j]
-        parts.append(u['u_carga'] / 100 * abs(weighted))
-    squares = 0.0
-    for x in g:
-        squares += x * x
-    parts.append(u['resolucao'] / math.sqrt(12.0) * math.sqrt(squares))
-    parts.append(u['relogio'] * 1e-6 * abs(clock))
-    parts.append(0.0 if mass == 0 else u['u_massa'] / 1000 / M * abs(mass))
+        def weighted():
+            w = 0.0
+            for j in range(len(g)):
+                w += g[j] * F[first + j]
+            return u['u_carga'] / 100 * abs(w)
+        part('escala', scale, u['u_carga'], weighted)
+
+    def resolution():
+        squares = 0.0
+        for x in g:
+            squares += x * x
+        return u['resolucao'] / math.sqrt(12.0) * math.sqrt(squares)
+
+    part('resolucao', True, u['resolucao'], resolution)
+    ppm = QUARTZ_PPM if math.isnan(u['relogio']) else u['relogio']
+    part('relogio', clock != 0, ppm, lambda: ppm * 1e-6 * abs(clock))
+    part('massa', mass != 0, u['u_massa'],
+         lambda: 0.0 if mass == 0 else u['u_massa'] / 1000 / M * abs(mass))
     total = 0.0
     for x in parts:
-        total += x * x
+        if not math.isnan(x):
+            total += x * x
     uc = math.sqrt(total)
-    return {'value': value, 'parts': parts, 'u': uc, 'U': 2.0 * uc}
+    return {'value': value, 'parts': parts, 'u': uc, 'U': 2.0 * uc, 'missing': missing,
+            'bound': math.nan}
+
+
+def missing_text(f):
+    return ', '.join(m + ' (' + SUPPLY[m] + ')' for m in f['missing'])
+
+
+def sampling_bounds(F, dt, c, h, b):
+    """What sampling at the longest interval h may miss: of Itc, the trapezoids at dt and at 2 dt
+    over the curve's samples from its first, (h/dt)^2 |I(dt) - I(2 dt)| / 3 (the error of a sum
+    of trapezoids grows as the square of the step); of Fpico, |F''| h^2 / 8, F'' the second
+    difference of the samples m = round(h/dt) (1 at least) either side of the peak."""
+    first, last = c['start'], c['end']
+    if last >= first + 2:
+        even_last = last - (last - first) % 2
+        fine = coarse = 0.0
+        for j in range(first + 1, even_last + 1):
+            fine += 0.5 * dt * (F[j - 1] + F[j])
+        for j in range(first + 2, even_last + 1, 2):
+            coarse += dt * (F[j - 2] + F[j])
+        r = h / dt
+        b['Itc']['bound'] = r * r * abs(fine - coarse) / 3
+    m = max(1, round(h / dt))
+    p = c['peak']
+    if p >= m and p + m < len(F):
+        step = m * dt
+        curvature = (F[p - m] - 2 * F[p] + F[p + m]) / (step * step)
+        b['Fpico']['bound'] = abs(curvature) * h * h / 8
 
 
 def class_of(It):
@@ -812,12 +892,30 @@ def uncertainty_budget(F, dt, M, c, u):
          'Itc': figure_budget(c['It'], Itc, c['It'], 0, F, u, M),
          'Fpico': figure_budget(c['Fpk'], Fpico, 0, 0, F, u, M),
          'Fmed5': figure_budget(c['Favg'], Fmed5, 0, 0, F, u, M),
-         'tq5': figure_budget(c['tb'], tq5, c['tb'], 0, F, u, M),
+         'tq5': figure_budget(c['tb'], tq5, c['tb'], 0, F, u, M, scale=False),
          'Is': figure_budget(c['Is'], Is, c['Is'], c['Is'], F, u, M)}
+    # Not linear in the noise: another sample within two ruido below the peak, or of the 5 %
+    # level but the four around the crossings.
+    p, rise, fall, L = c['peak'], c['rise'], c['fall'], 0.05 * c['Fpk']
+    b['Fpico']['step'] = min((F[p] - F[j] for j in range(len(F)) if j != p), default=math.inf)
+    b['tq5']['step'] = b['Fmed5']['step'] = min(
+        (abs(F[j] - L) for j in range(len(F)) if j not in (rise - 1, rise, fall, fall + 1)),
+        default=math.inf)
+    noise = math.nan if math.isnan(u['rho']) else u['ruido']
+    for name in ('Fpico', 'tq5', 'Fmed5'):
+        b[name]['nonlinear'] = b[name]['step'] <= 2 * noise
+    b['relogio'] = QUARTZ_PPM if math.isnan(u['relogio']) else u['relogio']
+    b['h'] = math.nan
+    if u['taxa_minima'] > 0:
+        b['h'] = max(dt, 1 / u['taxa_minima'])
+        sampling_bounds(F, dt, c, b['h'], b)
     Itc_b = b['Itc']
     lower, upper = class_of(Itc_b['value'] - Itc_b['U']), class_of(Itc_b['value'] + Itc_b['U'])
     b['certain'] = lower == upper
     b['classe'] = lower if b['certain'] else lower + '/' + upper
+    # A partial U that does not reach across a bound tells nothing of the class.
+    if Itc_b['missing'] and b['certain']:
+        b['certain'], b['classe'] = False, '-'
     return b
 
 
@@ -830,17 +928,25 @@ SOURCE_TEXT = {'ruido': 'ru\xeddo', 'calibracao': 'calibra\xe7\xe3o', 'resolucao
                'relogio': 'rel\xf3gio'}
 
 
+NOT_KNOWN = 'n\xe3o informada'
+
+
+def source_line(label, x, tail=''):
+    return ['', '   ' + label + ('  ' + NOT_KNOWN if math.isnan(x) else E(x, 15, 6)) + tail]
+
+
 def uncertainty_report(header, u, b):
     out = list(header) + [
         '', '', ' ---------- INCERTEZA DOS RESULTADOS DA CERTIFICA\xc7\xc3O ----------', '', '',
         '   incertezas padr\xe3o de primeira ordem, combinadas pela raiz da soma dos quadrados;',
-        '   U = k u, k = 2 (cerca de 95 %)', '', '', ' ---------- FONTES ----------', '', '',
-        '   ru\xeddo     = desvio padr\xe3o do ru\xeddo da linha de base (N) = ' + E(u['ruido'], 15, 6),
-        '',
-        '   rho       = autocorrela\xe7\xe3o do ru\xeddo entre amostras vizinhas = ' + E(u['rho'], 15, 6),
-        '',
-        '   u_tara    = incerteza padr\xe3o da tara, a mesma em toda a curva (N) = ' +
-        E(u['u_tara'], 15, 6)]
+        '   U = k u, k = 2 (cerca de 95 %)', '', '', ' ---------- FONTES ----------', '']
+    noise = math.nan if math.isnan(u['rho']) else u['ruido']
+    out += source_line('ru\xeddo     = desvio padr\xe3o do ru\xeddo da linha de base (N) = ', noise,
+                       ' (uma linha de base quieta no registro o d\xe1)' if math.isnan(noise) else '')
+    out += source_line('rho       = autocorrela\xe7\xe3o do ru\xeddo entre amostras vizinhas = ',
+                       u['rho'])
+    out += source_line('u_tara    = incerteza padr\xe3o da tara, a mesma em toda a curva (N) = ',
+                       u['u_tara'])
     cal = u['cal']
     if cal is not None:
         out += ['', '   arquivo   = calibra\xe7\xe3o entrada/' + u['arquivo_cal'] + ', grau ' +
@@ -850,14 +956,25 @@ def uncertainty_report(header, u, b):
                 '   cargas    = incerteza das cargas de refer\xeancia: ' +
                 ('as do arquivo de pontos' if 'u_cargas_centrado' in cal else 'sem')]
     else:
-        out += ['', '   u_carga   = incerteza padr\xe3o relativa da escala (%) = ' +
-                E(u['u_carga'], 15, 6)]
-    out += ['', '   resolu\xe7\xe3o = passo da leitura (N); u = resolu\xe7\xe3o/raiz(12) = ' +
-            E(u['resolucao'], 15, 6), '',
-            '   rel\xf3gio   = incerteza padr\xe3o do intervalo entre amostras (ppm) = ' +
-            E(u['relogio'], 15, 6), '',
-            '   u_M       = incerteza padr\xe3o da massa de propelente (g) = ' +
-            E(u['u_massa'], 15, 6)]
+        out += source_line('u_carga   = incerteza padr\xe3o relativa da escala (%) = ', u['u_carga'],
+                           ' (--incerteza-carga PCT ou --calibracao ARQ.cal a d\xe1)'
+                           if math.isnan(u['u_carga']) else '')
+    out += source_line('resolu\xe7\xe3o = passo da leitura (N); u = resolu\xe7\xe3o/raiz(12) = ',
+                       u['resolucao'])
+    out += source_line('rel\xf3gio   = incerteza padr\xe3o do intervalo entre amostras (ppm) = ',
+                       b['relogio'], ' (suposta: a de um rel\xf3gio de quartzo; --incerteza-relogio '
+                       'PPM a d\xe1)' if math.isnan(u['relogio']) else '')
+    out += source_line('u_M       = incerteza padr\xe3o da massa de propelente (g) = ', u['u_massa'],
+                       ' (--incerteza-massa G a d\xe1)' if math.isnan(u['u_massa']) else '')
+    if not math.isnan(u['taxa_mediana']) or not math.isnan(u['taxa_minima']):
+        out += source_line('taxa      = taxa mediana das amostras da origem (Hz) = ',
+                           u['taxa_mediana'])
+        out += source_line('taxa_min  = taxa mais baixa, 1/maior intervalo fora das lacunas (Hz) = ',
+                           u['taxa_minima'])
+        out += source_line('dtaxa     = desvio padr\xe3o da taxa (Hz) = ', u['taxa_desvio'])
+        out += source_line('lacunas   = intervalos maiores que 3 intervalos medianos = ',
+                           u['lacunas'])
+        out += source_line('lacuna    = a maior lacuna (s) = ', u['maior_lacuna'])
     for name, title, unit, _ in FIGURES:
         if name == 'Is' and not b['has_Is']:
             continue
@@ -867,16 +984,36 @@ def uncertainty_report(header, u, b):
                 place([(1, '   fonte'), (22, 'u (' + unit + ')'), (34, 'parcela de u\xb2 (%)')])]
         squares = f['u'] * f['u']
         for source, p in zip(b['sources'], f['parts']):
-            out.append(place([(1, '   ' + SOURCE_TEXT.get(source, source)), (14, E(p, 15, 6)),
-                              (32, E(div(p * p, squares) * 100, 15, 6))]))
-        out.append(place([(1, '   combinada'), (14, E(f['u'], 15, 6)), (32, E(100.0, 15, 6))]))
-        out += ['', '   U = k u = ' + E(f['U'], 15, 6) + ' ' + unit + ' (k = 2)']
+            label = '   ' + SOURCE_TEXT.get(source, source)
+            if math.isnan(p):
+                out.append(place([(1, label), (14, NOT_KNOWN + ': ' + SUPPLY[source])]))
+            else:
+                out.append(place([(1, label), (14, E(p, 15, 6)),
+                                  (32, E(div(p * p, squares) * 100, 15, 6))]))
+        out.append(place([(1, '   parcial' if f['missing'] else '   combinada'), (14, E(f['u'], 15, 6)),
+                          (32, E(100.0, 15, 6))]))
+        if f['missing']:
+            out += ['', '   U parcial = k u = ' + E(f['U'], 15, 6) + ' ' + unit + ' (k = 2): sem ' +
+                    missing_text(f) + '; n\xe3o \xe9 a incerteza de ' + name]
+        else:
+            out += ['', '   U = k u = ' + E(f['U'], 15, 6) + ' ' + unit + ' (k = 2)']
+        if not math.isnan(f['bound']):
+            out += ['', '   amostragem: o que a taxa mais baixa da origem pode perder de ' + name +
+                    ' (limite, fora de u; intervalo ' + E(b['h'], 15, 6) + ' s) = ' +
+                    E(f['bound'], 15, 6) + ' ' + unit]
+        if f.get('nonlinear'):
+            out += ['', '   n\xe3o linear: outra amostra fica a menos de dois ru\xeddos de onde ' + name +
+                    ' \xe9 lido (a ' + E(f['step'], 15, 6) + ' N); u de primeira ordem n\xe3o o '
+                    'descreve']
     Itc = b['Itc']
     verdict = ('a classe \xe9 certa: Itc - U e Itc + U est\xe3o na mesma classe' if b['certain'] else
                'a classe n\xe3o \xe9 certa: Itc \xb1 U atravessa um limite de classe')
+    partial = ' parcial' if Itc['missing'] else ''
+    if Itc['missing'] and b['classe'] == '-':
+        verdict = 'a classe com a incerteza n\xe3o pode ser dada: U de Itc \xe9 parcial'
     out += ['', '', ' ---------- CLASSE ----------', '', '',
-            '   Itc - U (Ns) = ' + E(Itc['value'] - Itc['U'], 15, 6), '',
-            '   Itc + U (Ns) = ' + E(Itc['value'] + Itc['U'], 15, 6), '',
+            '   Itc - U' + partial + ' (Ns) = ' + E(Itc['value'] - Itc['U'], 15, 6), '',
+            '   Itc + U' + partial + ' (Ns) = ' + E(Itc['value'] + Itc['U'], 15, 6), '',
             '   classe = classe de Itc - U a Itc + U =   ' + b['classe'], '', '   ' + verdict]
     return out
 
@@ -916,9 +1053,18 @@ def uncertainty_csv(b):
         if name == 'Is' and not b['has_Is']:
             continue
         f = b[name]
-        for source, p in zip(b['sources'] + ['combinada'], f['parts'] + [f['u']]):
-            rows.append(','.join([name, source, shortest(f['value']), unit, shortest(p),
-                                  shortest(2.0 * p), '2']))
+        for source, p in zip(b['sources'], f['parts']):
+            if math.isnan(p):
+                rows.append(','.join([name, source, shortest(f['value']), unit,
+                                      'nao informada: ' + SUPPLY[source], '', '2']))
+            else:
+                rows.append(','.join([name, source, shortest(f['value']), unit, shortest(p),
+                                      shortest(2.0 * p), '2']))
+        rows.append(','.join([name, 'parcial' if f['missing'] else 'combinada',
+                              shortest(f['value']), unit, shortest(f['u']), shortest(f['U']), '2']))
+        if not math.isnan(f['bound']):
+            rows.append(','.join([name, 'amostragem (limite)', shortest(f['value']), unit,
+                                  shortest(f['bound']), '', '2']))
     rows.append('classe,Itc,' + b['classe'] + ',,,,2')
     return rows
 

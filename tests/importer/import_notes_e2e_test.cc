@@ -43,6 +43,12 @@ std::string stand_file(const std::string& header, const std::vector<double>& val
   return text;
 }
 
+std::string six_digits(double x) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.6g", x);
+  return text;
+}
+
 // The numbers of the line "key = ..." of a .cal.
 std::vector<double> cal_numbers(const std::string& cal, const std::string& key) {
   std::vector<double> v;
@@ -98,8 +104,8 @@ TEST(ImportNotes, ACountsRecordThroughItsCalGivesTheImpulseConvertedByHand) {
       std::string("importar contagens.csv --pasta a --calibracao celula.cal") + common);
   ASSERT_EQ(0, calibrated.status) << calibrated.err;
   EXPECT_EQ(std::string::npos, calibrated.out.find("AVISO")) << calibrated.out;
-  const RunResult by_hand =
-      run_korvel_in(here.root(), std::string("importar newtons.csv --pasta b") + common);
+  const RunResult by_hand = run_korvel_in(
+      here.root(), std::string("importar newtons.csv --pasta b --incerteza-carga 0.2") + common);
   ASSERT_EQ(0, by_hand.status) << by_hand.err;
   EXPECT_EQ(cal, here.read("a/entrada/contagens.cal"));
   EXPECT_FALSE(here.exists("b/entrada/newtons.cal"));
@@ -173,25 +179,140 @@ TEST(ImportNotes, TheCalibrationsRangeAndFaults) {
   EXPECT_EQ(before, file_tree(here.root()));
 }
 
-// Every import writes the uncertainty file; what the record cannot give is 0 and the report says
-// so: a record that starts burning has no baseline (no noise, no tare), yet its resolution (the
-// 0.5 N steps of its readings) is known.
-TEST(ImportNotes, ARecordWithoutABaselineGetsTheFileWithZeros) {
+// Every import writes the uncertainty file; what neither the record nor the options give is
+// "nao informada", never 0, and the report says so. A record that starts burning has no baseline:
+// without a quiet stretch after the burn either, its noise, rho and u_tara are not known; with
+// one (a level of 1 N with a pattern 1.5, 1, 0.5, 1 repeated), they come from that stretch, which
+// the report names: its standard deviation and lag-one autocorrelation computed here over the
+// samples it names, and u_tara holding its mean (the file's zero is kept): sqrt(mean^2 +
+// u_mean^2). The resolution (the 0.5 N steps of the readings) is known either way; the scale and
+// the clock were not given.
+TEST(ImportNotes, ARecordWithoutABaselineSaysWhatItCannotGive) {
+  struct Case {
+    const char* name;
+    bool quiet_after;
+  };
+  for (const Case& c : {Case{"sem trecho quieto", false}, Case{"com trecho quieto", true}}) {
+    SCOPED_TRACE(c.name);
+    CaseFolder here = CaseFolder::bare();
+    std::vector<double> F;
+    const double pattern[] = {1.5, 1.0, 0.5, 1.0};
+    for (int i = 0; i < 300; ++i)
+      F.push_back(i < 200 || !c.quiet_after ? 100.0 - 0.5 * (i / 4) : pattern[i % 4]);
+    here.write("dados.csv", stand_file("t,F (N)", F));
+    const RunResult r = run_korvel_in(here.root(), "importar dados.csv --incerteza-massa 1.5");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("AVISO: tara nenhuma")) << r.out;
+    const std::vector<std::string> lines = records(here.read("entrada/korvel_incerteza.txt"));
+    ASSERT_EQ(14u, lines.size());
+    const std::string report = here.read("entrada/dados_importacao.txt");
+    const std::string unknown = "'nao informada'";
+    if (!c.quiet_after) {
+      for (std::size_t k : {0u, 1u, 3u}) EXPECT_EQ(0u, lines[k].rfind(unknown, 0)) << lines[k];
+      // clang-format off
+      EXPECT_NE(std::string::npos, report.find(
+          "incerteza: sem linha de base nem trecho quieto depois da queima: ru\xED" "do, rho e "
+          "u_tara n\xE3" "o informados (o registro n\xE3" "o os d\xE1" ")\r\n")) << report;
+      // clang-format on
+    } else {
+      const std::string said = "do trecho quieto depois da queima, de t = ";
+      const std::size_t at = report.find(said);
+      ASSERT_NE(std::string::npos, at) << report;
+      std::istringstream in(report.substr(at + said.size()));
+      double from = 0, to = 0;
+      std::string word;
+      in >> from >> word >> word >> word >> word >> to;
+      const auto begin = static_cast<int>(std::lround(from * 1000));
+      const auto end = static_cast<int>(std::lround(to * 1000)) + 1;
+      ASSERT_LT(200, begin);
+      ASSERT_EQ(300, end);
+      const auto n = static_cast<double>(end - begin);
+      double mean = 0;
+      for (int i = begin; i < end; ++i) mean += F[static_cast<std::size_t>(i)];
+      mean /= n;
+      double squares = 0, lagged = 0;
+      for (int i = begin; i < end; ++i) {
+        const double d = F[static_cast<std::size_t>(i)] - mean;
+        squares += d * d;
+        if (i + 1 < end) lagged += d * (F[static_cast<std::size_t>(i + 1)] - mean);
+      }
+      const double sd = std::sqrt(squares / (n - 1)), rho = lagged / squares;
+      // The variance of the mean of n samples correlated by rho^k.
+      double v = 0;
+      for (int j = 0; j < end - begin; ++j)
+        for (int k = 0; k < end - begin; ++k) v += std::pow(rho, std::abs(j - k));
+      const double u_mean = sd * std::sqrt(v) / n;
+      EXPECT_NEAR(sd, std::stod(lines[0]), 1e-12);
+      EXPECT_NEAR(rho, std::stod(lines[1]), 1e-12);
+      EXPECT_EQ(0, std::stod(lines[2]));
+      EXPECT_NEAR(std::sqrt(mean * mean + u_mean * u_mean), std::stod(lines[3]), 1e-12);
+    }
+    EXPECT_EQ(0.5, std::stod(lines[4])) << lines[4];
+    EXPECT_EQ(0u, lines[5].rfind(unknown, 0)) << lines[5];
+    EXPECT_EQ(1.5, std::stod(lines[6])) << lines[6];
+    EXPECT_EQ(0u, lines[7].rfind(unknown, 0)) << lines[7];
+    // The stand file's clock: 1000 Hz, every interval alike, no gap.
+    EXPECT_NEAR(1000, std::stod(lines[9]), 1e-6);
+    EXPECT_NEAR(1000, std::stod(lines[10]), 1e-6);
+    EXPECT_NEAR(0, std::stod(lines[11]), 1e-6);
+    EXPECT_EQ("0", lines[12].substr(0, 1));
+    // clang-format off
+    EXPECT_NE(std::string::npos, report.find(
+        "incerteza da escala: n\xE3" "o informada; --incerteza-carga PCT ou --calibracao ARQ.cal a d\xE1")) << report;
+    EXPECT_NE(std::string::npos, report.find(
+        "incerteza do rel\xF3" "gio: n\xE3" "o informada; o or\xE7" "amento sup\xF5" "e 100 ppm")) << report;
+    // clang-format on
+  }
+}
+
+// A board that delivers its samples 1/60 s and 1/100 s apart by turns (80 per second with a
+// spread of 20): its clock in the report and in lines 10 to 14 of the uncertainty file, by hand
+// (median interval (1/60 + 1/100) / 2, so 75 Hz; lowest rate 60 Hz; the rates 60 and 100 in
+// equal numbers over n intervals, standard deviation 20 sqrt(n / (n - 1)); no gap), and a burn
+// of 12 of its samples (above 5 % of their peak), fewer than 20: an AVISO on the console and in the
+// report naming the count and the rate. The budget then bounds what sampling at 60 Hz may miss of
+// Itc and Fpico.
+TEST(ImportNotes, TheBoardsClockAndABurnOfFewSamples) {
   CaseFolder here = CaseFolder::bare();
-  std::vector<double> F;
-  for (int i = 0; i < 300; ++i) F.push_back(i < 200 ? 100.0 - 0.5 * (i / 4) : 0.0);
-  here.write("dados.csv", stand_file("t,F (N)", F));
-  const RunResult r = run_korvel_in(here.root(), "importar dados.csv --incerteza-massa 1.5");
+  const double quiet[] = {0, 0.5, 0, -0.5};
+  std::string text = "t,F (N)\n";
+  double t = 0;
+  const int samples = 201;  // 200 intervals
+  for (int k = 0; k < samples; ++k) {
+    const double F = k >= 90 && k < 102 ? 100.0 : quiet[k % 4];
+    text += g17(t) + "," + g17(F) + "\n";
+    t += k % 2 == 0 ? 1 / 60.0 : 1 / 100.0;
+  }
+  here.write("placa.csv", text);
+  const RunResult r =
+      run_korvel_in(here.root(),
+                    "importar placa.csv --massa 0.05 --garganta 0.005 --incerteza-carga 0.5 "
+                    "--incerteza-relogio 20 --incerteza-massa 0.5 --sem-graficos");
   ASSERT_EQ(0, r.status) << r.err;
-  EXPECT_NE(std::string::npos, r.out.find("AVISO: tara nenhuma")) << r.out;
+  const std::string warning =
+      "AVISO: a queima (entre os 5 % do maximo) tem so 12 amostras do arquivo de origem, a 75 Hz "
+      "(taxa mediana): menos de 20, o impulso e o pico dependem da interpolacao entre elas";
+  EXPECT_NE(std::string::npos, r.out.find("  " + warning + "\n")) << r.out;
+  const std::string report = here.read("entrada/placa_importacao.txt");
+  EXPECT_NE(std::string::npos, report.find(warning + "\r\n")) << report;
   const std::vector<std::string> lines = records(here.read("entrada/korvel_incerteza.txt"));
-  ASSERT_EQ(9u, lines.size());
-  const double values[] = {0, 0, 0, 0, 0.5, 0, 1.5, 0};
-  for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(values[k], std::stod(lines[k])) << lines[k];
+  ASSERT_EQ(14u, lines.size());
+  const double n = samples - 1;
+  EXPECT_NEAR(75, std::stod(lines[9]), 1e-9);
+  EXPECT_NEAR(60, std::stod(lines[10]), 1e-9);
+  EXPECT_NEAR(20 * std::sqrt(n / (n - 1)), std::stod(lines[11]), 1e-9);
+  EXPECT_EQ(0u, lines[12].rfind("0 ", 0));
   // clang-format off
-  EXPECT_NE(std::string::npos, here.read("entrada/dados_importacao.txt").find(
-      "incerteza: sem linha de base, ru\xED" "do, rho e u_tara valem 0 (o registro n\xE3" "o os d\xE1" ")\r\n"));
+  EXPECT_NE(std::string::npos, report.find(
+      "amostragem da origem: taxa mediana = 75 Hz; taxa mais baixa (1/maior intervalo fora das "
+      "lacunas) = 60 Hz; desvio padr\xE3" "o da taxa = " + six_digits(20 * std::sqrt(n / (n - 1))) +
+      " Hz\r\n")) << report;
   // clang-format on
+  ASSERT_EQ(0, run_korvel_in(here.root()).status);
+  const std::string budget = here.read("resultados/placa_incerteza.csv");
+  EXPECT_NE("", csv_field(budget, "Itc,amostragem (limite),", 4));
+  EXPECT_NE("", csv_field(budget, "Fpico,amostragem (limite),", 4));
+  EXPECT_NE("", csv_field(budget, "Itc,combinada,", 5));
 }
 
 // The grain of the options is the grain file, and without --massa its mass is the case's:

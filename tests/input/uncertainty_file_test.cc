@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "core/errors.h"
 #include "input/calibration_file.h"
@@ -50,6 +52,46 @@ TEST(UncertaintyFile, WrittenAndReadBack) {
   EXPECT_EQ(0u, lines[8].find("'c\xE9lula d''ontem.cal'"));
 }
 
+// A value not known is written 'nao informada' and read back as NaN, distinct from a 0; the
+// stand file's clock follows on lines 10 to 14, and a file written before it (nine lines) reads
+// with the clock not known.
+TEST(UncertaintyFile, WhatIsNotKnownIsNotZero) {
+  CaseFolder dir = CaseFolder::bare();
+  UncertaintyInputs v = some_values();
+  v.ruido = v.rho = v.u_tara = v.relogio = v.u_carga = NAN;
+  v.u_massa = 0;
+  v.taxa_mediana = 80;
+  v.taxa_minima = 1 / 0.0175;
+  v.taxa_desvio = 20.5;
+  v.lacunas = 3;
+  v.maior_lacuna = 0.25;
+  const std::string path = dir.at("korvel_incerteza.txt").string();
+  write_uncertainty_file(path, v);
+  const std::vector<std::string> lines = records(dir.read("korvel_incerteza.txt"));
+  ASSERT_EQ(14u, lines.size());
+  for (std::size_t k : {0u, 1u, 3u, 5u, 7u}) EXPECT_EQ(0u, lines[k].rfind("'nao informada'", 0));
+  EXPECT_EQ(0u, lines[6].rfind("0 ", 0));
+  EXPECT_EQ(0u, lines[12].rfind("3 ", 0));
+  const UncertaintyInputs back = read_uncertainty_values(path);
+  for (double x : {back.ruido, back.rho, back.u_tara, back.relogio, back.u_carga})
+    EXPECT_TRUE(std::isnan(x));
+  EXPECT_EQ(0, back.u_massa);
+  EXPECT_EQ(v.resolucao, back.resolucao);
+  EXPECT_EQ(v.taxa_mediana, back.taxa_mediana);
+  EXPECT_EQ(v.taxa_minima, back.taxa_minima);
+  EXPECT_EQ(v.taxa_desvio, back.taxa_desvio);
+  EXPECT_EQ(3, back.lacunas);
+  EXPECT_EQ(0.25, back.maior_lacuna);
+  // The older file: the nine lines alone.
+  std::string older;
+  for (std::size_t k = 0; k < 9; ++k) older += lines[k] + "\r\n";
+  dir.write("velho.txt", older);
+  const UncertaintyInputs old = read_uncertainty_values(dir.at("velho.txt").string());
+  EXPECT_EQ(v.arquivo_cal, old.arquivo_cal);
+  EXPECT_TRUE(std::isnan(old.taxa_mediana) && std::isnan(old.taxa_minima));
+  EXPECT_EQ(-1, old.lacunas);
+}
+
 TEST(UncertaintyFile, FaultsNameTheLine) {
   struct Case {
     int line;
@@ -64,11 +106,18 @@ TEST(UncertaintyFile, FaultsNameTheLine) {
       {4, "-1e-9", "linha 4: a incerteza da tara nao pode ser negativo"},
       {6, "nan", "linha 6: valor ilegivel \"nan\""},
       {8, "-2", "linha 8: a incerteza da escala"},
+      {3, "'nao informada'", "linha 3: valor ilegivel"},  // the tare subtracted is always known
+      {11, "-3", "linha 11: a taxa mais baixa da origem nao pode ser negativo"},
+      {13, "2.5", "linha 13: o numero de lacunas da origem deve ser inteiro"},
   };
+  UncertaintyInputs with_clock = some_values();
+  with_clock.taxa_mediana = with_clock.taxa_minima = 80;
+  with_clock.taxa_desvio = with_clock.maior_lacuna = 0;
+  with_clock.lacunas = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);
     CaseFolder dir = CaseFolder::bare();
-    dir.write("i.txt", uncertainty_file_text(some_values()));
+    dir.write("i.txt", uncertainty_file_text(with_clock));
     dir.replace_line("i.txt", c.line, c.value);
     try {
       read_uncertainty_values(dir.at("i.txt").string());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <random>
 #include <span>
 #include <string>
@@ -100,6 +101,23 @@ TEST(HtmlReport, TheImportNotesAndTheUncertaintiesOnlyWhenGiven) {
   EXPECT_NE(std::string::npos, page.find("\xC2\xB1 0.046</td>"));
   EXPECT_NE(std::string::npos, page.find("<td class=\"valor\">0.8125</td>"));
   EXPECT_NE(std::string::npos, page.find("<td class=\"valor\">-3.375</td>"));
+}
+
+// A figure whose U is partial shows none: its cell says what is missing and what supplies it;
+// a noise not known is said so, never 0.
+TEST(HtmlReport, APartialUncertaintyShowsWhatIsMissing) {
+  korvel::Run run = trapezoid_run();
+  run.unc_in.given = true;
+  run.unc_in.ruido = NAN;
+  ExpandedUncertainty U;
+  U.Fpico = 0.5;
+  U.partial = {{"Itc", "escala (--incerteza-carga PCT ou --calibracao ARQ.cal)"}};
+  const std::string page = html_report(run, {kDate, U});
+  EXPECT_NE(std::string::npos,
+            page.find("<td class=\"valor\">300</td><td class=\"incerteza\">incompleta, falta "
+                      "escala (--incerteza-carga PCT ou --calibracao ARQ.cal)</td>"));
+  EXPECT_NE(std::string::npos, page.find("\xC2\xB1 0.5</td>"));
+  EXPECT_NE(std::string::npos, page.find("<td class=\"valor\">n\xC3\xA3o informada</td>"));
 }
 
 // Texts of the case file reach the page as text: no tag of theirs, no end of a script block.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace korvel {
 
@@ -54,6 +55,33 @@ TEST(FinishedLine, TheImpulseWithItsUncertainty) {
     run.unc.present = true;
     run.unc.Itc.U = k.U;
     run.unc.classe = k.classe;
+    EXPECT_EQ(std::string("Motor 1281K360: impulso total ") + k.shown +
+                  ", empuxo maximo 420.52 N, tempo de queima 3.0485 s; relatorios em resultados/",
+              finished_line(run, ""));
+  }
+}
+
+// While a source that moves the impulse is not known, its U is partial: no "+-", the sources
+// missing and what supplies each instead.
+TEST(FinishedLine, APartialUncertaintyIsNoUncertainty) {
+  const struct {
+    std::vector<std::string> missing;
+    const char* shown;
+  } cases[] = {
+      {{"escala"},
+       "1281.3 N.s (U incompleta, falta escala (--incerteza-carga PCT ou --calibracao "
+       "ARQ.cal))"},
+      {{"ruido", "zero"},
+       "1281.3 N.s (U incompleta, faltam ruido (uma linha de base quieta no "
+       "registro), zero (uma linha de base quieta no registro))"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.shown);
+    korvel::Run run = certified_run();
+    run.unc.present = true;
+    run.unc.Itc.U = 0.5;
+    run.unc.Itc.missing = k.missing;
+    run.unc.classe = "-";
     EXPECT_EQ(std::string("Motor 1281K360: impulso total ") + k.shown +
                   ", empuxo maximo 420.52 N, tempo de queima 3.0485 s; relatorios em resultados/",
               finished_line(run, ""));
