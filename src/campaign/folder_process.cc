@@ -152,6 +152,7 @@ std::optional<FolderProcess> start_folder_process(std::size_t index, const Campa
   const std::wstring program = own_program();
   std::string args;
   if (options.timing) args += " --timing";
+  if (options.sem_submissao) args += " --sem-submissao";
   if (!options.plotter.program.empty())
     args += " --gnuplot " + quoted_argument(options.plotter.program);
   char limit[32];

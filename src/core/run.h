@@ -2,6 +2,7 @@
 // The run-wide record: every scalar and per-sample series of one run, grouped by the phase that
 // writes it. Each value is written by one phase and only read by the later ones.
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +55,18 @@ struct MotorFile {
   double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
   std::string delays = "P";  // delays text, one word ("P": plugged)
   std::string maker = "korvel";
+  // The optional lines after the fifth, for the submission files; a text "" and a number NaN
+  // where the file ends before them or gives "*" (not known).
+  std::string operador;         // who fired the motor
+  std::string estojo;           // casing code
+  std::string tipo_propelente;  // propellant type, one word
+  std::string data_ensaio;      // date of the firing, one word (2026-05-14)
+  std::string hora_ensaio;      // time of day of the firing, one word (14:05:00)
+  double altitude = NAN;        // elevation of the site above sea level [m]
+  double temperatura = NAN;     // temperature of the motor [degrees C]
+  double massa_final = NAN;     // motor mass after the firing [kg]
+  double pressao_local = NAN;   // atmospheric pressure at the site during the firing [Pa]
+  std::string tipo_motor;       // "single-use", "reloadable" or "hybrid"
 };
 
 // read_import_notes: the stand file `korvel importar` made the record from, when the import left
@@ -240,6 +253,23 @@ struct Uncertainty {
   bool class_certain = false;  // Itc - U and Itc + U lie in one class
 };
 
+// correct_to_sea_level: the certification figures as the motor would give them at 101.325 kPa,
+// F + (p_site - p0) A_e over the burn (t_rise to t_fall), when the site's pressure (given, or from
+// its altitude by the standard atmosphere) and the exit diameter De are known.
+struct SeaLevel {
+  bool present = false;        // the correction was made
+  bool from_altitude = false;  // p_site from the altitude, not given
+  double p_site = 0;           // atmospheric pressure at the site [Pa]
+  double Ae = 0;               // exit area pi De^2 / 4 [m2]
+  double dF = 0;               // thrust shift (p_site - p0) Ae [N]
+  double It_total = 0;         // whole-curve impulse corrected: Itc + dF tb [N.s]
+  double It_window = 0;        // impulse between the crossings corrected: It5 + dF tb [N.s]
+  double Favg = 0;             // average thrust corrected: Fmed5 + dF [N]
+  double Fpk = 0;              // peak thrust corrected: Fpico + dF [N]
+  double Is = 0;               // specific impulse of It_total [s]
+  std::string classe;          // class of It_total, four characters
+};
+
 // measure_pressure: the measured chamber pressure against the thrust and the model. Window
 // means and integrals over the burn window; medians, extremes and RMS over the window samples
 // whose Pm is above 10 % of Pmax_m. Times on the record's scale.
@@ -289,6 +319,7 @@ struct Run {
   Summary sum;
   Certification cert;
   Uncertainty unc;
+  SeaLevel sea;
   MeasuredPressure mp;
 };
 

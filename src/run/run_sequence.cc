@@ -1,12 +1,14 @@
 #include "run/run_sequence.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/burn_window.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
+#include "analysis/sea_level.h"
 #include "analysis/uncertainty.h"
 #include "core/fp_mode.h"
 #include "core/run.h"
@@ -28,6 +30,7 @@
 #include "reports/reports_ahead.h"
 #include "reports/rse_file.h"
 #include "reports/run_log.h"
+#include "reports/submission.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
 #include "reports/uncertainty_report.h"
@@ -45,6 +48,15 @@ Speculation speculation_setting() {
   if (std::string_view(value) == "0") return Speculation::off;
   if (std::string_view(value) == "1") return Speculation::on;
   return Speculation::automatic;
+}
+
+// The options of the run as its command line gave them, for the submission's manifest.
+std::string options_text(const RunOptions& options) {
+  std::string text;
+  if (options.timing) text += " --timing";
+  if (options.sem_html) text += " --sem-html";
+  if (!options.plotter.program.empty()) text += " --gnuplot " + options.plotter.program;
+  return text.empty() ? text : text.substr(1);
 }
 
 }  // namespace
@@ -77,11 +89,15 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
   budget_uncertainty(run);
+  correct_to_sea_level(run);
   write_uncertainty_reports(run, log);
   write_certification_report(run, log);
   const std::vector<CurvePoint> points = ahead.eng_points(run);
   write_eng_file(run, log, points);
   write_rse_file(run, points);                      clock.lap("certificacao e .eng");
+  if (!options.sem_submissao) {
+    write_submission(run, options_text(options));   clock.lap("submissao");
+  }
   measure_pressure(run);
   write_pressure_report(run, log);                  clock.lap("pressao medida");
   if (!options.sem_html) {

@@ -266,9 +266,11 @@ namespace {
 // Every file of resultados/, hidden ones too, by name.
 std::map<std::string, std::string> results_of(const Case& c) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(c.at("resultados"))) {
+  for (const auto& e : fs::recursive_directory_iterator(c.at("resultados"))) {
     const bool link = fs::is_symlink(e.symlink_status());  // /dev/full reads without end
-    files[e.path().filename().string()] = link ? "" : file_bytes(e.path());
+    if (!link && e.is_directory()) continue;  // the submission's folder: its files by their paths
+    files[e.path().lexically_relative(c.at("resultados")).generic_string()] =
+        link ? "" : file_bytes(e.path());
   }
   return files;
 }
