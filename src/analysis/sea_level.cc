@@ -12,13 +12,15 @@ namespace {
 
 constexpr double kLapseRate = 0.0065;            // [K/m]
 constexpr double kSeaLevelTemperature = 288.15;  // [K]
-constexpr double kExponent = 5.25588;            // g M / (R L)
+constexpr double kExponent = 5.255877;           // g0 M0 / (R* L) of the 1976 standard
+constexpr double kEarthRadius = 6356766;         // r0 of the geopotential altitude [m]
 
 }  // namespace
 
 double standard_atmosphere_pressure(double altitude) {
   if (!(altitude >= 0 && altitude <= kStandardAtmosphereTop)) return NAN;
-  return kSeaLevelPressure * cr_pow(1 - kLapseRate * altitude / kSeaLevelTemperature, kExponent);
+  const double h = kEarthRadius * altitude / (kEarthRadius + altitude);  // geopotential
+  return kSeaLevelPressure * cr_pow(1 - kLapseRate * h / kSeaLevelTemperature, kExponent);
 }
 
 void correct_to_sea_level(Run& run) {

@@ -15,8 +15,9 @@ namespace korvel {
 inline constexpr double kSeaLevelPressure = 101325;      // p0 [Pa]
 inline constexpr double kStandardAtmosphereTop = 11000;  // the troposphere's top [m]
 
-// The pressure of the standard atmosphere at an altitude of 0 to 11,000 m [Pa]:
-// p0 (1 - L h / T0)^(g M / (R L)), L = 0.0065 K/m, T0 = 288.15 K, exponent 5.25588; NaN outside.
+// The pressure of the standard atmosphere (1976) at an elevation z of 0 to 11,000 m above sea
+// level [Pa]: p0 (1 - L h / T0)^(g0 M0 / (R* L)) at the geopotential altitude h = r0 z / (r0 + z),
+// L = 0.0065 K/m, T0 = 288.15 K, exponent 5.255877, r0 = 6,356,766 m; NaN outside.
 double standard_atmosphere_pressure(double altitude);
 
 // The phase. Without a site pressure, an altitude in the standard atmosphere's range, an exit

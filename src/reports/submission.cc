@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <span>
 
 #include "analysis/certification.h"
 #include "analysis/sea_level.h"
 #include "core/file_set.h"
 #include "core/paths.h"
+#include "core/platform.h"
 #include "core/read_file.h"
 #include "core/run_date.h"
 #include "core/sha256.h"
@@ -564,6 +566,18 @@ void write_submission(const Run& run, const std::string& options) {
   for (const Text& t : texts) set.add(folder + t.name).write_block(t.bytes);
   set.add(folder + "MANIFESTO.txt").write_block(manifest);
   set.commit();
+  // A file of an earlier run that this one did not write (another case name, a file left out
+  // now) goes, so that the folder holds this run's files alone.
+  std::error_code error;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& e : std::filesystem::directory_iterator(fs_path(folder), error)) {
+    const std::string name = path_name(e.path().filename());
+    const bool written =
+        name == "MANIFESTO.txt" ||
+        std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.name == name; });
+    if (!written && e.is_regular_file(error) && !name.starts_with(".")) stale.push_back(e.path());
+  }
+  for (const std::filesystem::path& p : stale) std::filesystem::remove(p, error);
 }
 
 }  // namespace korvel
