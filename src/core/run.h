@@ -49,7 +49,7 @@ struct Inputs {
 // read_motor_file: the optional motor file ./entrada/korvel_motor.txt, what the program cannot
 // measure about the motor, for the header of the RASP file. Defaults when the file is missing.
 struct MotorFile {
-  bool given = false;        // the file exists and was read
+  bool given = false;        // the file gives all of the five fields below
   double diameter = 0;       // casing diameter [mm]
   double length = 0;         // casing length [mm]
   double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
@@ -57,16 +57,17 @@ struct MotorFile {
   std::string maker = "korvel";
   // The optional lines after the fifth, for the submission files; a text "" and a number NaN
   // where the file ends before them or gives "*" (not known).
-  std::string operador;         // who fired the motor
-  std::string estojo;           // casing code
-  std::string tipo_propelente;  // propellant type, one word
-  std::string data_ensaio;      // date of the firing, one word (2026-05-14)
-  std::string hora_ensaio;      // time of day of the firing, one word (14:05:00)
-  double altitude = NAN;        // elevation of the site above sea level [m]
-  double temperatura = NAN;     // temperature of the motor [degrees C]
-  double massa_final = NAN;     // motor mass after the firing [kg]
-  double pressao_local = NAN;   // atmospheric pressure at the site during the firing [Pa]
-  std::string tipo_motor;       // "single-use", "reloadable" or "hybrid"
+  std::string operador;            // who fired the motor
+  std::string estojo;              // casing code
+  std::string tipo_propelente;     // propellant type, one word
+  std::string data_ensaio;         // date of the firing, one word (2026-05-14)
+  std::string hora_ensaio;         // time of day of the firing, one word (14:05:00)
+  double altitude = NAN;           // elevation of the site above sea level [m]
+  double temperatura = NAN;        // temperature of the motor [degrees C]
+  double massa_final = NAN;        // motor mass after the firing [kg]
+  double pressao_local = NAN;      // atmospheric pressure at the site during the firing [Pa]
+  std::string tipo_motor;          // "single-use", "reloadable" or "hybrid"
+  bool loaded_mass_given = false;  // the file gives the loaded mass
 };
 
 // read_import_notes: the stand file `korvel importar` made the record from, when the import left

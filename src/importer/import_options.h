@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/run.h"
 #include "input/grain_file.h"
 
 namespace korvel {
@@ -15,6 +16,16 @@ struct GrainOptions {
   std::optional<int32_t> N;
   std::optional<double> D, d0, L0, rho;  // [m], [kg/m3]
   std::optional<int32_t> E;
+};
+
+// A motor file without a single field known.
+MotorFile unknown_motor();
+
+// The motor's fields that a test cannot measure, each NaN or "" until given; with any of them the
+// import writes entrada/korvel_motor.txt ("*" for the others).
+struct MotorOptions {
+  MotorFile motor = unknown_motor();
+  bool any = false;  // some field was given
 };
 
 struct ImportOptions {
@@ -48,6 +59,7 @@ struct ImportOptions {
   double u_mass = 0;                    // standard uncertainty of the propellant mass [g]
   double u_scale = 0;                   // relative standard uncertainty of the scale [%]
   GrainOptions grain;
+  MotorOptions motor;
 };
 
 // The grain of the options, when the five are given.
@@ -55,7 +67,8 @@ std::optional<Grain> grain_of(const ImportOptions& options);
 
 // Why the options do not hold together ("" when they do): --calibracao with --fator,
 // --unidade-empuxo, --inverter or --incerteza-carga; the grain given in part, or values that
-// make no grain (its fault, naming the option).
+// make no grain (its fault, naming the option); a motor's word with blanks or a text with a line
+// end.
 std::string import_options_fault(const ImportOptions& options);
 
 }  // namespace korvel

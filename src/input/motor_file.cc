@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "input/input_writer.h"
 #include "text/layout.h"
 #include "text/list_input.h"
 #include "text/number_format.h"
@@ -67,7 +68,30 @@ double read_optional_real(ListReader& f) {
   return value;
 }
 
+std::string star_or_real(double x) { return std::isnan(x) ? "*" : input_real(x, 15); }
+std::string star_or_word(const std::string& w) { return w.empty() ? "*" : w; }
+
 }  // namespace
+
+std::string motor_file_text(const MotorFile& m) {
+  std::string out;
+  out += input_line(star_or_real(m.diameter), "diametro do estojo (mm)");
+  out += input_line(star_or_real(m.length), "comprimento do estojo (mm)");
+  out += input_line(star_or_real(m.loaded_mass), "massa total carregada (kg)");
+  out += input_line(star_or_word(m.delays), "retardos");
+  out += input_line(star_or_word(m.maker), "fabricante");
+  out += input_line(m.operador.empty() ? "*" : input_text(m.operador), "operador");
+  out += input_line(star_or_word(m.estojo), "codigo do estojo");
+  out += input_line(star_or_word(m.tipo_propelente), "tipo de propelente");
+  out += input_line(star_or_word(m.data_ensaio), "data do ensaio");
+  out += input_line(star_or_word(m.hora_ensaio), "hora do ensaio");
+  out += input_line(star_or_real(m.altitude), "altitude do local (m)");
+  out += input_line(star_or_real(m.temperatura), "temperatura do motor (C)");
+  out += input_line(star_or_real(m.massa_final), "massa apos a queima (kg)");
+  out += input_line(star_or_real(m.pressao_local / 1000), "pressao atmosferica do local (kPa)");
+  out += input_line(star_or_word(m.tipo_motor), "tipo: single-use, reloadable ou hybrid");
+  return out;
+}
 
 void read_motor_file(Run& run) {
   MotorFile& motor = run.motor;
@@ -82,7 +106,9 @@ void read_motor_file(Run& run) {
   int known = 0;
   const auto real = [&](double& value) {
     const double x = read_optional_real(f);
-    if (!std::isnan(x)) value = x, ++known;
+    if (std::isnan(x)) return false;
+    value = x, ++known;
+    return true;
   };
   const auto word = [&](std::string& value) {
     const std::string w = read_optional_word(f);
@@ -90,7 +116,7 @@ void read_motor_file(Run& run) {
   };
   real(motor.diameter);
   real(motor.length);
-  real(motor.loaded_mass);
+  motor.loaded_mass_given = real(motor.loaded_mass);
   word(motor.delays);
   word(motor.maker);
   motor.given = known == 5;

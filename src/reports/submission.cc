@@ -228,7 +228,7 @@ std::string rse_text(const Run& run, const Sheet& s, const std::vector<CurvePoin
   out += attribute("avgThrust", plain_number(c.Favg, 7));
   out += attribute("peakThrust", plain_number(c.Fpk, 7));
   out += attribute("burn-time", plain_number(c.tb, 8));
-  if (run.motor.given)
+  if (run.motor.loaded_mass_given)
     out += attribute("massFrac", plain_number(propWt / (s.loaded_kg * 1000) * 100, 7));
   out += attribute("Isp", plain_number(c.Is, 7));
   out += attribute("throatDia", plain_number(run.in.Dg * 1000, 7));
@@ -281,23 +281,23 @@ std::string dat_header(const Run& run, const Sheet& s, long count, long seconds)
   const Certification& c = run.cert;
   const std::string motor_type = s.designation + "-" + s.delays;
   const std::vector<std::string> rows = {
-      s.stem,                                                       // file name
-      star_or(m.operador),                                          // operator
-      s.maker,                                                      // maker
-      star_or(m.hora_ensaio),                                       // time
-      stand_date(m.data_ensaio),                                    // date
-      star_or(m.altitude, kDigits),                                 // site elevation [m]
-      motor_type,                                                   // motor type
-      star_or(m.estojo),                                            // casing code
-      star_or(m.tipo_propelente),                                   // propellant type
-      plain_number(run.in.M * 1000, kDigits),                       // propellant mass [g]
-      m.given ? plain_number(m.diameter, kDigits) : "*",            // casing diameter [mm]
-      m.given ? plain_number(m.length, kDigits) : "*",              // casing length [mm]
-      m.given ? plain_number(m.loaded_mass * 1000, kDigits) : "*",  // initial mass [g]
-      star_or(m.massa_final * 1000, kDigits),                       // burnt-out mass [g]
-      star_or(m.temperatura, kDigits),                              // temperature [C]
-      " " + std::to_string(count),                                  // number of points
-      c.ejection ? plain_number(c.delay, 4) : "*",                  // delay [s]
+      s.stem,                                                    // file name
+      star_or(m.operador),                                       // operator
+      s.maker,                                                   // maker
+      star_or(m.hora_ensaio),                                    // time
+      stand_date(m.data_ensaio),                                 // date
+      star_or(m.altitude, kDigits),                              // site elevation [m]
+      motor_type,                                                // motor type
+      star_or(m.estojo),                                         // casing code
+      star_or(m.tipo_propelente),                                // propellant type
+      plain_number(run.in.M * 1000, kDigits),                    // propellant mass [g]
+      m.diameter > 0 ? plain_number(m.diameter, kDigits) : "*",  // casing diameter [mm]
+      m.length > 0 ? plain_number(m.length, kDigits) : "*",      // casing length [mm]
+      m.loaded_mass_given ? plain_number(m.loaded_mass * 1000, kDigits) : "*",  // initial mass [g]
+      star_or(m.massa_final * 1000, kDigits),       // burnt-out mass [g]
+      star_or(m.temperatura, kDigits),              // temperature [C]
+      " " + std::to_string(count),                  // number of points
+      c.ejection ? plain_number(c.delay, 4) : "*",  // delay [s]
       "*",
       "*",
       "*",
@@ -349,16 +349,16 @@ std::vector<SheetRow> sheet_rows(const Run& run, const Sheet& s) {
        "o"},
       {"classe", std::string(trimmed(c.classe)), "", "", "classe de Itc"},
       {"fabricante", m.maker, "", "", ""},
-      {"diametro", m.given ? sheet_value(m.diameter) : "", "", "mm", "do estojo"},
-      {"comprimento", m.given ? sheet_value(m.length) : "", "", "mm", "do estojo"},
+      {"diametro", m.diameter > 0 ? sheet_value(m.diameter) : "", "", "mm", "do estojo"},
+      {"comprimento", m.length > 0 ? sheet_value(m.length) : "", "", "mm", "do estojo"},
       {"retardos", s.delays, "", "s",
        "P: sem carga de eje\xE7\xE3"
        "o"},
       {"massa_propelente", sheet_value(run.in.M), "", "kg", "M do caso"},
-      {"massa_total", m.given ? sheet_value(m.loaded_mass) : "", "", "kg",
+      {"massa_total", m.loaded_mass_given ? sheet_value(m.loaded_mass) : "", "", "kg",
        "motor carregado, antes da queima"},
       {"massa_final", sheet_value(m.massa_final), "", "kg", "motor depois da queima"},
-      {"fracao_massica", m.given ? sheet_value(run.in.M / m.loaded_mass) : "", "", "",
+      {"fracao_massica", m.loaded_mass_given ? sheet_value(run.in.M / m.loaded_mass) : "", "", "",
        "massa de propelente / massa total"},
       {"operador", text(m.operador), "", "", ""},
       {"estojo", text(m.estojo), "", "",

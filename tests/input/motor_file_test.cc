@@ -95,3 +95,37 @@ TEST(MotorFile, AFaultyLaterLineNamesItsLine) {
 }
 
 }  // namespace korvel
+
+namespace korvel {
+
+// What the import writes reads back as it was; "*" where a field is not given.
+TEST(MotorFile, TheWrittenFileReadsBack) {
+  MotorFile m;
+  m.diameter = 54;
+  m.length = m.loaded_mass = NAN;
+  m.delays = "6-10";
+  m.maker = "";
+  m.operador = "Ana 'Bia' Souza";
+  m.data_ensaio = "2026-05-14";
+  m.altitude = 850.5;
+  m.pressao_local = 91234.5;
+  m.tipo_motor = "hybrid";
+  const CaseFolder folder;
+  const korvel::Run run = read_motor(folder, motor_file_text(m));
+  EXPECT_FALSE(run.motor.given);  // length, loaded mass and maker not given
+  EXPECT_EQ(54, run.motor.diameter);
+  EXPECT_EQ(0, run.motor.length);
+  EXPECT_EQ(0.86, run.motor.loaded_mass);
+  EXPECT_FALSE(run.motor.loaded_mass_given);
+  EXPECT_EQ("6-10", run.motor.delays);
+  EXPECT_EQ("korvel", run.motor.maker);
+  EXPECT_EQ("Ana 'Bia' Souza", run.motor.operador);
+  EXPECT_EQ("", run.motor.estojo);
+  EXPECT_EQ("2026-05-14", run.motor.data_ensaio);
+  EXPECT_EQ(850.5, run.motor.altitude);
+  EXPECT_TRUE(std::isnan(run.motor.temperatura));
+  EXPECT_EQ(91234.5, run.motor.pressao_local);
+  EXPECT_EQ("hybrid", run.motor.tipo_motor);
+}
+
+}  // namespace korvel
