@@ -37,12 +37,12 @@ Moments moments(const std::vector<double>& x) {
   for (double v : x)
     if (std::isfinite(v)) sum += v, ++m.n;
   if (m.n == 0) return m;
-  m.mean = sum / m.n;
+  m.mean = sum / static_cast<double>(m.n);
   if (m.n < 2) return m;
   double squares = 0;
   for (double v : x)
     if (std::isfinite(v)) squares += (v - m.mean) * (v - m.mean);
-  m.sd = std::sqrt(squares / (m.n - 1));
+  m.sd = std::sqrt(squares / static_cast<double>(m.n - 1));
   return m;
 }
 
@@ -129,7 +129,7 @@ SeriesVerdict judge_series(const std::vector<Firing>& firings) {
                     "mero de ensaios",
                     static_cast<double>(n),
                     "",
-                    least,
+                    static_cast<double>(least),
                     true,
                     n >= least ? Verdict::pass : Verdict::fail,
                     {}};

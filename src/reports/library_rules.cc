@@ -1,5 +1,7 @@
 #include "reports/library_rules.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -32,7 +34,12 @@ std::vector<std::string_view> fields_of(std::string_view line) {
   return fields;
 }
 
-double value_of(std::string_view text) { return std::strtod(std::string(text).c_str(), nullptr); }
+// The value of a plain decimal (the checks read no other form).
+double value_of(std::string_view text) {
+  double x = NAN;
+  std::from_chars(text.data(), text.data() + text.size(), x);
+  return x;
+}
 
 bool delays_field(std::string_view d) {
   if (d == "P") return true;

@@ -1,6 +1,7 @@
 #include "reports/submission.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -30,14 +31,25 @@ constexpr int kThrustDecimals = 3;
 constexpr char kCrLf[] = "\r\n";
 
 // x with d decimals, never in exponent form ("NaN" and "Infinity" as the fields write them).
+// The same appended to out, at least width characters (blanks before it).
+void append_decimal(std::string& out, double x, int d, std::size_t width = 0) {
+  if (!std::isfinite(x)) {
+    out += plain_number(x, 1);
+    return;
+  }
+  char field[400];  // a double's integer digits (309 at most) and the decimals
+  const auto r = std::to_chars(field, field + sizeof field, x, std::chars_format::fixed, d);
+  std::string_view text(field, static_cast<std::size_t>(r.ptr - field));
+  if (text.front() == '-' && text.find_first_not_of("-0.") == std::string_view::npos)
+    text.remove_prefix(1);
+  if (text.size() < width) out.append(width - text.size(), ' ');
+  out += text;
+}
+
 std::string decimal_text(double x, int d) {
-  if (!std::isfinite(x)) return plain_number(x, 1);
-  char field[400];
-  const int w = static_cast<int>(sizeof field);
-  put_fixed(field, w, d, x);
-  std::string_view text(field, sizeof field);
-  if (text.front() == '*') return plain_number(x, 17);  // beyond the field: its plain digits
-  return std::string(text.substr(text.find_first_not_of(' ')));
+  std::string text;
+  append_decimal(text, x, d);
+  return text;
 }
 
 int time_decimals(double dt) {
@@ -183,8 +195,14 @@ std::string eng_text(const Run& run, const Sheet& s, const std::vector<CurvePoin
   out += s.designation + " " + s.diameter + " " + s.length + " " + s.delays + " " + s.M + " " +
          s.total + " " + s.maker + kCrLf;
   const int d = time_decimals(run.rec.dt);
-  for (const CurvePoint& p : points)
-    out += "   " + decimal_text(p.t, d) + " " + decimal_text(p.F, kThrustDecimals) + kCrLf;
+  out.reserve(out.size() + points.size() * 24);
+  for (const CurvePoint& p : points) {
+    out += "   ";
+    append_decimal(out, p.t, d);
+    out += ' ';
+    append_decimal(out, p.F, kThrustDecimals);
+    out += kCrLf;
+  }
   return out;
 }
 
@@ -538,9 +556,7 @@ void write_submission(const Run& run, const std::string& options) {
     dat.reserve(dat.size() + static_cast<std::size_t>(count) * 10);
     for (long k = 0; k < count; ++k) {
       const double f = k < n ? samples[static_cast<std::size_t>(k)] : 0.0;
-      std::string v = decimal_text(f, kThrustDecimals);
-      if (v.size() < 8) dat.append(8 - v.size(), ' ');
-      dat += v;
+      append_decimal(dat, f, kThrustDecimals, 8);
       dat += kCrLf;
     }
     add(s.stem + ".DAT", std::move(dat), "");
