@@ -136,19 +136,19 @@ void write_sea_level(Output& out, const Run& run) {
   const SeaLevel& sea = run.sea;
   // clang-format off
   static const Layout figures(
-      "(/,/,' ---------- AO N\xCD" "VEL DO MAR (101,325 kPa) ----------',/,/,/,"
+      "(/,/,' ---------- AO NIVEL DO MAR (101,325 kPa) ----------',/,/,/,"
       "'   As figuras acima s\xE3" "o as medidas no local do ensaio; estas s\xE3" "o as do motor "
-      "ao n\xED" "vel do mar, F + (p_local - p0) Ae de t5i a t5f.',/,/,"
+      "ao nivel do mar, F + (p_local - p0) Ae de t5i a t5f.',/,/,"
       "'   p_local = press\xE3" "o atmosf\xE9" "rica do local, ',A,' (kPa) = ',1PE15.6,/,/,"
       "'   Ae    = \xE1" "rea de sa\xED" "da da tubeira = pi De**2/4 (m2) = ',1PE15.6,/,/,"
       "'   dF    = (p_local - p0) Ae (N) = ',1PE15.6,/,/,"
-      "'   Itc   = impulso total ao n\xED" "vel do mar = Itc + dF tq5 (Ns) = ',1PE15.6,/,/,"
-      "'   It5   = impulso entre t5i e t5f ao n\xED" "vel do mar (Ns) = ',1PE15.6,/,/,"
-      "'   Fmed5 = empuxo m\xE9" "dio ao n\xED" "vel do mar (N) = ',1PE15.6,/,/,"
-      "'   Fpico = empuxo m\xE1" "ximo ao n\xED" "vel do mar (N) = ',1PE15.6,/,/,"
-      "'   Is    = impulso espec\xED" "fico ao n\xED" "vel do mar (s) = ',1PE15.6,/,/,"
-      "'   classe = classe do motor ao n\xED" "vel do mar =   ',A,/,/,"
-      "'   designa\xE7\xE3" "o ao n\xED" "vel do mar = ',A)");
+      "'   Itc   = impulso total ao nivel do mar = Itc + dF tq5 (Ns) = ',1PE15.6,/,/,"
+      "'   It5   = impulso entre t5i e t5f ao nivel do mar (Ns) = ',1PE15.6,/,/,"
+      "'   Fmed5 = empuxo m\xE9" "dio ao nivel do mar (N) = ',1PE15.6,/,/,"
+      "'   Fpico = empuxo m\xE1" "ximo ao nivel do mar (N) = ',1PE15.6,/,/,"
+      "'   Is    = impulso espec\xED" "fico ao nivel do mar (s) = ',1PE15.6,/,/,"
+      "'   classe = classe do motor ao nivel do mar =   ',A,/,/,"
+      "'   designa\xE7\xE3" "o ao nivel do mar = ',A)");
   // clang-format on
   Certification at_sea = run.cert;
   at_sea.It_total = sea.It_total;

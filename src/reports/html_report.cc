@@ -147,20 +147,20 @@ std::string sea_level_section(const Run& run) {
   at_sea.classe = sea.classe;
   // clang-format off
   const std::vector<FigureRow> rows = {
-      {"designacao_mar", full_designation(at_sea), "", "designa\xC3\xA7\xC3\xA3o ao n\xC3\xAD" "vel do mar", {},
+      {"designacao_mar", full_designation(at_sea), "", "designa\xC3\xA7\xC3\xA3o ao nivel do mar", {},
        "designa\xC3\xA7\xC3\xA3o"},
       {"Itc_mar", shown_number(sea.It_total, kDigits), "N\xC2\xB7s", "Itc + dF tq5", {}, "Itc"},
       {"Fmed5_mar", shown_number(sea.Favg, kDigits), "N", "Fmed5 + dF", {}, "Fmed5"},
       {"Fpico_mar", shown_number(sea.Fpk, kDigits), "N", "Fpico + dF", {}, "Fpico"},
-      {"Is_mar", shown_number(sea.Is, kDigits), "s", "Itc/(M go) ao n\xC3\xAD" "vel do mar", {}, "Is"},
+      {"Is_mar", shown_number(sea.Is, kDigits), "s", "Itc/(M go) ao nivel do mar", {}, "Is"},
       {"p_local", shown_number(sea.p_site / 1000, kDigits), "kPa",
        sea.from_altitude ? "press\xC3\xA3o do local, da atmosfera padr\xC3\xA3o na altitude"
                          : "press\xC3\xA3o do local, informada"},
       {"dF", shown_number(sea.dF, kDigits), "N", "(p_local - 101,325 kPa) Ae, Ae a \xC3\xA1rea de sa\xC3\xAD" "da"},
   };
-  std::string out = "<h3 id=\"nivel_do_mar\">Ao n\xC3\xAD" "vel do mar (101,325 kPa)</h3>\n";
+  std::string out = "<h3 id=\"nivel_do_mar\">Figuras ao nivel do mar (101,325 kPa)</h3>\n";
   out += "<p class=\"nota\">As figuras acima s\xC3\xA3o as medidas no local do ensaio; estas, as "
-         "do motor ao n\xC3\xAD" "vel do mar: F + (p_local - p0) Ae de t5i a t5f.</p>\n";
+         "do motor ao nivel do mar: F + (p_local - p0) Ae de t5i a t5f.</p>\n";
   // clang-format on
   return out + figure_table(rows, nullptr);
 }

@@ -273,8 +273,16 @@ std::string rse_text(const Run& run, const Sheet& s, const std::vector<CurvePoin
   return out;
 }
 
+// A measure of the .DAT's header: always with a point ("250.0"), so that no reader takes it for
+// one of the counts (points, rate, test length) the header's integers are.
+std::string measure(double value, int digits) {
+  std::string text = plain_number(value, digits);
+  if (std::isfinite(value) && text.find('.') == std::string::npos) text += ".0";
+  return text;
+}
+
 std::string star_or(double value, int digits) {
-  return std::isfinite(value) ? plain_number(value, digits) : std::string("*");
+  return std::isfinite(value) ? measure(value, digits) : std::string("*");
 }
 
 std::string star_or(const std::string& text) {
@@ -299,23 +307,23 @@ std::string dat_header(const Run& run, const Sheet& s, long count, long seconds)
   const Certification& c = run.cert;
   const std::string motor_type = s.designation + "-" + s.delays;
   const std::vector<std::string> rows = {
-      s.stem,                                                    // file name
-      star_or(m.operador),                                       // operator
-      s.maker,                                                   // maker
-      star_or(m.hora_ensaio),                                    // time
-      stand_date(m.data_ensaio),                                 // date
-      star_or(m.altitude, kDigits),                              // site elevation [m]
-      motor_type,                                                // motor type
-      star_or(m.estojo),                                         // casing code
-      star_or(m.tipo_propelente),                                // propellant type
-      plain_number(run.in.M * 1000, kDigits),                    // propellant mass [g]
-      m.diameter > 0 ? plain_number(m.diameter, kDigits) : "*",  // casing diameter [mm]
-      m.length > 0 ? plain_number(m.length, kDigits) : "*",      // casing length [mm]
-      m.loaded_mass_given ? plain_number(m.loaded_mass * 1000, kDigits) : "*",  // initial mass [g]
-      star_or(m.massa_final * 1000, kDigits),       // burnt-out mass [g]
-      star_or(m.temperatura, kDigits),              // temperature [C]
-      " " + std::to_string(count),                  // number of points
-      c.ejection ? plain_number(c.delay, 4) : "*",  // delay [s]
+      s.stem,                                                              // file name
+      star_or(m.operador),                                                 // operator
+      s.maker,                                                             // maker
+      star_or(m.hora_ensaio),                                              // time
+      stand_date(m.data_ensaio),                                           // date
+      star_or(m.altitude, kDigits),                                        // site elevation [m]
+      motor_type,                                                          // motor type
+      star_or(m.estojo),                                                   // casing code
+      star_or(m.tipo_propelente),                                          // propellant type
+      measure(run.in.M * 1000, kDigits),                                   // propellant mass [g]
+      m.diameter > 0 ? measure(m.diameter, kDigits) : "*",                 // casing diameter [mm]
+      m.length > 0 ? measure(m.length, kDigits) : "*",                     // casing length [mm]
+      m.loaded_mass_given ? measure(m.loaded_mass * 1000, kDigits) : "*",  // initial mass [g]
+      star_or(m.massa_final * 1000, kDigits),                              // burnt-out mass [g]
+      star_or(m.temperatura, kDigits),                                     // temperature [C]
+      " " + std::to_string(count),                                         // number of points
+      c.ejection ? measure(c.delay, 4) : "*",                              // delay [s]
       "*",
       "*",
       "*",

@@ -71,9 +71,7 @@ TEST(SeaLevelRun, AtEightyKilopascalsTheImpulseShiftsByTheExitTimesThePressureTi
     const RunResult r = run_korvel_in(folder.at("caso"));
     ASSERT_EQ(0, r.status) << r.out << r.err;
     const std::string report = folder.read("caso/resultados/bancada_certificacao.txt");
-    const std::size_t sea = report.find(
-        "AO N\xCD"
-        "VEL DO MAR");
+    const std::size_t sea = report.find("AO NIVEL DO MAR");
     ASSERT_NE(std::string::npos, sea);
     const double Itc = figure(report, "Itc   = impulso total da curva inteira");
     const double Fmed5 = figure(report,
@@ -113,9 +111,8 @@ TEST(SeaLevelRun, WithoutTheSitePressureTheReportHasNoSeaLevelSection) {
                    .status);
   EXPECT_FALSE(folder.exists("caso/entrada/korvel_motor.txt"));
   ASSERT_EQ(0, run_korvel_in(folder.at("caso")).status);
-  EXPECT_EQ(std::string::npos, folder.read("caso/resultados/bancada_certificacao.txt")
-                                   .find("N\xCD"
-                                         "VEL DO MAR"));
+  EXPECT_EQ(std::string::npos,
+            folder.read("caso/resultados/bancada_certificacao.txt").find("NIVEL DO MAR"));
   EXPECT_EQ(std::string::npos,
             folder.read("caso/resultados/bancada_relatorio.html").find("nivel_do_mar"));
 }

@@ -24,6 +24,7 @@ stand's nar_AT-F67.DAT. For every submission folder:
   (row 26) times the test length (row 27), one plain decimal per row, and each point of the
   complete .eng the thrust of the row at its time (tini of the certification report plus the
   point's time) or, beyond the record, a zero of the padding;
+  `korvel importar` reads it back as a stand file, the rate from its header;
 - ficha.csv read by the csv module: It, Fmed, Fmax and tq5 those of the certification report;
 - MANIFESTO.txt: the SHA-256 of every other file of the folder, each listed once, and of the
   stand file.
@@ -212,6 +213,21 @@ def check(folder, stand):
     return len(reduced), len(complete)
 
 
+def dat_read_back(korvel, folder, work):
+    """The .DAT imported by korvel importar as a stand file: its header gives the rate."""
+    dat = next((folder / 'resultados' / 'submissao').glob('*.DAT'))
+    rows = dat.read_text('ascii').splitlines()
+    back = work / (folder.name + '_dat')
+    r = subprocess.run([korvel, 'importar', str(dat), '--pasta', str(back), '--massa', '100',
+                        '--garganta', '0.01', '--sem-graficos'], capture_output=True, text=True)
+    if r.returncode != 0:
+        raise ValueError(f'{dat.name} does not import: {r.stderr}')
+    case = back / 'entrada' / first_value(back / 'entrada' / 'korvel_dados_geral.txt')
+    values = [line.split()[0] for line in case.read_text('cp1252').splitlines()]
+    if int(values[5]) != int(rows[25]):
+        raise ValueError(f'{dat.name} imports at {values[5]} Hz, its header says {rows[25]}')
+
+
 def first_value(path):
     """The first value of the file: a quoted text without its apostrophes, or the first word."""
     line = path.read_bytes().decode('cp1252').lstrip().splitlines()[0].strip()
@@ -285,6 +301,7 @@ def main():
                 stand = f / 'entrada' / first_value(f / 'entrada' / case)
             try:
                 checked.append((f.name,) + check(f, stand))
+                dat_read_back(korvel, f, work)
             except (ValueError, KeyError, ET.ParseError) as e:
                 faults.append(str(e))
     for name, reduced, complete in checked:

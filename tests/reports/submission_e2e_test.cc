@@ -104,11 +104,11 @@ TEST(Submission, ASmallFiringByHand) {
   for (const char* end :
        {"      </data>", "    </engine>", "  </engine-list>", "</engine-database>"})
     rse.push_back(end);
-  std::vector<std::string> dat = {"teste",   "Ana Souza", "Equipe", "14:05:00", "05-14-2026", "*",
-                                  "A26-3-5", "C29",       "KNSU",   "2",        "29",         "124",
-                                  "45",      "43",        "22.5",   " 100",     "*",          "*",
-                                  "*",       "*",         "*",      "*",        "*",          "*",
-                                  "*",       "100",       "1",      "1",        "100",        "*"};
+  std::vector<std::string> dat = {
+      "teste", "Ana Souza", "Equipe", "14:05:00", "05-14-2026", "*", "A26-3-5", "C29", "KNSU",
+      // the measures with a point, the counts without: points, rate, test length, averaging
+      "2.0", "29.0", "124.0", "45.0", "43.0", "22.5", " 100", "*", "*", "*", "*", "*", "*", "*",
+      "*", "*", "100", "1", "1", "100", "*"};
   for (const char* f : {"0", "0", "0", "12", "40", "40", "40", "20", "0", "0", "0", "0"})
     dat.push_back(std::string(f).size() == 1 ? "   0.000" : std::string("  ") + f + ".000");
   for (int k = 12; k < 100; ++k) dat.push_back("   0.000");
