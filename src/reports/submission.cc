@@ -20,6 +20,7 @@
 #include "reports/html_page.h"
 #include "reports/library_rules.h"
 #include "text/csv.h"
+#include "text/layout.h"
 #include "text/number_format.h"
 
 namespace korvel {
@@ -508,7 +509,7 @@ double points_impulse(const std::vector<CurvePoint>& points) {
   return I;
 }
 
-void write_submission(const Run& run, const std::string& options) {
+void write_submission(const Run& run, const std::string& options, Console& console) {
   Sheet s = make_sheet(run);
   const Series& F = run.s.F;
   const std::span<const double> samples(F.data(), static_cast<std::size_t>(F.size()));
@@ -526,6 +527,10 @@ void write_submission(const Run& run, const std::string& options) {
   const auto add = [&](const std::string& name, std::string bytes, const std::string& fault) {
     if (!fault.empty()) {
       s.warnings.push_back(name + " nao foi escrito: " + fault);
+      static const Layout warning("(1X,A)");
+      write_record(
+          console.screen, warning,
+          {"AVISO: " + submission_folder().substr(2) + name + " nao foi escrito: " + fault});
       return;
     }
     texts.push_back({name, std::move(bytes), ""});

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "analysis/curve_points.h"
+#include "core/console.h"
 #include "core/run.h"
 
 namespace korvel {
@@ -43,7 +44,8 @@ std::string motor_stem(const Run& run);
 // The impulse of points from the implied (0, 0) by trapezoids [N.s].
 double points_impulse(const std::vector<CurvePoint>& points);
 
-// The phase. options is the run's command line as the manifest lists it.
-void write_submission(const Run& run, const std::string& options);
+// The phase. options is the run's command line as the manifest lists it; a file left out gets
+// one AVISO line on the console too.
+void write_submission(const Run& run, const std::string& options, Console& console);
 
 }  // namespace korvel

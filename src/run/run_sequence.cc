@@ -96,7 +96,8 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_eng_file(run, log, points);
   write_rse_file(run, points);                      clock.lap("certificacao e .eng");
   if (!options.sem_submissao) {
-    write_submission(run, options_text(options));   clock.lap("submissao");
+    write_submission(run, options_text(options), console);
+                                                    clock.lap("submissao");
   }
   measure_pressure(run);
   write_pressure_report(run, log);                  clock.lap("pressao medida");

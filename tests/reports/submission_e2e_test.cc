@@ -193,6 +193,11 @@ TEST(Submission, AFileBreakingARuleIsLeftOutAndNamed) {
   // The .rse's propWt is 0.05 g, below 0.1.
   EXPECT_NE(std::string::npos, manifest.find("\r\nAVISO: teste.rse nao foi escrito: propWt"));
   EXPECT_EQ(std::string::npos, manifest.find("  teste.eng\r\n"));
+  EXPECT_NE(
+      std::string::npos,
+      r.out.find(" AVISO: resultados/submissao/teste.eng nao foi escrito: linha 9: a massa de "
+                 "propelente e de pelo menos 0,0001 kg\r\n"))
+      << r.out;
 }
 
 }  // namespace korvel
