@@ -137,47 +137,55 @@ bool plain_decimal(std::string_view text) {
   return digit;
 }
 
-std::string eng_fault(std::string_view text) {
-  bool header = false;
-  int points = 0;
-  double last_t = 0, last_F = -1;
-  long number = 0;
-  for (std::string_view line : lines_of(text)) {
-    ++number;
-    const std::string where = "linha " + std::to_string(number) + ": ";
-    const std::vector<std::string_view> f = fields_of(line);
-    if (f.empty()) continue;
-    if (f[0].front() == ';') continue;
-    if (!header) {
-      header = true;
-      if (f.size() != 7) return where + "o cabecalho tem exatamente 7 campos";
-      const char* names[] = {"diametro", "comprimento", "", "massa de propelente", "massa total"};
-      for (std::size_t k : {1u, 2u, 4u, 5u})
-        if (!plain_decimal(f[k])) return where + number_rule(names[k - 1], std::string(f[k]));
-      if (!delays_field(f[3])) return where + "os retardos sao d-d-d ou P";
-      if (!(value_of(f[1]) >= 1)) return where + "o diametro e de pelo menos 1 mm";
-      if (!(value_of(f[2]) >= 1)) return where + "o comprimento e de pelo menos 1 mm";
-      if (!(value_of(f[4]) >= 0.0001))
-        return where + "a massa de propelente e de pelo menos 0,0001 kg";
-      if (!(value_of(f[5]) >= 0.001)) return where + "a massa total e de pelo menos 0,001 kg";
-      continue;
-    }
-    if (f.size() != 2) return where + "cada ponto tem exatamente 2 numeros";
-    if (!plain_decimal(f[0])) return where + number_rule("tempo", std::string(f[0]));
-    if (!plain_decimal(f[1])) return where + number_rule("empuxo", std::string(f[1]));
-    const double t = value_of(f[0]), F = value_of(f[1]);
-    if (points == 0 && !(t > 0)) return where + "o primeiro tempo e maior que 0";
-    if (points > 0 && !(t - last_t > 1e-5))
-      return where + "cada tempo passa o anterior em mais de 1e-5 s";
-    if (!(F >= 0)) return where + "o empuxo nao e negativo";
-    ++points;
-    last_t = t;
-    last_F = F;
+void EngCheck::line(std::string_view line) {
+  if (!fault_.empty()) return;
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  ++number_;
+  const std::vector<std::string_view> f = fields_of(line);
+  if (f.empty() || f[0].front() == ';') return;
+  const auto broken = [&](const std::string& rule) {
+    fault_ = "linha " + std::to_string(number_) + ": " + rule;
+  };
+  if (!header_) {
+    header_ = true;
+    if (f.size() != 7) return broken("o cabecalho tem exatamente 7 campos");
+    const char* names[] = {"diametro", "comprimento", "", "massa de propelente", "massa total"};
+    for (std::size_t k : {1u, 2u, 4u, 5u})
+      if (!plain_decimal(f[k])) return broken(number_rule(names[k - 1], std::string(f[k])));
+    if (!delays_field(f[3])) return broken("os retardos sao d-d-d ou P");
+    if (!(value_of(f[1]) >= 1)) return broken("o diametro e de pelo menos 1 mm");
+    if (!(value_of(f[2]) >= 1)) return broken("o comprimento e de pelo menos 1 mm");
+    if (!(value_of(f[4]) >= 0.0001))
+      return broken("a massa de propelente e de pelo menos 0,0001 kg");
+    if (!(value_of(f[5]) >= 0.001)) return broken("a massa total e de pelo menos 0,001 kg");
+    return;
   }
-  if (!header) return "o arquivo nao tem cabecalho";
-  if (points == 0) return "o arquivo nao tem pontos";
-  if (last_F != 0) return "o ultimo ponto tem empuxo 0";
+  if (f.size() != 2) return broken("cada ponto tem exatamente 2 numeros");
+  if (!plain_decimal(f[0])) return broken(number_rule("tempo", std::string(f[0])));
+  if (!plain_decimal(f[1])) return broken(number_rule("empuxo", std::string(f[1])));
+  const double t = value_of(f[0]), F = value_of(f[1]);
+  if (points_ == 0 && !(t > 0)) return broken("o primeiro tempo e maior que 0");
+  if (points_ > 0 && !(t - last_t_ > 1e-5))
+    return broken("cada tempo passa o anterior em mais de 1e-5 s");
+  if (!(F >= 0)) return broken("o empuxo nao e negativo");
+  ++points_;
+  last_t_ = t;
+  last_F_ = F;
+}
+
+std::string EngCheck::fault() const {
+  if (!fault_.empty()) return fault_;
+  if (!header_) return "o arquivo nao tem cabecalho";
+  if (points_ == 0) return "o arquivo nao tem pontos";
+  if (last_F_ != 0) return "o ultimo ponto tem empuxo 0";
   return "";
+}
+
+std::string eng_fault(std::string_view text) {
+  EngCheck check;
+  for (std::string_view line : lines_of(text)) check.line(line);
+  return check.fault();
 }
 
 std::string rse_fault(std::string_view text) {

@@ -22,6 +22,22 @@ namespace korvel {
 bool plain_decimal(std::string_view text);
 
 std::string eng_fault(std::string_view text);
+
+// The same check fed one line at a time (with or without its line end), for a file written in
+// pieces.
+class EngCheck {
+ public:
+  void line(std::string_view line);
+  // The first rule broken so far, or at the end ("" when none).
+  std::string fault() const;
+
+ private:
+  std::string fault_;
+  bool header_ = false;
+  long number_ = 0;
+  int points_ = 0;
+  double last_t_ = 0, last_F_ = -1;
+};
 std::string rse_fault(std::string_view text);
 
 }  // namespace korvel

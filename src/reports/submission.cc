@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <span>
 
 #include "analysis/certification.h"
@@ -158,18 +159,28 @@ Sheet make_sheet(const Run& run) {
     s.stand_size = run.notes.source_size;
     s.stand_sha256 = run.notes.source_sha256;
   } else {
-    const std::string bytes = read_file(input_path(run.in.original));
+    // The record, read in blocks: a long one need not be held whole a second time.
+    const std::string path = input_path(run.in.original);
+    std::ifstream in(fs_path(path), std::ios::binary);
+    if (!in) read_file(path);  // throws FileError with the cause
+    Sha256 sha;
+    std::string block(1 << 20, '\0');
+    while (in) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      const std::size_t got = static_cast<std::size_t>(in.gcount());
+      sha.update(std::string_view(block.data(), got));
+      s.stand_size += got;
+    }
+    if (in.bad()) read_file(path);
     s.stand_name = std::string(trimmed(run.in.original));
-    s.stand_size = bytes.size();
-    s.stand_sha256 = sha256_hex(bytes);
+    s.stand_sha256 = hex_digits(sha.finish());
   }
   return s;
 }
 
 std::string comment(const std::string& text) { return "; " + text + kCrLf; }
 
-std::string eng_text(const Run& run, const Sheet& s, const std::vector<CurvePoint>& points,
-                     const std::string& what) {
+std::string eng_head(const Run& run, const Sheet& s, const std::string& what) {
   const Certification& c = run.cert;
   std::string out;
   out += comment(ascii_text(trimmed(run.in.titulo)));
@@ -195,16 +206,59 @@ std::string eng_text(const Run& run, const Sheet& s, const std::vector<CurvePoin
                                 : std::string("nao informada")));
   out += s.designation + " " + s.diameter + " " + s.length + " " + s.delays + " " + s.M + " " +
          s.total + " " + s.maker + kCrLf;
-  const int d = time_decimals(run.rec.dt);
-  out.reserve(out.size() + points.size() * 24);
-  for (const CurvePoint& p : points) {
-    out += "   ";
-    append_decimal(out, p.t, d);
-    out += ' ';
-    append_decimal(out, p.F, kThrustDecimals);
-    out += kCrLf;
-  }
   return out;
+}
+
+void append_point(std::string& out, const CurvePoint& p, int time_decimals) {
+  out += "   ";
+  append_decimal(out, p.t, time_decimals);
+  out += ' ';
+  append_decimal(out, p.F, kThrustDecimals);
+  out += kCrLf;
+}
+
+std::string eng_text(const Run& run, const Sheet& s, const std::vector<CurvePoint>& points,
+                     const std::string& what) {
+  std::string out = eng_head(run, s, what);
+  const int d = time_decimals(run.rec.dt);
+  for (const CurvePoint& p : points) append_point(out, p, d);
+  return out;
+}
+
+// A large file written in pieces: each piece goes to the file and to its digest as it is made.
+class Pieces {
+ public:
+  explicit Pieces(Output& out) : out_(out) {}
+  std::string& text() { return piece_; }
+  // Hands the piece on once it is large.
+  void maybe_hand_on() {
+    if (piece_.size() >= kPiece) hand_on();
+  }
+  void hand_on() {
+    sha_.update(piece_);
+    out_.write_block(piece_);
+    piece_.clear();
+  }
+  std::string digest() {
+    hand_on();
+    return hex_digits(sha_.finish());
+  }
+
+ private:
+  static constexpr std::size_t kPiece = 1 << 20;
+  Output& out_;
+  Sha256 sha_;
+  std::string piece_;
+};
+
+// Each line of text (ended with CR LF) to the check.
+void check_lines(EngCheck& check, std::string_view text) {
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    check.line(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
 }
 
 std::string attribute(const char* name, const std::string& value) {
@@ -513,70 +567,100 @@ void write_submission(const Run& run, const std::string& options, Console& conso
   Sheet s = make_sheet(run);
   const Series& F = run.s.F;
   const std::span<const double> samples(F.data(), static_cast<std::size_t>(F.size()));
-  const std::vector<CurvePoint> full =
-      curve_points(samples, run.rec.dt, run.cert, samples.size() + 2);
+  // The complete curve as its values alone (a long record's points would take twice the
+  // memory): the point j is (j dt, full[j]), from j = 1.
+  const std::vector<double> full = whole_curve_values(samples, run.cert);
+  const std::size_t full_points = full.size() - 1;
+  const auto full_point = [&](std::size_t j) {
+    return CurvePoint{static_cast<double>(j) * run.rec.dt, full[j]};
+  };
   const std::vector<CurvePoint> reduced =
       curve_points(samples, run.rec.dt, run.cert, kSubmissionPoints);
-  const double I_full = points_impulse(full), I_reduced = points_impulse(reduced);
-  double peak_full = 0, peak_reduced = 0;
-  for (const CurvePoint& p : full) peak_full = std::max(peak_full, p.F);
+  double I_full = 0, peak_full = 0, peak_reduced = 0;
+  for (std::size_t j = 1; j <= full_points; ++j) {
+    const CurvePoint a = full_point(j - 1), b = full_point(j);
+    I_full += 0.5 * (a.F + b.F) * (b.t - a.t);
+    peak_full = std::max(peak_full, b.F);
+  }
+  const double I_reduced = points_impulse(reduced);
   for (const CurvePoint& p : reduced) peak_reduced = std::max(peak_reduced, p.F);
   const double dI = (I_reduced - I_full) / I_full * 100;
   const double dP = (peak_reduced - peak_full) / peak_full * 100;
-  std::vector<Text> texts;
-  const auto add = [&](const std::string& name, std::string bytes, const std::string& fault) {
-    if (!fault.empty()) {
-      s.warnings.push_back(name + " nao foi escrito: " + fault);
-      static const Layout warning("(1X,A)");
-      write_record(
-          console.screen, warning,
-          {"AVISO: " + submission_folder().substr(2) + name + " nao foi escrito: " + fault});
-      return;
-    }
-    texts.push_back({name, std::move(bytes), ""});
+  FileSet set;
+  const std::string folder = submission_folder();
+  set.make_folder(folder);
+  std::vector<Text> written;  // name and digest, in the order written
+  const auto left_out = [&](const std::string& name, const std::string& fault) {
+    s.warnings.push_back(name + " nao foi escrito: " + fault);
+    static const Layout warning("(1X,A)");
+    write_record(console.screen, warning,
+                 {"AVISO: " + submission_folder().substr(2) + name + " nao foi escrito: " + fault});
+  };
+  const auto add = [&](const std::string& name, const std::string& bytes,
+                       const std::string& fault) {
+    if (!fault.empty()) return left_out(name, fault);
+    set.add(folder + name).write_block(bytes);
+    written.push_back({name, "", sha256_hex(bytes)});
   };
   {
     const std::string what = "curva de empuxo do ensaio estatico reduzida a " +
                              std::to_string(reduced.size()) + " pontos (impulso " +
                              decimal_text(dI, 3) + " %, pico " + decimal_text(dP, 3) +
                              " % do registro completo)";
-    std::string eng = eng_text(run, s, reduced, what);
+    const std::string eng = eng_text(run, s, reduced, what);
     std::string fault = eng_fault(eng);
     if (fault.empty() && !(std::fabs(dI) <= kReducedImpulseTolerance * 100))
       fault = "a curva reduzida nao guarda o impulso a 1 %";
     if (fault.empty() && !(std::fabs(dP) <= kReducedPeakTolerance * 100))
       fault = "a curva reduzida nao guarda o pico a 3 %";
-    add(s.stem + ".eng", std::move(eng), fault);
+    add(s.stem + ".eng", eng, fault);
   }
   {
-    std::string eng = eng_text(
-        run, s, full,
-        "curva de empuxo do ensaio estatico completa, " + std::to_string(full.size()) + " pontos");
-    const std::string fault = eng_fault(eng);
-    add(s.stem + "_completo.eng", std::move(eng), fault);
+    // Every sample of the curve: written in pieces, checked line by line as they are made.
+    const std::string name = s.stem + "_completo.eng";
+    Pieces out(set.add(folder + name));
+    EngCheck check;
+    out.text() = eng_head(
+        run, s,
+        "curva de empuxo do ensaio estatico completa, " + std::to_string(full_points) + " pontos");
+    check_lines(check, out.text());
+    const int d = time_decimals(run.rec.dt);
+    for (std::size_t j = 1; j <= full_points; ++j) {
+      const std::size_t start = out.text().size();
+      append_point(out.text(), full_point(j), d);
+      check.line(std::string_view(out.text()).substr(start));
+      out.maybe_hand_on();
+    }
+    const std::string digest = out.digest();
+    if (const std::string fault = check.fault(); fault.empty()) {
+      written.push_back({name, "", digest});
+    } else {
+      set.drop_last();
+      left_out(name, fault);
+    }
   }
   {
-    std::string rse = rse_text(run, s, reduced);
-    const std::string fault = rse_fault(rse);
-    add(s.stem + ".rse", std::move(rse), fault);
+    const std::string rse = rse_text(run, s, reduced);
+    add(s.stem + ".rse", rse, rse_fault(rse));
   }
   {
     const long w = run.in.w > 0 ? run.in.w : 1;
     const long n = static_cast<long>(samples.size());
     const long seconds = std::max(1L, (n + w - 1) / w);
     const long count = seconds * w;
-    std::string dat = dat_header(run, s, count, seconds);
-    dat.reserve(dat.size() + static_cast<std::size_t>(count) * 10);
+    const std::string name = s.stem + ".DAT";
+    Pieces out(set.add(folder + name));
+    out.text() = dat_header(run, s, count, seconds);
     for (long k = 0; k < count; ++k) {
       const double f = k < n ? samples[static_cast<std::size_t>(k)] : 0.0;
-      append_decimal(dat, f, kThrustDecimals, 8);
-      dat += kCrLf;
+      append_decimal(out.text(), f, kThrustDecimals, 8);
+      out.text() += kCrLf;
+      out.maybe_hand_on();
     }
-    add(s.stem + ".DAT", std::move(dat), "");
+    written.push_back({name, "", out.digest()});
   }
-  texts.push_back({"ficha.txt", sheet_text(run, s), ""});
-  texts.push_back({"ficha.csv", sheet_csv(run, s), ""});
-  for (Text& t : texts) t.sha256 = sha256_hex(t.bytes);
+  add("ficha.txt", sheet_text(run, s), "");
+  add("ficha.csv", sheet_csv(run, s), "");
 
   std::string manifest = "korvel " KORVEL_VERSION "\r\n";
   manifest += "data da avaliacao: " + run_date_text() + kCrLf;
@@ -586,13 +670,8 @@ void write_submission(const Run& run, const std::string& options, Console& conso
   manifest += "  " + s.stand_sha256 + kCrLf;
   manifest += "opcoes: " + (options.empty() ? std::string("nenhuma") : options) + kCrLf;
   manifest += "arquivos (SHA-256):\r\n";
-  for (const Text& t : texts) manifest += "  " + t.sha256 + "  " + t.name + kCrLf;
+  for (const Text& t : written) manifest += "  " + t.sha256 + "  " + t.name + kCrLf;
   for (const std::string& w : s.warnings) manifest += "AVISO: " + w + kCrLf;
-
-  FileSet set;
-  const std::string folder = submission_folder();
-  set.make_folder(folder);
-  for (const Text& t : texts) set.add(folder + t.name).write_block(t.bytes);
   set.add(folder + "MANIFESTO.txt").write_block(manifest);
   set.commit();
   // A file of an earlier run that this one did not write (another case name, a file left out
@@ -601,10 +680,10 @@ void write_submission(const Run& run, const std::string& options, Console& conso
   std::vector<std::filesystem::path> stale;
   for (const auto& e : std::filesystem::directory_iterator(fs_path(folder), error)) {
     const std::string name = path_name(e.path().filename());
-    const bool written =
+    const bool ours =
         name == "MANIFESTO.txt" ||
-        std::any_of(texts.begin(), texts.end(), [&](const Text& t) { return t.name == name; });
-    if (!written && e.is_regular_file(error) && !name.starts_with(".")) stale.push_back(e.path());
+        std::any_of(written.begin(), written.end(), [&](const Text& t) { return t.name == name; });
+    if (!ours && e.is_regular_file(error) && !name.starts_with(".")) stale.push_back(e.path());
   }
   for (const std::filesystem::path& p : stale) std::filesystem::remove(p, error);
 }
