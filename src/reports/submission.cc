@@ -121,9 +121,9 @@ Sheet make_sheet(const Run& run) {
   s.M = plain_number(run.in.M, kDigits);
   s.loaded_kg = m.loaded_mass < run.in.M ? run.in.M : m.loaded_mass;  // NaN-safe: kept
   if (!m.given)
-    s.warnings.push_back(
-        "massa total, retardos e fabricante nao informados: escritos os valores padrao (" +
-        motor_file_path() + ")");
+    s.warnings.push_back("os campos do motor que " + motor_file_path() +
+                         " nao da foram escritos com os valores padrao (massa total = M, "
+                         "retardos P, fabricante korvel)");
   if (m.loaded_mass < run.in.M)
     s.warnings.push_back(
         "a massa total e menor que a massa de propelente: escrita a de propelente");
@@ -305,7 +305,7 @@ std::string rse_text(const Run& run, const Sheet& s, const std::vector<CurvePoin
     out += attribute("massFrac", plain_number(propWt / (s.loaded_kg * 1000) * 100, 7));
   out += attribute("Isp", plain_number(c.Is, 7));
   out += attribute("throatDia", plain_number(run.in.Dg * 1000, 7));
-  out += attribute("exitDia", run.in.De > 0 ? plain_number(run.in.De * 1000, 7) : "0");
+  if (run.in.De > 0) out += attribute("exitDia", plain_number(run.in.De * 1000, 7));
   out += attribute("auto-calc-mass", "0");
   out += attribute("auto-calc-cg", "0");
   out += ">\r\n      <comments>";

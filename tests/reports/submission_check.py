@@ -17,7 +17,7 @@ stand's nar_AT-F67.DAT. For every submission folder:
   (trapezoids from the implied (0, 0)) within 1 % and its peak within 3 %, with the same header;
 - the .rse as XML: the root engine-database with exactly one child engine-list holding one
   engine, which holds only data and comments; dia, len >= 1, initWt >= 1, propWt >= 0.1, Type
-  single-use, reloadable or hybrid, throatDia and exitDia; each eng-data t more than 5e-5 s
+  single-use, reloadable or hybrid, throatDia, and exitDia when the case gives De; each eng-data t more than 5e-5 s
   after the one before, f >= 0, m the propellant left: propWt down to 0 in proportion to the
   impulse delivered; the points those of the reduced .eng with (0, 0) before them;
 - the .DAT: 30 header rows, the count of row 16 equal to the thrust rows and to points per second
@@ -98,7 +98,7 @@ def impulse(points):
     return total
 
 
-def rse_rules(text, name, reduced):
+def rse_rules(text, name, reduced, De):
     root = ET.fromstring(text.encode('utf-8'))
     if root.tag != 'engine-database' or [c.tag for c in root] != ['engine-list']:
         raise ValueError(f'{name}: root {root.tag} with {[c.tag for c in root]}')
@@ -113,6 +113,8 @@ def rse_rules(text, name, reduced):
         if not plain(a[key]) or float(a[key]) < least:
             raise ValueError(f'{name}: {key} = {a[key]}')
     for key in ('Itot', 'avgThrust', 'peakThrust', 'burn-time', 'Isp', 'throatDia', 'exitDia'):
+        if key == 'exitDia' and key not in a and not De > 0:
+            continue  # an exit not known is left out, never written as 0
         if not plain(a[key]):
             raise ValueError(f'{name}: {key} = {a[key]}')
     if a['Type'] not in ('single-use', 'reloadable', 'hybrid'):
@@ -187,7 +189,9 @@ def check(folder, stand):
         raise ValueError(f'{folder.name}: peak {p_reduced} against {p_full}')
     if abs(i_full - float(cert['Itc'])) > 1e-3 * float(cert['Itc']):
         raise ValueError(f'{folder.name}: the complete curve gives {i_full}, Itc {cert["Itc"]}')
-    rse_rules((sub / f'{stem}.rse').read_text('utf-8'), f'{stem}.rse', reduced)
+    case = folder / 'entrada' / first_value(folder / 'entrada' / 'korvel_dados_geral.txt')
+    De = float(case.read_bytes().decode('cp1252').splitlines()[13].split()[0])
+    rse_rules((sub / f'{stem}.rse').read_text('utf-8'), f'{stem}.rse', reduced, De)
     dat_rules((sub / f'{stem}.DAT').read_text('ascii'), f'{stem}.DAT', complete,
               float(cert['tini']))
     sheet = {row['grandeza']: row for row in
