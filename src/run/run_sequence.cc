@@ -50,13 +50,11 @@ Speculation speculation_setting() {
   return Speculation::automatic;
 }
 
-// The options of the run as its command line gave them, for the submission's manifest.
+// The options of the run that shape its files, for the submission's manifest: the plotter's
+// program and time limit only draw the images (and its path is this machine's, no business of
+// the firing's), --timing only prints.
 std::string options_text(const RunOptions& options) {
-  std::string text;
-  if (options.timing) text += " --timing";
-  if (options.sem_html) text += " --sem-html";
-  if (!options.plotter.program.empty()) text += " --gnuplot " + options.plotter.program;
-  return text.empty() ? text : text.substr(1);
+  return options.sem_html ? "--sem-html" : "";
 }
 
 }  // namespace
