@@ -539,7 +539,8 @@ std::string sheet_csv(const Run& run, const Sheet& s) {
 
 }  // namespace
 
-std::string submission_folder() { return std::string(kResultFolder) + "submissao/"; }
+// kResultFolder + "submissao/", spelt out (GCC 12 warns falsely on the concatenation).
+std::string submission_folder() { return "./resultados/submissao/"; }
 
 std::string motor_stem(const Run& run) {
   std::string name(trimmed(run.in.caso));

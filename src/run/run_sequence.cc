@@ -53,9 +53,7 @@ Speculation speculation_setting() {
 // The options of the run that shape its files, for the submission's manifest: the plotter's
 // program and time limit only draw the images (and its path is this machine's, no business of
 // the firing's), --timing only prints.
-std::string options_text(const RunOptions& options) {
-  return options.sem_html ? "--sem-html" : "";
-}
+std::string options_text(const RunOptions& options) { return options.sem_html ? "--sem-html" : ""; }
 
 }  // namespace
 
