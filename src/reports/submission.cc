@@ -357,7 +357,7 @@ std::string stand_date(const std::string& date) {
 
 // The rows of the .DAT before its thrusts and the count of thrusts (the record and the zeros
 // that fill its last second).
-std::string dat_header(const Run& run, const Sheet& s, long count, long seconds) {
+std::string dat_header(const Run& run, const Sheet& s, int64_t count, const std::string& length) {
   const MotorFile& m = run.motor;
   const Certification& c = run.cert;
   const std::string motor_type = s.designation + "-" + s.delays;
@@ -388,7 +388,7 @@ std::string dat_header(const Run& run, const Sheet& s, long count, long seconds)
       "*",
       "*",                       // not known to a static test
       std::to_string(run.in.w),  // points per second
-      std::to_string(seconds),   // test length [s]
+      length,                    // test length [s]
       "1",                       // averaging
       std::to_string(run.in.w),  // scan rate [Hz]
       "*",
@@ -645,14 +645,22 @@ void write_submission(const Run& run, const std::string& options, Console& conso
     add(s.stem + ".rse", rse, rse_fault(rse));
   }
   {
-    const long w = run.in.w > 0 ? run.in.w : 1;
-    const long n = static_cast<long>(samples.size());
-    const long seconds = std::max(1L, (n + w - 1) / w);
-    const long count = seconds * w;
+    // The stand records whole seconds: the record is padded with zeros to the next one, unless
+    // the zeros would be more than a million and more than the record (a rate far above any
+    // stand's), when the test length is the record's own.
+    const int64_t w = run.in.w > 0 ? run.in.w : 1;
+    const int64_t n = static_cast<int64_t>(samples.size());
+    const int64_t seconds = std::max<int64_t>(1, n / w + (n % w != 0 ? 1 : 0));
+    constexpr int64_t kMostZeros = 1000000;
+    const bool padded = seconds * w - n <= std::max(n, kMostZeros);
+    const int64_t count = padded ? seconds * w : n;
+    const std::string length = padded
+                                   ? std::to_string(seconds)
+                                   : measure(static_cast<double>(n) / static_cast<double>(w), 15);
     const std::string name = s.stem + ".DAT";
     Pieces out(set.add(folder + name));
-    out.text() = dat_header(run, s, count, seconds);
-    for (long k = 0; k < count; ++k) {
+    out.text() = dat_header(run, s, count, length);
+    for (int64_t k = 0; k < count; ++k) {
       const double f = k < n ? samples[static_cast<std::size_t>(k)] : 0.0;
       append_decimal(out.text(), f, kThrustDecimals, 8);
       out.text() += kCrLf;
