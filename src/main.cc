@@ -56,6 +56,8 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
   app.add_flag("--sem-html", line.run.sem_html,
                "nao escreve o relatorio HTML (nem a pagina da campanha)");
+  app.add_flag("--sem-submissao", line.run.sem_submissao,
+               "nao escreve a pasta resultados/submissao/ (.eng, .rse, .DAT, ficha, manifesto)");
   app.add_option("--gnuplot", line.run.plotter.program,
                  "programa que desenha os graficos (padrao: gnuplot do PATH)")
       ->type_name("CAMINHO");

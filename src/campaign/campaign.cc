@@ -9,6 +9,7 @@
 #include "campaign/campaign_report.h"
 #include "campaign/folder_process.h"
 #include "campaign/overlay_plots.h"
+#include "campaign/series_report.h"
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/read_file.h"
@@ -136,6 +137,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (any) {
     try {
       write_campaign_reports(results, line.saida);
+      write_series_verdict(results, line.saida);
       if (!options.sem_html) write_campaign_page(results, line.saida);
       write_overlay_plots(results, line.saida, options.plotter);
     } catch (const FileError& e) {

@@ -37,6 +37,10 @@ Output& FileSet::add(const std::string& path) {
   return *files_.back();
 }
 
+void FileSet::drop_last() {
+  if (!files_.empty()) files_.pop_back();  // an Output never closed removes its hidden file
+}
+
 void FileSet::commit() {
   for (const std::unique_ptr<Output>& f : files_) f->finish();
   for (const std::unique_ptr<Output>& f : files_) f->close();

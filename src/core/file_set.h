@@ -26,6 +26,9 @@ class FileSet {
   // The next file of the set, created under its hidden name. Throws FileError as Output::file.
   Output& add(const std::string& path);
 
+  // Drops the file added last (one that is not to be written after all): its hidden file goes.
+  void drop_last();
+
   // Checks that every file was written whole, then gives each its name in the order they were
   // added. Throws FileError (cannot_write, with the cause) naming the first file that was not;
   // the set is then dropped as above.

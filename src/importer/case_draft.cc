@@ -5,6 +5,7 @@
 #include "core/file_set.h"
 #include "core/platform.h"
 #include "input/input_writer.h"
+#include "input/motor_file.h"
 #include "input/read_inputs.h"
 #include "input/uncertainty_file.h"
 
@@ -88,6 +89,7 @@ CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const Stand
   if (t.write_uncertainty) d.files.push_back({t.uncertainty, uncertainty_file_text(notes.budget)});
   if (t.write_calibration) d.files.push_back({t.calibration, read.calibration.bytes});
   if (t.write_grain) d.files.push_back({t.grain, grain_file_text(*notes.grain)});
+  if (t.write_motor) d.files.push_back({t.motor, motor_file_text(o.motor.motor)});
   return d;
 }
 

@@ -10,6 +10,67 @@
 
 namespace korvel {
 
+// What a test cannot measure, for entrada/korvel_motor.txt and the submission files.
+void define_motor_options(CLI::App* cmd, MotorOptions& mo) {
+  MotorFile& m = mo.motor;
+  const auto real = [cmd, &mo](const char* name, double& field, double scale, const char* what,
+                               const char* unit) {
+    return cmd
+        ->add_option_function<double>(
+            name,
+            [&mo, &field, scale](const double& v) {
+              field = v * scale;
+              mo.any = true;
+            },
+            what)
+        ->type_name(unit);
+  };
+  const auto text = [cmd, &mo](const char* name, std::string& field, const char* what,
+                               const char* type) {
+    return cmd
+        ->add_option_function<std::string>(
+            name,
+            [&mo, &field](const std::string& v) {
+              field = v;
+              mo.any = true;
+            },
+            what)
+        ->type_name(type);
+  };
+  real("--diametro-motor", m.diameter, 1, "diametro do estojo do motor (mm)", "MM")
+      ->check(finite_number())
+      ->check(CLI::Range(1.0, 1e6));
+  real("--comprimento-motor", m.length, 1, "comprimento do estojo do motor (mm)", "MM")
+      ->check(finite_number())
+      ->check(CLI::Range(1.0, 1e6));
+  real("--massa-total", m.loaded_mass, 1e-3, "massa do motor carregado (g)", "G")
+      ->check(finite_number())
+      ->check(CLI::Range(0.001, 1e9));
+  text("--retardos", m.delays, "retardos do motor: P ou 6-10-14", "D-D-D");
+  text("--fabricante", m.maker, "fabricante do motor, uma palavra", "NOME");
+  text("--operador", m.operador, "quem fez o ensaio", "NOME");
+  text("--estojo", m.estojo, "codigo do estojo", "CODIGO");
+  text("--tipo-propelente", m.tipo_propelente, "tipo de propelente, uma palavra", "TIPO");
+  text("--data-ensaio", m.data_ensaio, "data do ensaio (2026-05-14)", "DATA");
+  text("--hora-ensaio", m.hora_ensaio, "hora do ensaio (14:05:00)", "HORA");
+  real("--altitude", m.altitude, 1,
+       "altitude do local (m); sem --pressao-local, da a pressao pela atmosfera padrao", "M")
+      ->check(finite_number())
+      ->check(CLI::Range(0.0, 11000.0));
+  real("--pressao-local", m.pressao_local, 1000,
+       "pressao atmosferica do local (kPa), para as figuras ao nivel do mar", "KPA")
+      ->check(finite_number())
+      ->check(CLI::Range(1.0, 200.0));
+  real("--temperatura", m.temperatura, 1, "temperatura do motor (C)", "C")
+      ->check(finite_number())
+      ->check(CLI::Range(-100.0, 200.0));
+  real("--massa-final", m.massa_final, 1e-3, "massa do motor depois da queima (g)", "G")
+      ->check(finite_number())
+      ->check(CLI::Range(0.0, 1e9));
+  text("--tipo-motor", m.tipo_motor, "single-use, reloadable ou hybrid", "TIPO")
+      ->check(CLI::IsMember({"single-use", "reloadable", "hybrid"}));
+}
+
 CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   CLI::App* cmd = add_korvel_subcommand(
       app, "importar",
@@ -123,6 +184,7 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
                   "por segmento da cabeca ao bocal, com --densidade")
       ->type_name("D,d0,L0[,E]")
       ->allow_extra_args(false);
+  define_motor_options(cmd, o.motor);
   check_options(*cmd, [&o] { return import_options_fault(o); });
   return cmd;
 }

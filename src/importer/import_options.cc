@@ -66,6 +66,14 @@ bool parse_segment(const std::string& text, Segment& segment) {
   return true;
 }
 
+MotorFile unknown_motor() {
+  MotorFile m;
+  m.diameter = m.length = m.loaded_mass = NAN;
+  m.delays.clear();
+  m.maker.clear();
+  return m;
+}
+
 std::optional<Grain> grain_of(const ImportOptions& o) {
   const GrainOptions& g = o.grain;
   if (!g.segments.empty()) {
@@ -127,6 +135,19 @@ std::string import_options_fault(const ImportOptions& o) {
                                  : "a massa da geometria do grao nao cabe num numero "
                                    "(--segmento, --densidade)";
   }
+  const MotorFile& m = o.motor.motor;
+  const std::pair<const char*, const std::string*> words[] = {
+      {"--retardos", &m.delays},         {"--fabricante", &m.maker},
+      {"--estojo", &m.estojo},           {"--tipo-propelente", &m.tipo_propelente},
+      {"--data-ensaio", &m.data_ensaio}, {"--hora-ensaio", &m.hora_ensaio}};
+  for (const auto& [option, word] : words) {
+    const bool blank = word->find_first_of(" \t\r\n'\",/") != std::string::npos;
+    if (blank || word->starts_with(";") || *word == "*")
+      return "valor invalido para " + std::string(option) +
+             ": uma palavra sem brancos, virgulas, barras ou aspas, que nao comece por ;";
+  }
+  if (m.operador.find_first_of("\r\n") != std::string::npos || m.operador == "*")
+    return "valor invalido para --operador: um texto de uma linha";
   return "";
 }
 

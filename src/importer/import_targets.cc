@@ -71,6 +71,8 @@ ImportTargets find_targets(const ImportOptions& o) {
   t.write_origin = o.replace || !exists(t.origin);
   t.write_uncertainty = o.replace || !exists(t.uncertainty);
   t.write_grain = grain_of(o) && (o.replace || !exists(t.grain));
+  t.motor = entrada + kMotorFileName;
+  t.write_motor = o.motor.any && (o.replace || !exists(t.motor));
   if (!o.calibration.empty()) {
     t.calibration_name = t.name + ".cal";
     t.calibration = entrada + t.calibration_name;

@@ -94,11 +94,14 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   for (const char* name : {"a", "b"}) {
     SCOPED_TRACE(name);
     std::set<std::string> files;
-    for (const auto& e : fs::directory_iterator(parent.at(name) / "resultados"))
-      files.insert(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(parent.at(name) / "resultados"))
+      if (e.is_regular_file())
+        files.insert(e.path().lexically_relative(parent.at(name) / "resultados").generic_string());
     std::set<std::string> lone;
-    for (const auto& e : fs::directory_iterator(parent.at("sozinho") / "resultados"))
-      lone.insert(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(parent.at("sozinho") / "resultados"))
+      if (e.is_regular_file())
+        lone.insert(
+            e.path().lexically_relative(parent.at("sozinho") / "resultados").generic_string());
     lone.insert("demo_serie.csv");  // the one file a campaign adds
     EXPECT_EQ(lone, files);
     for (const std::string& f : files) {

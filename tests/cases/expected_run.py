@@ -393,16 +393,15 @@ def certification(F, dt, M):
         return float(n - 1) * dt if k == n - 1 else (
             float(k) * dt + (F[k] - lv) / (F[k] - F[k + 1]) * dt)
 
-    # An ejection charge: what stands above 5 % after the stretch that holds the peak, when it
-    # lasts at most 0.5 s and begins at least 1 s after that stretch ends.
-    stretch_end = p
-    while stretch_end < fall and F[stretch_end + 1] > level:
-        stretch_end += 1
+    # An ejection charge: what stands above 5 % after the burn that holds the peak, when it
+    # lasts at most 0.5 s and begins at least 1 s after the burn ends; the burn goes on across a
+    # dropout below 5 % shorter than 1 s.
+    above = [k for k in range(p, fall + 1) if F[k] > level]
+    gaps = [(a, b) for a, b in zip(above, above[1:]) if float(b - a) * dt >= 1.0]
     end_limit = n - 1
-    if stretch_end < fall:
-        spike = next(k for k in range(stretch_end + 1, n) if F[k] > level)
-        if (float(spike - stretch_end) * dt >= 1.0 and
-                float(fall - spike + 1) * dt <= 0.5):
+    if gaps:
+        spike = gaps[0][1]
+        if float(fall - spike + 1) * dt <= 0.5:
             c.update(ejection=True, t_ej=up(spike, level))
             fall = max(k for k in range(spike) if F[k] > level)
             end_limit = spike - 1

@@ -128,6 +128,24 @@ TEST(StrictCommandLine, EveryFaultIsNamedOnOneLine) {
        "ERRO: --segmento e --nucleo nao vao juntas: com --segmento cada segmento tem a sua linha (D,d0,L0[,E]) (korvel importar --help explica)"},
       {{"importar", "f.csv", "--segmento", "0.1,0.05,nan", "--densidade", "1656"},
        "ERRO: valor invalido para --segmento: 0.1,0.05,nan: sao D,d0,L0 ou D,d0,L0,E (metros; E as faces inibidas, 0, 1 ou 2) (korvel importar --help explica)"},
+      // What a test cannot measure, for the motor file: each value in its range, words without
+      // blanks.
+      {{"importar", "f.csv", "--pressao-local", "80", "--altitude", "850", "--operador",
+        "Ana Souza", "--estojo", "C29", "--tipo-motor", "reloadable", "--massa-final", "41"}, ""},
+      {{"importar", "f.csv", "--altitude", "12000"},
+       "ERRO: valor invalido para --altitude: \"12000\" (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--pressao-local", "nan"},
+       "ERRO: valor invalido para --pressao-local: \"nan\" (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--pressao-local", "0"},
+       "ERRO: valor invalido para --pressao-local: \"0\" (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--tipo-motor", "descartavel"},
+       "ERRO: valor invalido para --tipo-motor: \"descartavel\" (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--estojo", "C 29"},
+       "ERRO: valor invalido para --estojo: uma palavra sem brancos, virgulas, barras ou aspas, que nao comece por ; (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--data-ensaio", "14/05/2026"},
+       "ERRO: valor invalido para --data-ensaio: uma palavra sem brancos, virgulas, barras ou aspas, que nao comece por ; (korvel importar --help explica)"},
+      {{"importar", "f.csv", "--operador", "a\nb"},
+       "ERRO: valor invalido para --operador: um texto de uma linha (korvel importar --help explica)"},
       // The options of korvel itself go before a subcommand; after it they are unknown to it, and
       // never taken for a folder.
       {{"--gnuplot", "./g", "taxa", "a", "b"}, ""},

@@ -90,7 +90,8 @@ TEST(ImportRun, APressureColumnChangesNothingOfTheOtherFiles) {
     for (const std::string& name : file_tree(folder.at("resultados"))) {
       if (name == "teste_saida_H.txt") {
         logs[k] = folder.read("resultados/" + name);
-      } else if (name != "teste_pressao.txt" && name != "teste_relatorio.html") {
+      } else if (name != "teste_pressao.txt" && name != "teste_relatorio.html" &&
+                 !name.starts_with("submissao/")) {  // its manifest names the record's bytes
         // the HTML report shows the pressure too
         outputs[k].push_back(name + "\n" + folder.read("resultados/" + name));
       }
