@@ -87,7 +87,8 @@ Sheet make_sheet(const Run& run) {
   const MotorFile& m = run.motor;
   s.stem = motor_stem(run);
   s.designation = designation(run.cert);
-  s.budget = run.unc.present && std::isfinite(run.unc.Itc.U) && std::isfinite(run.unc.Fmed5.U);
+  s.budget = run.unc.present && !run.unc.Itc.partial() && !run.unc.Fmed5.partial() &&
+             std::isfinite(run.unc.Itc.U) && std::isfinite(run.unc.Fmed5.U);
   const auto least = [&](double value, double floor, const char* what) {
     if (value >= floor) return value;
     s.warnings.push_back(
@@ -419,7 +420,8 @@ std::vector<SheetRow> sheet_rows(const Run& run, const Sheet& s) {
   const MotorFile& m = run.motor;
   const Uncertainty& u = run.unc;
   const auto U = [&](const FigureUncertainty& f) {
-    return s.budget ? plain_number(f.U, 2) : std::string();
+    // A partial U (a source that moves the figure not known) is no uncertainty of it.
+    return s.budget && !f.partial() && std::isfinite(f.U) ? plain_number(f.U, 2) : std::string();
   };
   const auto text = [](const std::string& t) { return t.empty() ? std::string() : t; };
   std::vector<SheetRow> rows = {
@@ -469,7 +471,7 @@ std::vector<SheetRow> sheet_rows(const Run& run, const Sheet& s) {
        " subida da carga de eje\xE7\xE3"
        "o acima de 5 % do m\xE1"
        "ximo"},
-      {"Isp", sheet_value(c.Is), s.budget && u.has_Is ? plain_number(u.Is.U, 2) : "", "s",
+      {"Isp", sheet_value(c.Is), u.has_Is ? U(u.Is) : "", "s",
        "impulso espec\xED"
        "fico = It/(M go), go = 9,80665 m/s2"},
   };
