@@ -26,7 +26,7 @@ CLI::App* define_calibrate_command(CLI::App& app, CalibrateOptions& o) {
       ->type_name("");
   cmd->add_option("--grau", o.grau, "grau do polinomio, 1 a 3 (padrao: o que os residuos pedem)")
       ->type_name("N")
-      ->check(CLI::Range(1, 3));
+      ->check(number_in(1, 3));
   cmd->add_option("--saida", o.saida, "arquivo .cal a escrever (padrao: PONTOS com .cal)")
       ->type_name("ARQ.cal");
   return cmd;

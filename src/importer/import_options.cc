@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/message_text.h"
+
 namespace korvel {
 
 namespace {
@@ -45,6 +47,11 @@ std::string import_options_fault(const ImportOptions& o) {
       return "--calibracao e --incerteza-carga nao vao juntas: com a calibracao a incerteza da "
              "escala vem do arquivo .cal";
   }
+  if (o.folder.empty()) return "--pasta \"\": o nome da pasta do ensaio esta vazio";
+  if (o.Dg && o.De && *o.De < *o.Dg)
+    return "--saida " + message_number(*o.De) + " m e menor que --garganta " +
+           message_number(*o.Dg) +
+           " m: a saida da tubeira nao pode ser mais estreita que a garganta";
   if (const std::string missing = missing_grain_options(o.grain); !missing.empty())
     return "o grao pede --graos, --diametro-grao, --nucleo, --comprimento-grao e --densidade "
            "juntas: " +
@@ -57,6 +64,8 @@ std::string import_options_fault(const ImportOptions& o) {
     if (!std::isfinite(grain_mass(*g)))
       return "a massa da geometria do grao nao cabe num numero (--diametro-grao, "
              "--comprimento-grao, --densidade)";
+    if (const GrainFault size = grain_size_fault(*g); size.value != 0)
+      return "valor invalido para " + std::string(kGrainOptions[size.value - 1]) + ": " + size.why;
   }
   return "";
 }

@@ -5,6 +5,7 @@
 
 #include "core/constants.h"
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "input/input_writer.h"
@@ -37,6 +38,15 @@ GrainFault grain_fault(const Grain& g) {
   return {};
 }
 
+GrainFault grain_size_fault(const Grain& g) {
+  // Sizes typed in millimetres where metres are asked give a grain of thousands of tonnes.
+  const char* in_metres = " m passa de 10 m: os tamanhos do grao sao em metros, nao em milimetros";
+  if (g.N > 1000) return {1, "N = " + std::to_string(g.N) + ": mais de 1000 segmentos"};
+  if (g.D > 10) return {2, "o diametro externo D = " + message_number(g.D) + in_metres};
+  if (g.L0 > 10) return {4, "o comprimento L0 = " + message_number(g.L0) + in_metres};
+  return {};
+}
+
 std::optional<Grain> read_grain_file(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) return std::nullopt;
@@ -55,7 +65,8 @@ std::optional<Grain> read_grain_file(const std::string& path) {
   lines[4] = f.line();
   g.E = f.read_integer();
   lines[5] = f.line();
-  const GrainFault fault = grain_fault(g);
+  GrainFault fault = grain_fault(g);
+  if (fault.value == 0) fault = grain_size_fault(g);
   if (fault.value != 0)
     throw FileError(path, lines[fault.value - 1], FileError::Kind::refused, fault.why);
   return g;

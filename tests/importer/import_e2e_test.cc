@@ -321,6 +321,14 @@ TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
       {"importar nada.csv --pasta", "ERRO: a opcao --pasta pede um valor"},
       {"--gnuplt gnuplot", "ERRO: opcao desconhecida --gnuplt (quis dizer --gnuplot?)"},
       {"--tempo-limite-grafico x", "ERRO: valor invalido para --tempo-limite-grafico: \"x\""},
+      {"--tempo-limite-grafico nan", "ERRO: valor invalido para --tempo-limite-grafico: \"nan\""},
+      {"--tempo-limite-grafico 0", "ERRO: valor invalido para --tempo-limite-grafico: \"0\""},
+      {"importar a.csv --massa -5", "ERRO: valor invalido para --massa: \"-5\""},
+      {"importar a.csv --garganta 0", "ERRO: valor invalido para --garganta: \"0\""},
+      {"importar a.csv --incerteza-carga 0x10", "ERRO: valor invalido para --incerteza-carga: \"0x10\""},
+      {"importar a.csv --garganta 0.01 --saida 0.005", "ERRO: --saida 0.005 m e menor que --garganta 0.01 m"},
+      {"importar a.csv --pasta ''", "ERRO: --pasta \"\": o nome da pasta do ensaio esta vazio"},
+      {"importar a.csv --massa 1 --massa 2", "ERRO: a opcao --massa foi dada mais de uma vez"},
   };
   // clang-format on
   for (const Case& c : cases) {
