@@ -3,6 +3,7 @@
 #include "core/output.h"
 #include "text/csv.h"
 #include "text/layout.h"
+#include "text/number_format.h"
 
 namespace korvel {
 
@@ -61,12 +62,19 @@ void write_polynomial(Output& out, const CalibrationPoints& p, const Calibration
       "1PE15.6)");
   static const Layout no_hysteresis(
       "(/,'   histerese: nenhuma carga lida na subida e na descida')");
+  static const Layout large_residual(
+      "(/,'   AVISO: o maior res\xED" "duo, na linha ',A,', \xE9" " de ',1PE12.4,' N, ',A,"
+      "' % da faixa das cargas: confira as leituras e as cargas')");
   // clang-format on
   const Calibration& c = fit.cal;
   write_record(out, opening, {});
   for (std::size_t i = 0; i < c.c.size(); ++i)
     write_record(out, coefficient, {static_cast<int32_t>(i), c.c[i]});
   write_record(out, limits, {c.desvio_residual, c.limite_inferior});
+  if (fit.worst_share > kWarnedResidualShare)
+    write_record(out, large_residual,
+                 {std::to_string(p.line[fit.worst]), fit.residual[fit.worst],
+                  plain_number(100 * fit.worst_share, 3)});
   if (c.histerese_medida)
     write_record(out, hysteresis, {c.histerese});
   else if (!p.mark.empty())

@@ -198,6 +198,9 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
        "ERRO: dados.csv: a reamostragem escreveria 2e+07 amostras a partir de 100 linhas (de 0 s a 20000 s): use --frequencia HZ"},
       {"a value of 10 MB", "t,F\n0,1\n0.001,1" + std::string(10'000'000, 'x') + "\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"1" + std::string(59, 'x') + "...\" (um valor"},
+      {"finite values whose curve overflows", "t,F\n0,0\n0.001,1e308\n0.002,-1e308\n0.003,1e308\n0.004,0\n",
+       "importar dados.csv",
+       "ERRO: dados.csv: o empuxo reamostrado em t = 0.001 s nao cabe num numero (valores do arquivo perto do maior numero)"},
       {"a NUL inside a number", std::string("t,F\n0,1\n0.001,1\0" "5\n", 18), "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"1\\x005\" (um valor"},
   };
