@@ -165,6 +165,17 @@ std::string gnuplot_quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size());
   for (std::size_t j = 0; j < text.size();) {
+    const auto b = static_cast<unsigned char>(text[j]);
+    if (b != 0 && (b < 0x20 || b == 0x7F)) {
+      // A line end or another control byte would end the script's line: an octal escape of a
+      // double-quoted string gives the byte itself.
+      const char octal[] = {'\\', static_cast<char>('0' + (b >> 6)),
+                            static_cast<char>('0' + ((b >> 3) & 7)),
+                            static_cast<char>('0' + (b & 7)), '\0'};
+      quoted += "'.\"" + std::string(octal) + "\".'";
+      ++j;
+      continue;
+    }
     if (text[j] != '\'') {
       quoted += text[j] == '\0' ? '?' : text[j];
       ++j;

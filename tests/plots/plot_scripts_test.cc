@@ -220,8 +220,13 @@ TEST(PlotScripts, ApostrophesAreJoinedInDoubleQuotes) {
     const char* quoted;
   };
   const Case cases[] = {
-      {"", ""},         {"Motor X", "Motor X"}, {"'", "'.\"'\".'"}, {"a''b", "a'.\"''\".'b"},
+      {"", ""},
+      {"Motor X", "Motor X"},
+      {"'", "'.\"'\".'"},
+      {"a''b", "a'.\"''\".'b"},
       {"a\\b", "a\\b"},
+      {"a\nb", "a'.\"\\012\".'b"},
+      {"\x7f", "'.\"\\177\".'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -388,7 +388,7 @@ TEST_F(PlotFolder, GnuplotReadsEveryQuotedTextBack) {
   // clang-format off
   const std::string texts[] = {
       "", "'", "''", "'''", "a'", "'a", "a''b", "a'''b'", "''x''y''", "a\\b\\", "`echo x` @m",
-      "\"q\"", "\xE9 ; #", "a\tb\rc"};
+      "\"q\"", "\xE9 ; #", "a\tb\rc", "a\nb", "x\x01y\x7f"};
   // clang-format on
   Output script = Output::file("print.gnu");
   write_record(script, Layout("(A)"), {"set print 'printed.txt'"});
