@@ -368,6 +368,23 @@ TEST(Campaign, FiveFiringsWithKnownSpread) {
 }
 
 // Python's csv module and pandas read the campaign's numbers back as the doubles written.
+// Under a limit of 14 open files twelve folders asked to run eight at a time run fewer at a
+// time, and every one completes.
+TEST(Campaign, ALowLimitOfOpenFilesRunsFewerAtATime) {
+  CaseFolder parent = CaseFolder::bare();
+  std::string names;
+  for (int k = 1; k <= 12; ++k) {
+    add_flat_case(parent, "f" + std::to_string(k), 100.0 * k);
+    names += " f" + std::to_string(k);
+  }
+  const RunResult o =
+      run_korvel_in(parent.root(), "--sem-html --trabalhos 8" + names, "ulimit -n 14; ");
+  EXPECT_EQ(0, o.status) << o.out << o.err;
+  EXPECT_EQ(std::string::npos, o.out.find("abertos demais")) << o.out;
+  EXPECT_EQ("Campanha: 12 de 12 pastas completas", last_line(o.out));
+  EXPECT_EQ(13u, records(parent.read("campanha.csv")).size());
+}
+
 // Whether the bytes are UTF-8 throughout (shortest forms, no surrogates).
 bool valid_utf8(const std::string& s) {
   for (std::size_t k = 0; k < s.size();) {
