@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/paths.h"
 #include "core/trimmed.h"
+#include "plots/image_check.h"
 #include "plots/plot_scripts.h"
 #include "text/csv.h"
 #include "text/number_format.h"
@@ -127,15 +128,14 @@ void write_script(const std::string& path, const std::string& text) {
 // The warning for a plotter run, or "" when it drew the image.
 std::string plot_warning(const ProcessResult& p, const std::string& image) {
   std::string why;
-  std::error_code ec;
   if (!p.started || p.exit_code == -1) {
     why = p.why;
   } else if (p.timed_out) {
     why = "o gnuplot nao terminou no tempo limite e foi encerrado";
   } else if (p.exit_code != 0) {
     why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
-  } else if (!(std::filesystem::file_size(image, ec) > 0) || ec) {
-    why = "a imagem nao foi criada";
+  } else {
+    why = image_fault(image);
   }
   return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
 }

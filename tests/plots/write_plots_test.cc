@@ -19,6 +19,7 @@
 #include "plots/plots.h"
 #include "plots/run_command.h"
 #include "support/run_binary.h"
+#include "support/tiny_png.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -89,7 +90,7 @@ void draw(const Call& c, const std::string& bytes) {
 }
 
 ProcessResult record(const Argv& argv, double time_limit, const std::string& folder) {
-  draw(note(argv, time_limit, folder, true), "png");
+  draw(note(argv, time_limit, folder, true), tiny_png("png"));
   return {true, 0, false, ""};
 }
 
@@ -182,7 +183,7 @@ TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePath) {
         fs::path(image).parent_path() / ("." + fs::path(image).filename().string() + ".desenho");
     EXPECT_EQ((fs::current_path() / hidden).lexically_normal(),
               fs::path(c.folder).lexically_normal());
-    EXPECT_EQ("png", file_bytes(image));
+    EXPECT_EQ(tiny_png("png"), file_bytes(image));
   }
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator("resultados")) {
