@@ -461,6 +461,67 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
   EXPECT_EQ("0.069 1", record[69]);
 }
 
+// --substituir never writes a file of the set over a file the import reads: the stand file or
+// the pressure file named like one of the case's files is refused, and nothing is written.
+TEST(ImportCommand, ASourceIsNeverReplacedByTheSetItMakes) {
+  struct Case {
+    const char* source;  // where the stand file is
+    const char* args;
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"entrada/param.txt", "importar entrada/param.txt --caso x --substituir",
+       "ERRO: entrada/param.txt: a importacao escreveria ./entrada/param.txt sobre este arquivo, que ela le (use --caso ou outra --pasta)"},
+      {"entrada/x_importacao.txt", "importar entrada/x_importacao.txt --caso x --substituir",
+       "ERRO: entrada/x_importacao.txt: a importacao escreveria ./entrada/x_importacao.txt sobre este arquivo"},
+      {"entrada/korvel_origem.txt", "importar entrada/korvel_origem.txt --caso x --substituir",
+       "ERRO: entrada/korvel_origem.txt: a importacao escreveria ./entrada/korvel_origem.txt sobre este arquivo"},
+      {"dados.csv", "importar dados.csv --arquivo-pressao entrada/korvel_dados_geral.txt --substituir",
+       "ERRO: entrada/korvel_dados_geral.txt: a importacao escreveria ./entrada/korvel_dados_geral.txt sobre este arquivo"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    CaseFolder folder;
+    folder.write(c.source, rows(300, "", 0));
+    folder.write("entrada/korvel_dados_geral.txt", "t,P\n0,1e5\n0.3,1e5\n");
+    const std::vector<std::string> before = file_tree(folder.root());
+    const std::string source = folder.read(c.source);
+    const RunResult r = run_korvel_in(folder.root(), c.args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
+    EXPECT_EQ(before, file_tree(folder.root()));
+    EXPECT_EQ(source, folder.read(c.source));
+  }
+}
+
+// A name with accents gives one ASCII file name on every system: each Latin-1 letter loses its
+// accent, in UTF-8 or in Windows-1252 alike; any other character becomes one '_'.
+TEST(ImportCommand, AccentedNamesGiveOneAsciiFileName) {
+  struct Case {
+    std::string file;
+    std::string name;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ensaio s\xC3\xA3o.csv", "ensaio_sao"},           // UTF-8
+      {"ensaio s\xE3o.csv", "ensaio_sao"},                // Windows-1252
+      {"\xC3\x86r\xC3\xB8 \xC3\x9F.csv", "AEro_ss"},
+      {"\xD1\x82\xD0\xB5\xD1\x81\xD1\x82-1.csv", "____-1"},  // Cyrillic: one '_' a letter
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write(c.file, rows(300, "", 0));
+    const RunResult r = run_korvel_in(folder.root(), "importar '" + c.file + "'");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(fs::exists(folder.at("entrada/" + c.name + ".txt")));
+    EXPECT_TRUE(fs::exists(folder.at("entrada/" + c.name + "_caso.txt")));
+  }
+}
+
 TEST(ImportCommand, HelpListsTheSubcommandAndItsOptions) {
   CaseFolder folder = CaseFolder::bare();
   const RunResult help = run_korvel_in(folder.root(), "--help");
