@@ -249,6 +249,10 @@ TEST(CalibrateRun, BadPointsWriteNothing) {
        "ERRO: pontos.csv, linha 4: o ajuste deixa nesta linha um residuo de -10 N, 25 % da faixa das cargas: confira as leituras e as cargas"},
       {"a reading typed as 1e308", "leitura;carga (N)\n100;10\n200;20\n300;30\n1e308;40\n500;50\n",
        "", "ERRO: pontos.csv: o ajuste nao deu numeros finitos"},
+      {"a device for the .cal", std::string(kPoints), " --saida /dev/null",
+       "ERRO: /dev/null: nao e um arquivo comum (use --saida ARQ.cal)"},
+      {"a folder for the .cal", std::string(kPoints), " --saida .",
+       "ERRO: .: nao e um arquivo comum (use --saida ARQ.cal)"},
       {"the .cal over the points", std::string(kPoints), " --saida pontos.csv",
        "ERRO: pontos.csv: e o proprio arquivo de pontos"},
   };
