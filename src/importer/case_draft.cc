@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/file_set.h"
+#include "core/folder_swap.h"
 #include "core/platform.h"
 #include "input/input_writer.h"
 #include "input/read_inputs.h"
@@ -93,15 +94,22 @@ CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const Stand
 
 void write_case_folder(const ImportTargets& t, const CaseDraft& d) {
   FileSet set;
-  for (const char* sub : {"/entrada", "/resultados", "/gnu"}) set.make_folder(t.folder + sub);
+  for (const char* sub : {"/resultados", "/gnu"}) set.make_folder(t.folder + sub);
+  // entrada/ is replaced as a whole: its new files are written into a new folder beside it that
+  // holds the files kept, which then takes its place in one step.
+  const std::string entrada = t.folder + "/entrada";
+  std::vector<std::string> replaced;
+  for (const DraftFile& f : d.files) replaced.push_back(f.path.substr(entrada.size() + 1));
+  FolderSwap swap(entrada, replaced);
   for (const DraftFile& f : d.files) {
-    Output& out = set.add(f.path);
+    Output& out = set.add(swap.inside(f.path));
     if (f.write)
       f.write(out);
     else
       out.write_block(f.bytes);
   }
   set.commit();
+  swap.commit();
 }
 
 }  // namespace korvel
