@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/file_set.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "reports/run_log.h"
@@ -112,19 +113,18 @@ void write_notes(Output& out, const FiringResult& r) {
   // clang-format on
 }
 
-void write_text(const FiringResult& r) {
-  Output out = Output::file(result_path(r.firing.in, "_taxa.txt"));
+void write_text(FileSet& set, const FiringResult& r) {
+  Output& out = set.add(result_path(r.firing.in, "_taxa.txt"));
   write_file_header(out, r.firing.in);
   write_grain(out, r);
   write_cstar(out, r);
   write_average(out, r.average);
   write_products(out, r.products);
   write_notes(out, r);
-  out.close();
 }
 
-void write_steps(const FiringResult& r) {
-  Output out = Output::file(result_path(r.firing.in, "_taxa.csv"));
+void write_steps(FileSet& set, const FiringResult& r) {
+  Output& out = set.add(result_path(r.firing.in, "_taxa.csv"));
   out.write_block("t_s,P_Pa,s_m,Ab_m2,Kn,r_m_s,estavel\r\n");
   std::string rows;
   for (const Step& s : r.cstar.steps) {
@@ -139,7 +139,6 @@ void write_steps(const FiringResult& r) {
     }
   }
   out.write_block(rows);
-  out.close();
 }
 
 std::string law_row(const char* method, const LawFit& f, double cstar, double closure) {
@@ -148,10 +147,8 @@ std::string law_row(const char* method, const LawFit& f, double cstar, double cl
                      csv_number(f.u_n), csv_number(f.r2), csv_number(cstar), csv_number(closure)});
 }
 
-void write_whole(const std::string& path, const std::string& bytes) {
-  Output out = Output::file(path);
-  out.write_block(bytes);
-  out.close();
+void write_whole(FileSet& set, const std::string& path, const std::string& bytes) {
+  set.add(path).write_block(bytes);
 }
 
 // The text of a YAML double-quoted scalar.
@@ -203,9 +200,10 @@ void section(Output& out, const char* title) {
   line(out, "");
 }
 
-void write_combined_text(const std::string& path, const std::vector<NamedFiring>& firings,
-                         const CombinedLaw& law, const std::vector<std::string>& failed) {
-  Output out = Output::file(path);
+void write_combined_text(FileSet& set, const std::string& path,
+                         const std::vector<NamedFiring>& firings, const CombinedLaw& law,
+                         const std::vector<std::string>& failed) {
+  Output& out = set.add(path);
   // clang-format off
   line(out, "#");
   line(out, "#  Lei de queima do programa KORVEL, vers\xE3" "o " KORVEL_VERSION);
@@ -267,7 +265,6 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
             "incertezas da regress\xE3" "o (NaN com menos de tr\xEA" "s pontos); T0, R e Gamma: "
             "m\xE9" "dias das correla\xE7\xF5" "es nos pontos est\xE1" "veis de todos os ensaios");
   // clang-format on
-  out.close();
 }
 
 }  // namespace
@@ -304,23 +301,26 @@ std::string propellant_yaml(const std::string& comment, const std::string& name_
 }
 
 void write_firing_files(const FiringResult& r) {
-  write_text(r);
-  write_steps(r);
-  write_whole(result_path(r.firing.in, "_taxa_lei.csv"),
+  FileSet set;  // the files of a firing all or none: a full disk leaves the earlier ones
+  write_text(set, r);
+  write_steps(set, r);
+  write_whole(set, result_path(r.firing.in, "_taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", r.cstar.fit, r.cstar.cstar, r.cstar.closure));
   const std::string caso(trimmed(r.firing.in.caso));
-  write_whole(std::string(kResultFolder) + "propelente.yaml",
+  write_whole(set, std::string(kResultFolder) + "propelente.yaml",
               propellant_yaml("korvel " KORVEL_VERSION
                               ": propelente para o openMotor, lei de queima r = a P^n do ensaio "
                               "pelo metodo de c* (a em m/s, P em Pa)",
                               utf8_from_1252(caso), r.firing.grain.rho, r.cstar.fit, r.products));
+  set.commit();
 }
 
 void write_combined_files(const std::vector<NamedFiring>& firings, const CombinedLaw& law,
                           const std::vector<std::string>& failed, const std::string& folder) {
-  write_combined_text(path_in(folder, "taxa.txt"), firings, law, failed);
-  write_whole(path_in(folder, "taxa_lei.csv"),
+  FileSet set;
+  write_combined_text(set, path_in(folder, "taxa.txt"), firings, law, failed);
+  write_whole(set, path_in(folder, "taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", law.pooled, law.cstar, law.closure) +
                   law_row("media", law.average, law.cstar, law.closure));
@@ -328,11 +328,12 @@ void write_combined_files(const std::vector<NamedFiring>& firings, const Combine
   for (const NamedFiring& f : firings)
     name += (name.empty() ? "" : " + ") + utf8_from_1252(trimmed(f.result->firing.in.caso));
   write_whole(
-      path_in(folder, "propelente.yaml"),
+      set, path_in(folder, "propelente.yaml"),
       propellant_yaml(
           "korvel " KORVEL_VERSION ": propelente para o openMotor, lei de queima r = a P^n de " +
               std::to_string(firings.size()) + " ensaios pelo metodo da media (a em m/s, P em Pa)",
           name, law.rho, law.average, law.products));
+  set.commit();
 }
 
 }  // namespace korvel
