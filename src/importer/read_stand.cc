@@ -63,6 +63,21 @@ void to_si(std::vector<double>& v, const std::vector<int32_t>& lines, double fac
   }
 }
 
+// An absolute pressure below zero is no pressure: a relative one read as absolute, or a sign
+// lost. Refused naming its line.
+void refuse_negative_pressure(const std::vector<double>& P, const std::vector<int32_t>& lines,
+                              double factor, bool gauge, const char* unit,
+                              const std::string& path) {
+  for (std::size_t k = 0; k < P.size(); ++k) {
+    if (P[k] >= 0) continue;
+    throw FileError(
+        path, k < lines.size() ? lines[k] : 0, FileError::Kind::refused,
+        "a pressao " + message_number((P[k] - (gauge ? kAmbient : 0.0)) / factor) + " " + unit +
+            (gauge ? " relativa, somada a pressao ambiente, da uma pressao absoluta negativa"
+                   : " e absoluta e negativa (se e relativa: --pressao-relativa)"));
+  }
+}
+
 // Converts a time column to seconds; a column without a unit of integers a step of 1 or more
 // apart is a millisecond clock.
 ColumnRead to_seconds(std::vector<double>& t, const std::vector<int32_t>& lines, std::string unit,
@@ -155,6 +170,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     pressure.factor = u.factor;
     pressure.gauge = c.pressure_gauge || u.gauge;
     to_si(src.s.P, src.s.line, u.factor, pressure.gauge ? kAmbient : 0.0, u.name, path);
+    refuse_negative_pressure(src.s.P, src.s.line, u.factor, pressure.gauge, u.name, path);
     src.pressure = true;
   }
   src.curve = c.time >= 0 && src.s.t.size() <= kMostKnots;
@@ -206,6 +222,15 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
       throw FileError(path, cols.line[k], FileError::Kind::refused, "o tempo volta");
   std::vector<double> P = cols.values[1];
   to_si(P, cols.line, pu.factor, gauge ? kAmbient : 0.0, pu.name, path);
+  refuse_negative_pressure(P, cols.line, pu.factor, gauge, pu.name, path);
+  // Two loggers whose clocks do not meet: every sample of the thrust would get the first or the
+  // last pressure.
+  if (!record.t.empty() && (pt.back() < record.t.front() || pt.front() > record.t.back()))
+    throw FileError(path, 0, FileError::Kind::refused,
+                    "os tempos da pressao (de " + message_number(pt.front()) + " s a " +
+                        message_number(pt.back()) + " s) nao se sobrepoem aos do empuxo (de " +
+                        message_number(record.t.front()) + " s a " +
+                        message_number(record.t.back()) + " s): os relogios sao outros?");
   record.P.resize(record.t.size());
   for (std::size_t k = 0; k < record.t.size(); ++k) record.P[k] = interpolate(pt, P, record.t[k]);
 }

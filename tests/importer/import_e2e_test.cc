@@ -161,6 +161,38 @@ TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
   }
 }
 
+// A pressure file whose clock never meets the thrust's, or whose pressure is below zero, is
+// refused naming it, and nothing is written.
+TEST(ImportCommand, APressureFileMustMeetTheThrust) {
+  struct Case {
+    const char* what;
+    const char* pressure;
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"another logger's clock", "time (s),pressure (bar)\n100,1\n100.5,2\n101,1\n",
+       "ERRO: pressao.csv: os tempos da pressao (de 100 s a 101 s) nao se sobrepoem aos do empuxo (de 0 s a 0.99 s): os relogios sao outros?"},
+      {"-50 bar absolute", "time (s),pressure (bar)\n0,1\n0.5,-50\n1,1\n",
+       "ERRO: pressao.csv, linha 3: a pressao -50 bar e absoluta e negativa (se e relativa: --pressao-relativa)"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    std::string thrust = "time,thrust\n";
+    for (int i = 0; i < 100; ++i) thrust += std::to_string(i / 100.0) + ",5\n";
+    folder.write("empuxo.csv", thrust);
+    folder.write("pressao.csv", c.pressure);
+    const std::vector<std::string> before = file_tree(folder.root());
+    const RunResult r =
+        run_korvel_in(folder.root(), "importar empuxo.csv --arquivo-pressao pressao.csv");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.says + std::string("\n"), r.err);
+    EXPECT_EQ(before, file_tree(folder.root()));
+  }
+}
+
 // n rows "t,F" 1 ms apart (after a header), F = 1 but at row k, where it is value.
 std::string rows(int n, const std::string& value, int k) {
   std::string text = "t,F\n";
@@ -198,6 +230,11 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
        "ERRO: dados.csv: a reamostragem escreveria 2e+07 amostras a partir de 100 linhas (de 0 s a 20000 s): use --frequencia HZ"},
       {"a value of 10 MB", "t,F\n0,1\n0.001,1" + std::string(10'000'000, 'x') + "\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"1" + std::string(59, 'x') + "...\" (um valor"},
+      {"a negative absolute pressure", "t,F,P (bar)\n0,1,1\n0.001,1,-50\n0.002,1,1\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 3: a pressao -50 bar e absoluta e negativa (se e relativa: --pressao-relativa)"},
+      {"a relative pressure below the ambient's", "t,F,P (bar)\n0,1,1\n0.001,1,-50\n0.002,1,1\n",
+       "importar dados.csv --pressao-relativa",
+       "ERRO: dados.csv, linha 3: a pressao -50 bar relativa, somada a pressao ambiente, da uma pressao absoluta negativa"},
       {"finite values whose curve overflows", "t,F\n0,0\n0.001,1e308\n0.002,-1e308\n0.003,1e308\n0.004,0\n",
        "importar dados.csv",
        "ERRO: dados.csv: o empuxo reamostrado em t = 0.001 s nao cabe num numero (valores do arquivo perto do maior numero)"},
