@@ -113,9 +113,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
   const int wanted[3] = {c.time, c.force, c.pressure};
   TableColumns cols = read_columns(bytes, shape, wanted, path);
   if (cols.line.empty())
-    throw FileError(path, 0, FileError::Kind::refused,
-                    "nenhuma linha completa de n\xFA"
-                    "meros");
+    throw FileError(path, 0, FileError::Kind::refused, "nenhuma linha completa de numeros");
   table.counts = std::move(cols.counts);
   table.rows_used = cols.line.size();
   src.s.line = std::move(cols.line);
@@ -157,8 +155,7 @@ StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::
     src.s.P = std::move(cols.values[2]);
     if (c.pressure_unit.empty())
       throw FileError(path, shape.names_line, FileError::Kind::refused,
-                      "a unidade da press\xE3"
-                      "o nao consta do nome da coluna " +
+                      "a unidade da pressao nao consta do nome da coluna " +
                           column_label(shape, c.pressure) + ": use --unidade-pressao (" +
                           unit_names(Quantity::pressure) + ")");
     const Unit& u = unit_of(Quantity::pressure, c.pressure_unit, path);
@@ -198,23 +195,19 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
   if (shape.fields == 2 && pressure < 0) pressure = 1 - time;
   if (time < 0 || pressure < 0)
     throw FileError(path, shape.names_line, FileError::Kind::refused,
-                    "as colunas de tempo e de press\xE3"
-                    "o nao foram achadas; colunas: " +
+                    "as colunas de tempo e de pressao nao foram achadas; colunas: " +
                         listed_columns(shape.names));
   if (!o.time_unit.empty()) time_unit = o.time_unit;
   if (pressure_unit.empty())
     throw FileError(path, shape.names_line, FileError::Kind::refused,
-                    "a unidade da press\xE3"
-                    "o nao consta do arquivo: use --unidade-pressao (" +
+                    "a unidade da pressao nao consta do arquivo: use --unidade-pressao (" +
                         unit_names(Quantity::pressure) + ")");
   const Unit& pu = unit_of(Quantity::pressure, pressure_unit, path);
   gauge = gauge || pu.gauge;
   const int wanted[3] = {time, pressure, -1};
   TableColumns cols = read_columns(bytes, shape, wanted, path);
   if (cols.line.size() < 2)
-    throw FileError(path, 0, FileError::Kind::refused,
-                    "menos de duas amostras de press\xE3"
-                    "o");
+    throw FileError(path, 0, FileError::Kind::refused, "menos de duas amostras de pressao");
   to_seconds(cols.values[0], cols.line, time_unit, path);
   const std::vector<double>& pt = cols.values[0];
   for (std::size_t k = 1; k < pt.size(); ++k)
@@ -279,8 +272,7 @@ StandRead read_form(const std::string& bytes, const ImportOptions& o) {
              has_extension(path, ".dat") && (dat = read_dat(bytes, o.frequency))) {
     if (dat->rate <= 0)
       throw FileError(path, 0, FileError::Kind::refused,
-                      "o cabe\xE7"
-                      "alho nao diz os pontos por segundo: use --frequencia HZ");
+                      "o cabecalho nao diz os pontos por segundo: use --frequencia HZ");
     src.form = StandRead::Form::dat;
     src.s = std::move(dat->samples);
     src.title = dat->name + " (registro .DAT)";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -230,6 +231,8 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
        "ERRO: dados.csv: a reamostragem escreveria 2e+07 amostras a partir de 100 linhas (de 0 s a 20000 s): use --frequencia HZ"},
       {"a value of 10 MB", "t,F\n0,1\n0.001,1" + std::string(10'000'000, 'x') + "\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"1" + std::string(59, 'x') + "...\" (um valor"},
+      {"a pressure without its unit", "t,F,pressao\n0,1,1\n0.001,1,2\n0.002,1,1\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 1: a unidade da pressao nao consta do nome da coluna"},
       {"a negative absolute pressure", "t,F,P (bar)\n0,1,1\n0.001,1,-50\n0.002,1,1\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: a pressao -50 bar e absoluta e negativa (se e relativa: --pressao-relativa)"},
       {"a relative pressure below the ambient's", "t,F,P (bar)\n0,1,1\n0.001,1,-50\n0.002,1,1\n",
@@ -252,6 +255,10 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_GT(300u, r.err.size());
+    // ASCII whatever the console: no byte of Windows-1252 reaches a UTF-8 terminal.
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) < 0x80;
+    })) << r.err;
     EXPECT_EQ(before, file_tree(folder.root()));
   }
 }
