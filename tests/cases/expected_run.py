@@ -1097,6 +1097,22 @@ def pressure_report(header, m):
     return lines
 
 
+def pressure_warnings(caso, m):
+    """The report's warnings as the console shows them: ASCII, the figure, where the report is."""
+    causes = (': verifique a unidade da pressao (Pa, nao psi nem bar), pressao relativa contra '
+              'absoluta, o diametro da garganta Dg e a massa de propelente M')
+    where = ' (./resultados/' + caso + '_pressao.txt)'
+    lines = []
+    if m['Cf_bad']:
+        lines.append(' AVISO: Cfm = %.6g fora de 0,8 a 2,2' % m['Cfm'] + causes + where)
+    if m['c_bad']:
+        lines.append(' AVISO: eficiencia de c* = %.6g acima de 1,15 ou abaixo de 0,5' % m['Ec'] +
+                     causes + ', ou o conjunto de propelente do modelo' + where)
+    if m['never']:
+        lines.append(' AVISO: a pressao medida nunca passa de 1,5 pa' + causes + where)
+    return lines
+
+
 def run(root):
     c = read_case(root)
     assert c['graficos'] != 1, 'plots are not covered'
@@ -1365,6 +1381,7 @@ def run(root):
         log += message('vai come\xe7ar a escrita da sa\xedda de press\xe3o medida')
         m = measured_pressure(c, Pm, Fs, P0, dt, i_ti, i_tf, It, Ag, cert)
         pressao = pressure_report(header, m)
+        console += pressure_warnings(caso, m)
     log += message('vai come\xe7ar a escrita do relat\xf3rio HTML')
     log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
 
