@@ -153,6 +153,9 @@ TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
   const RunResult r = run_korvel_in(
       folder.root(), "importar empuxo.csv --arquivo-pressao pressao.csv --unidade-pressao bar");
   ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.out.find("\n  pressao do arquivo pressao.csv, interpolada nos tempos do registro\n"))
+      << r.out;
   const std::vector<std::string> record = records(folder.read("entrada/empuxo.txt"));
   ASSERT_EQ(100u, record.size());
   for (int k : {0, 1, 37, 97}) {
