@@ -88,7 +88,7 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--caso", o.caso, "nome do caso e dos arquivos (padrao: o do arquivo)")
       ->type_name("NOME");
   cmd->add_option("--titulo", o.titulo,
-                  "titulo do ensaio (_ ^ @ & ~ { } recebem \\ antes, para os graficos)")
+                  "titulo do ensaio, como aparece nos relatorios e nos graficos")
       ->type_name("TEXTO");
   cmd->add_option("--calibracao", o.calibration,
                   "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")

@@ -188,6 +188,17 @@ std::string gnuplot_quoted(std::string_view text) {
   return quoted;
 }
 
+std::string enhanced_title(std::string_view title) {
+  std::string out;
+  for (std::size_t k = 0; k < title.size(); ++k) {
+    const char c = title[k];
+    const bool special = std::string_view("_^@&~{}").find(c) != std::string_view::npos;
+    if (special && (k == 0 || title[k - 1] != '\\')) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
 namespace {
 
 // Lines 1 to 9: the terminal, the image, the style, the labels and the title.
@@ -206,7 +217,7 @@ void write_head(Output& out, const Inputs& in, const char* suffix, const char* l
   // is the same command in every gnuplot since 4.0.
   put_line(out, "set timestamp");
   put_line(out, "set grid");
-  write_record(out, title_line, {gnuplot_quoted(trimmed(in.titulo))});
+  write_record(out, title_line, {gnuplot_quoted(enhanced_title(trimmed(in.titulo)))});
 }
 
 }  // namespace

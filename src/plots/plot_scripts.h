@@ -40,6 +40,11 @@ std::string image_path(const Inputs& in, int k);
 // inside single quotes gnuplot takes backslashes, backquotes and @ literally.
 std::string gnuplot_quoted(std::string_view text);
 
+// A title as gnuplot's enhanced text shows it as written: each of _ ^ @ & ~ { } (a subscript, a
+// superscript, ...) gets a backslash before it, unless one stands there already (a title
+// written so by hand, or by an earlier import).
+std::string enhanced_title(std::string_view title);
+
 // Writes every line of script k (2..11) to out.
 void write_plot_script(Output& out, const Inputs& in, int k);
 

@@ -296,11 +296,11 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
     std::string titulo;  // "" for the one made from the file's name
     std::string line;    // line 17 of the case file, up to its comment
   };
-  const std::string long_title = std::string(89, 'a') + "_b";  // the pair would pass 90
+  const std::string long_title = std::string(89, 'a') + "_b";  // 91 characters, 90 kept
   const Case cases[] = {
-      {"", "'Ensaio importado de olympus\\_knsb.csv'"},
-      {"a^2 {x} @&~", "'a\\^2 \\{x\\} \\@\\&\\~'"},
-      {long_title, "'" + std::string(89, 'a') + "'"},
+      {"", "'Ensaio importado de olympus_knsb.csv'"},
+      {"a^2 {x} @&~", "'a^2 {x} @&~'"},
+      {long_title, "'" + std::string(89, 'a') + "_'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.titulo);
@@ -311,9 +311,11 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
                                "importar olympus_knsb.csv --massa 10 --garganta 0.004" + titulo)
                      .status);
     const std::string line = records(folder.read("entrada/olympus_knsb_caso.txt"))[16];
-    EXPECT_EQ(c.line + "  titulo", line);
+    EXPECT_EQ(0u, line.rfind(c.line + " ", 0)) << line;
+    EXPECT_TRUE(line.ends_with(" titulo")) << line;
   }
-  // The run writes the title into each script as it reads it.
+  // The run writes the title into each script so that gnuplot's enhanced text shows it as
+  // written: a backslash before each of _ ^ @ & ~ { }.
   CaseFolder folder = CaseFolder::bare();
   folder.write("olympus_knsb.csv", rows(300, "50", 150));
   ASSERT_EQ(
@@ -322,6 +324,10 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
   ASSERT_EQ(0, run_korvel_in(folder.root(), "--gnuplot true").status);
   EXPECT_NE(std::string::npos, folder.read("gnu/korvel_curva_F-t2.gnu")
                                    .find("set title 'Ensaio importado de olympus\\_knsb.csv'"));
+  // The reports show it as written.
+  EXPECT_NE(std::string::npos,
+            folder.read("resultados/olympus_knsb_saida_A.txt")
+                .find("#  T\xEDtulo = Ensaio importado de olympus_knsb.csv\r\n"));
 }
 
 // Names from the file are shown in the console's encoding, whatever the file's: UTF-8 on a UTF-8
