@@ -1,5 +1,8 @@
 #include "input/read_inputs.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "core/errors.h"
 #include "core/message_text.h"
 #include "core/paths.h"
@@ -94,6 +97,20 @@ void read_case(Inputs& in) {
 std::string read_case_file_name(const std::string& general_data_path) {
   ListReader f = ListReader::open(general_data_path);
   return std::string(trimmed(read_file_name(f, kTextLength)));
+}
+
+std::string not_a_case_folder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::file_status s = std::filesystem::status("entrada", error);
+  std::string cause;
+  if (error || !std::filesystem::exists(s))
+    cause = system_cause(error ? error.value() : ENOENT);
+  else if (!std::filesystem::is_directory(s))
+    cause = system_cause(ENOTDIR);
+  if (cause.empty()) return "";
+  const std::string what = "nao e uma pasta de ensaio (entrada/: " + cause + ")";
+  return folder.empty() || folder == "." ? "ERRO: a pasta atual " + what
+                                         : "ERRO: pasta " + shown_text(folder) + ": " + what;
 }
 
 void read_inputs(Inputs& in) {

@@ -216,9 +216,8 @@ TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   EXPECT_NE(std::string::npos, o.out.find("========== pasta limite: falhou ==========\r\n"
                                           " ERRO\r\n Numero maximo de linhas atingido\r\n"));
   EXPECT_EQ(std::string::npos, o.out.find("Pressione Enter")) << "no pause in a campaign";
-  EXPECT_NE(
-      std::string::npos,
-      o.out.find("ERRO: ./entrada/param.txt: arquivo inexistente ou que nao pode ser aberto"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("ERRO: pasta vazia: nao e uma pasta de ensaio (entrada/: nao existe)"));
   EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: nao existe"));
   const auto rows = csv_rows(parent.read("campanha.csv"));
   ASSERT_EQ(3u, rows.size());
