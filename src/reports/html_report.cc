@@ -340,11 +340,12 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   out += "<h1>" + html_text(title) + "</h1>\n";
   out += "<p class=\"nota\">Relat\xC3\xB3rio do ensaio est\xC3\xA1tico gerado pelo korvel.</p>\n";
   out += identification(run, extras);
+  // The curves first, so that a reader sees them without scrolling past the tables.
+  out += charts_section(run);
   out += certification_section(run, extras);
   out += summary_section(run);
   out += measured_pressure_section(run);
   out += import_section(run);
-  out += charts_section(run);
   const std::string footer = "korvel " KORVEL_VERSION ", " + html_text(extras.date) +
                              ". Gr\xC3\xA1"
                              "ficos: uPlot 1.6.32 (licen\xC3\xA7"
