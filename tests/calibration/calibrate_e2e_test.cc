@@ -221,6 +221,27 @@ TEST(CalibrateRun, AResidualPastOnePercentIsWarnedOf) {
       << o.out;
 }
 
+// Readings 1 off, one way loading and the other unloading, at the loads 10 and 30 N: the line
+// has the slope 1000 / 10001 (sums of the centred products over the squares, 4000 over
+// 4 (10000 + 1)), and at each load the unloading residual lies 2 readings' worth of it below the
+// loading one: the hysteresis is -2000 / 10001 N, reported by its size and its way.
+TEST(CalibrateRun, TheHysteresisBySizeAndWay) {
+  CaseFolder dir = CaseFolder::bare();
+  dir.write("pontos.csv", "leitura;carga (N);sentido\n99;10;1\n299;30;1\n301;30;-1\n101;10;-1\n");
+  const RunResult o = run_korvel_in(dir.root(), "calibra pontos.csv --grau 1");
+  ASSERT_EQ(0, o.status) << o.err;
+  // clang-format off
+  EXPECT_NE(std::string::npos,
+            dir.read("pontos_calibracao.txt")
+                .find("\r\n   histerese = maior diferen\xE7" "a entre descarga e carga numa mesma "
+                      "carga (N) =    1.999800E-01 (descarga abaixo da carga)\r\n"));
+  // clang-format on
+  const std::string cal = dir.read("pontos.cal");
+  const std::size_t at = cal.find("\r\nhisterese = ");
+  ASSERT_NE(std::string::npos, at);
+  EXPECT_NEAR(-2000.0 / 10001, std::stod(cal.substr(at + 14)), 1e-12);
+}
+
 TEST(CalibrateRun, BadPointsWriteNothing) {
   struct Case {
     const char* what;
