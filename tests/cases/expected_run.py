@@ -865,8 +865,8 @@ def uncertainty_report(header, u, b):
         squares = f['u'] * f['u']
         for source, p in zip(b['sources'], f['parts']):
             out.append(place([(1, '   ' + SOURCE_TEXT.get(source, source)), (14, E(p, 15, 6)),
-                              (32, E(div(p * p, squares) * 100, 15, 6))]))
-        out.append(place([(1, '   combinada'), (14, E(f['u'], 15, 6)), (32, E(100.0, 15, 6))]))
+                              (32, F(div(p * p, squares) * 100, 15, 2))]))
+        out.append(place([(1, '   combinada'), (14, E(f['u'], 15, 6)), (32, F(100.0, 15, 2))]))
         out += ['', '   U = k u = ' + E(f['U'], 15, 6) + ' ' + unit + ' (k = 2)']
     Itc = b['Itc']
     verdict = ('a classe \xe9 certa: Itc - U e Itc + U est\xe3o na mesma classe' if b['certain'] else
