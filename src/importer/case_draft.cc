@@ -81,10 +81,10 @@ CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const Stand
 
 void write_case_folder(const ImportTargets& t, const CaseDraft& d) {
   FileSet set;
-  for (const char* sub : {"/resultados", "/gnu"}) set.make_folder(t.folder + sub);
+  for (const char* sub : {"resultados", "gnu"}) set.make_folder(in_folder(t.folder, sub));
   // entrada/ is replaced as a whole: its new files are written into a new folder beside it that
   // holds the files kept, which then takes its place in one step.
-  const std::string entrada = t.folder + "/entrada";
+  const std::string entrada = in_folder(t.folder, "entrada");
   std::vector<std::string> replaced;
   for (const DraftFile& f : d.files) replaced.push_back(f.path.substr(entrada.size() + 1));
   FolderSwap swap(entrada, replaced);

@@ -66,11 +66,18 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string in_folder(const std::string& folder, const std::string& name) {
+  constexpr auto native = std::filesystem::path::preferred_separator;
+  const bool backslashes = native == '\\' && folder.find('\\') != std::string::npos &&
+                           folder.find('/') == std::string::npos;
+  return folder + (backslashes ? '\\' : '/') + name;
+}
+
 ImportTargets find_targets(const ImportOptions& o) {
   ImportTargets t;
   t.folder = o.folder.empty() ? "." : o.folder;
   t.name = safe_name(o.caso.empty() ? path_name(fs_path(o.file).stem()) : o.caso);
-  const std::string entrada = t.folder + "/entrada/";
+  const std::string entrada = in_folder(in_folder(t.folder, "entrada"), "");
   t.record = entrada + t.name + ".txt";
   t.report = entrada + t.name + "_importacao.txt";
   t.case_file = entrada + t.name + "_caso.txt";
