@@ -64,7 +64,7 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.add_option("--tempo-limite-grafico", line.run.plotter.time_limit,
                  "segundos que cada grafico pode levar (padrao: 300)")
       ->type_name("SEGUNDOS")
-      ->check(CLI::Validator(CLI::PositiveNumber).description(""));
+      ->check(number_in(0, 1e6, true));
   app.add_option("PASTA", line.folders, "pasta do ensaio (padrao: a pasta atual); varias: campanha")
       ->type_name("");
   define_campaign(app, line.campaign);

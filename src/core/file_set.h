@@ -24,6 +24,8 @@ class FileSet {
   void make_folder(const std::string& path);
 
   // The next file of the set, created under its hidden name. Throws FileError as Output::file.
+  // The file added before is finished and lets go of its handle (Output::let_go): write each
+  // file whole before adding the next.
   Output& add(const std::string& path);
 
   // Drops the file added last (one that is not to be written after all): its hidden file goes.

@@ -71,6 +71,14 @@ void define_motor_options(CLI::App* cmd, MotorOptions& mo) {
       ->check(CLI::IsMember({"single-use", "reloadable", "hybrid"}));
 }
 
+namespace {
+
+// Bounds no motor reaches: a propellant mass of 1000 t (in g), a nozzle of 10 m (in m).
+constexpr double kMostMass = 1e9;
+constexpr double kMostSize = 10;
+
+}  // namespace
+
 CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   CLI::App* cmd = add_korvel_subcommand(
       app, "importar",
@@ -102,10 +110,11 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option_function<double>(
          "--fator", [&o](const double& v) { o.counts_factor = v; },
          "N por contagem de uma coluna de contagens brutas")
-      ->type_name("NUMERO");
+      ->type_name("NUMERO")
+      ->check(finite_number());
   cmd->add_option("--frequencia", o.frequency, "frequencia a escrever (Hz)")
       ->type_name("HZ")
-      ->check(CLI::Range(1, 10000000));
+      ->check(number_in(1, 10000000));
   cmd->add_flag("--sem-tara", o.keep_zero, "mantem o zero do arquivo");
   cmd->add_flag("--deriva", o.drift, "remove tambem a deriva linear ate depois da queima");
   cmd->add_flag("--ordenar", o.sort, "ordena pelo tempo as linhas cujo tempo volta");
@@ -116,28 +125,31 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_flag("--substituir", o.replace, "substitui arquivos existentes");
   cmd->add_option_function<double>(
          "--massa", [&o](const double& v) { o.M = v / 1000; }, "massa de propelente M (g)")
-      ->type_name("G");
+      ->type_name("G")
+      ->check(number_in(0, kMostMass, true));
   cmd->add_option_function<double>(
          "--garganta", [&o](const double& v) { o.Dg = v; }, "diametro da garganta Dg (m)")
-      ->type_name("M");
+      ->type_name("M")
+      ->check(number_in(0, kMostSize, true));
   cmd->add_option_function<double>(
          "--saida", [&o](const double& v) { o.De = v; },
          "diametro de saida da tubeira De (m); com ele, expansao = 2")
-      ->type_name("M");
+      ->type_name("M")
+      ->check(number_in(0, kMostSize, true));
   cmd->add_option_function<int32_t>(
          "--propelente", [&o](const int32_t& v) { o.propellant = v; },
          "conjunto de coeficientes do propelente, 0 a 3")
       ->type_name("N")
-      ->check(CLI::Range(0, 3));
+      ->check(number_in(0, 3));
   cmd->add_option_function<int32_t>(
          "--expansao", [&o](const int32_t& v) { o.expansao = v; },
          "0 garganta, 1 otima, 2 diametro fixo De")
       ->type_name("N")
-      ->check(CLI::Range(0, 2));
+      ->check(number_in(0, 2));
   cmd->add_option("--caso", o.caso, "nome do caso e dos arquivos (padrao: o do arquivo)")
       ->type_name("NOME");
   cmd->add_option("--titulo", o.titulo,
-                  "titulo do ensaio (_ ^ @ & ~ { } recebem \\ antes, para os graficos)")
+                  "titulo do ensaio, como aparece nos relatorios e nos graficos")
       ->type_name("TEXTO");
   cmd->add_option("--calibracao", o.calibration,
                   "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")
@@ -145,18 +157,19 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--incerteza-relogio", o.u_clock,
                   "incerteza padrao do intervalo entre amostras (ppm)")
       ->type_name("PPM")
-      ->check(finite_number(0));
+      ->check(number_in(0, 1e6));
   cmd->add_option("--incerteza-massa", o.u_mass, "incerteza padrao da massa de propelente (g)")
       ->type_name("G")
-      ->check(finite_number(0));
+      ->check(number_in(0, kMostMass));
   cmd->add_option("--incerteza-carga", o.u_scale,
                   "incerteza padrao relativa da escala da celula, sem --calibracao (%)")
       ->type_name("PCT")
-      ->check(finite_number(0));
+      ->check(number_in(0, 100));
   GrainOptions& g = o.grain;
   cmd->add_option_function<int32_t>(
          "--graos", [&g](const int32_t& v) { g.N = v; }, "segmentos BATES do grao")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(finite_number());
   cmd->add_option_function<double>(
          "--diametro-grao", [&g](const double& v) { g.D = v; }, "diametro externo do grao D (m)")
       ->type_name("M")
@@ -178,7 +191,8 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option_function<int32_t>(
          "--inibidas", [&g](const int32_t& v) { g.E = v; },
          "faces inibidas em cada segmento: 0 (padrao), 1 ou 2")
-      ->type_name("E");
+      ->type_name("E")
+      ->check(finite_number());
   cmd->add_option("--segmento", g.segments,
                   "um segmento do grao, D,d0,L0[,E] (m; E faces inibidas, 0 padrao), uma vez "
                   "por segmento da cabeca ao bocal, com --densidade")

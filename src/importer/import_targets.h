@@ -37,6 +37,10 @@ struct ImportTargets {
   bool write_calibration = false;
 };
 
+// folder + the separator + name: the system's own separator where the folder was given with it
+// (casos\wkgf\entrada on Windows), '/' elsewhere.
+std::string in_folder(const std::string& folder, const std::string& name);
+
 // Throws FileError (refused) when the record, the report or the copy of the calibration to be
 // written exists and options.replace is not set, and when the record would replace the stand
 // file itself; a kept general-data file that cannot be read throws as the run would.

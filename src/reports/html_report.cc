@@ -45,9 +45,13 @@ std::string figure_table(const std::vector<FigureRow>& rows, const ExpandedUncer
            html_text(r.value) + "</td>";
     if (U != nullptr) {
       std::string cell = r.U ? "\xC2\xB1 " + shown_number(*r.U, 2) : std::string();
+      const char* kind = "incerteza";
       for (const auto& [key, missing] : U->partial)
-        if (key == r.key) cell = html_text("incompleta, falta " + missing);
-      out += "<td class=\"incerteza\">" + cell + "</td>";
+        if (key == r.key) {
+          cell = html_text("incompleta, falta " + missing);
+          kind = "incerteza parcial";  // a sentence, which wraps
+        }
+      out += "<td class=\"" + std::string(kind) + "\">" + cell + "</td>";
     }
     out += "<td class=\"unidade\">" + html_text(r.unit) + "</td><td>" + html_text(r.meaning) +
            "</td></tr>\n";
@@ -384,12 +388,13 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   out += "<h1>" + html_text(title) + "</h1>\n";
   out += "<p class=\"nota\">Relat\xC3\xB3rio do ensaio est\xC3\xA1tico gerado pelo korvel.</p>\n";
   out += identification(run, extras);
+  // The curves first, so that a reader sees them without scrolling past the tables.
+  out += charts_section(run);
   out += certification_section(run, extras);
   out += sea_level_section(run);
   out += summary_section(run);
   out += measured_pressure_section(run);
   out += import_section(run);
-  out += charts_section(run);
   const std::string footer = "korvel " KORVEL_VERSION ", " + html_text(extras.date) +
                              ". Gr\xC3\xA1"
                              "ficos: uPlot 1.6.32 (licen\xC3\xA7"

@@ -96,7 +96,8 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
                                                     clock.lap("submissao");
   }
   measure_pressure(run);
-  write_pressure_report(run, log);                  clock.lap("pressao medida");
+  write_pressure_report(run, log);
+  warn_of_measured_pressure(run, console);          clock.lap("pressao medida");
   if (!options.sem_html) {
     write_html_report(run, log);                    clock.lap("relatorio HTML");
   }

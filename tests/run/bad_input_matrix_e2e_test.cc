@@ -147,6 +147,19 @@ std::vector<Row> rows() {
   r.push_back({"nmax negative", [](Case& c) { c.set_line("demo_caso.txt", 7, "-5"); }, 1, "ERRO"});
   r.push_back({"w 0", [](Case& c) { c.set_line("demo_caso.txt", 6, "0"); }, 1, "ERRO"});
   r.push_back({"w negative", [](Case& c) { c.set_line("demo_caso.txt", 6, "-1000"); }, 1, "ERRO"});
+  r.push_back(
+      {"negative mass", [](Case& c) { c.set_line("demo_caso.txt", 5, "-0.86"); }, 1,
+       "./entrada/demo_caso.txt, linha 5: a massa de propelente M deve ser maior que zero"});
+  r.push_back(
+      {"mass 0", [](Case& c) { c.set_line("demo_caso.txt", 5, "0"); }, 1,
+       "./entrada/demo_caso.txt, linha 5: a massa de propelente M deve ser maior que zero"});
+  r.push_back({"throat 0", [](Case& c) { c.set_line("demo_caso.txt", 11, "0"); }, 1,
+               "./entrada/demo_caso.txt, linha 11: o diametro da garganta Dg deve ser maior que "
+               "zero"});
+  r.push_back({"fixed exit narrower than the throat",
+               [](Case& c) { c.set_line("demo_caso.txt", 14, "0.005"); }, 1,
+               "./entrada/demo_caso.txt, linha 14: com expansao 2 o diametro de saida De = 0.005 m "
+               "nao pode ser menor que o da garganta Dg = 0.01 m"});
   r.push_back({"caso with a slash", [](Case& c) { c.set_line("demo_caso.txt", 16, "'a/b'"); }, 1,
                "o nome do caso nao pode conter barras"});
   r.push_back({"caso with ..", [](Case& c) { c.set_line("demo_caso.txt", 16, "'../demo'"); }, 1,
