@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/output.h"
 #include "core/run.h"
@@ -37,6 +38,9 @@ std::string image_path(const Inputs& in, int k);
 // byte, which would end the line for gnuplot and is written as "?". Other bytes stand as they
 // are: inside single quotes gnuplot takes backslashes, backquotes and @ literally.
 std::string gnuplot_quoted(std::string_view text);
+
+// The columns of the table that script k (2..11) draws against the time, in its order.
+std::vector<int> plot_columns(int k, const Inputs& in);
 
 // Writes every line of script k (2..11) to out.
 void write_plot_script(Output& out, const Inputs& in, int k);

@@ -1,0 +1,292 @@
+#include "plots/reduce_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "core/platform.h"
+#include "core/worker_threads.h"
+
+namespace korvel {
+
+namespace {
+
+// A row: the time in F12.7, sixteen values in 1PE15.6, CR LF.
+constexpr int64_t kTimeWidth = 12;
+constexpr int64_t kValueWidth = 15;
+constexpr int64_t kLastColumn = 17;
+constexpr int64_t kRowBytes = kTimeWidth + (kLastColumn - 1) * kValueWidth + 2;
+// Rows read at once by one part, and the fewest rows worth a part of their own.
+constexpr int64_t kBlockRows = 4096;
+constexpr int64_t kPartRows = 1 << 16;
+
+constexpr int64_t kDefaultThreshold = 100000;
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// The leading blanks and the sign of a right-justified field; false when nothing follows.
+bool skip_sign(std::string_view f, std::size_t& j, bool& negative) {
+  while (j < f.size() && f[j] == ' ') ++j;
+  negative = j < f.size() && f[j] == '-';
+  if (negative) ++j;
+  return j < f.size();
+}
+
+// "[-]d+.ddddddd" (F12.7) as a whole number of 1e-7; false for anything else.
+bool key_of_f(std::string_view f, int64_t& key) {
+  std::size_t j = 0;
+  bool negative = false;
+  if (!skip_sign(f, j, negative)) return false;
+  int64_t v = 0;
+  int whole = 0, fraction = 0;
+  for (; j < f.size() && digit(f[j]); ++j, ++whole) v = 10 * v + (f[j] - '0');
+  if (whole == 0 || j == f.size() || f[j] != '.') return false;
+  for (++j; j < f.size() && digit(f[j]); ++j, ++fraction) v = 10 * v + (f[j] - '0');
+  if (fraction != 7 || j != f.size()) return false;
+  key = negative ? -v : v;
+  return true;
+}
+
+// "[-]d.ddddddE[+-]dd" (1PE15.6) as an integer that orders as the values do: zero is 0, and a
+// value m.mmmmmm 10^e (m not zero) is +-((e + 100) 10^7 + mmmmmmm), below 2^31 for |e| < 100.
+bool key_of_e(std::string_view f, int32_t& key) {
+  std::size_t j = 0;
+  bool negative = false;
+  if (!skip_sign(f, j, negative)) return false;
+  if (f.size() - j != 12 || !digit(f[j]) || f[j + 1] != '.' || f[j + 8] != 'E' ||
+      (f[j + 9] != '+' && f[j + 9] != '-') || !digit(f[j + 10]) || !digit(f[j + 11])) {
+    return false;
+  }
+  int32_t m = f[j] - '0';
+  for (std::size_t d = j + 2; d < j + 8; ++d) {
+    if (!digit(f[d])) return false;
+    m = 10 * m + (f[d] - '0');
+  }
+  if (m == 0) {
+    key = 0;
+    return true;
+  }
+  if (f[j] == '0') return false;  // not normalized
+  int32_t e = 10 * (f[j + 10] - '0') + (f[j + 11] - '0');
+  if (f[j + 9] == '-') e = -e;
+  const int32_t v = (e + 100) * 10000000 + m;
+  key = negative ? -v : v;
+  return true;
+}
+
+int64_t file_size(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path p = fs_path(path);
+  if (!std::filesystem::is_regular_file(p, ec) || ec) return -1;
+  const std::uintmax_t size = std::filesystem::file_size(p, ec);
+  return ec ? -1 : static_cast<int64_t>(size);
+}
+
+}  // namespace
+
+std::string plot_area_commands(const std::string& file) {
+  return "set print '" + file +
+         "'\n"
+         "print sprintf('%d %d %.17g %.17g', GPVAL_TERM_XMIN, GPVAL_TERM_XMAX, GPVAL_X_MIN, "
+         "GPVAL_X_MAX)\n"
+         "set print\n";
+}
+
+std::optional<PlotArea> read_plot_area(const std::string& text) {
+  std::istringstream in(text);
+  in.imbue(std::locale::classic());
+  PlotArea a;
+  std::string rest;
+  if (!(in >> a.left >> a.right >> a.x_min >> a.x_max) || (in >> rest)) return std::nullopt;
+  if (!(a.right > a.left) || !std::isfinite(a.x_min) || !std::isfinite(a.x_max) ||
+      !(a.x_max > a.x_min)) {
+    return std::nullopt;
+  }
+  return a;
+}
+
+int64_t reduction_threshold() {
+  const char* value = std::getenv("KORVEL_REDUCAO");
+  if (value == nullptr || *value == '\0') return kDefaultThreshold;
+  char* end = nullptr;
+  const long long rows = std::strtoll(value, &end, 10);
+  if (*end != '\0' || rows < 0) return kDefaultThreshold;
+  return std::max<int64_t>(rows, kImageWidth);
+}
+
+std::optional<PlotTable> PlotTable::read(const std::string& path, int64_t rows,
+                                         const std::vector<int>& columns) {
+  const int64_t size = file_size(path);
+  if (rows <= 0 || size < rows * kRowBytes) return std::nullopt;
+  PlotTable t;
+  t.path_ = path;
+  t.rows_ = rows;
+  t.header_bytes_ = size - rows * kRowBytes;
+  for (int c : columns) {
+    if (c < 2 || c > kLastColumn) continue;
+    if (std::find(t.columns_.begin(), t.columns_.end(), c) != t.columns_.end()) continue;
+    t.columns_.push_back(c);
+  }
+  t.time_.resize(static_cast<std::size_t>(rows));
+  t.values_.resize(t.columns_.size());
+  for (std::vector<int32_t>& v : t.values_) v.resize(static_cast<std::size_t>(rows));
+  const std::size_t parts = static_cast<std::size_t>(
+      std::clamp<int64_t>(rows / kPartRows, 1, std::max<int64_t>(usable_cores(), 1)));
+  // Per part: its rows were all of the form; per part and column: its fields were.
+  std::vector<char> whole(parts, 1);
+  std::vector<std::vector<char>> plain(parts, std::vector<char>(t.columns_.size(), 1));
+  run_in_parts(parts, [&](std::size_t k) {
+    const int64_t first = rows * static_cast<int64_t>(k) / static_cast<int64_t>(parts);
+    const int64_t last = rows * static_cast<int64_t>(k + 1) / static_cast<int64_t>(parts);
+    std::ifstream in(fs_path(path), std::ios::binary);
+    if (k == 0 && t.header_bytes_ > 0) {
+      // The header ends with its line.
+      in.seekg(t.header_bytes_ - 1);
+      char end = 0;
+      if (!in.get(end) || end != '\n') whole[k] = 0;
+    }
+    in.seekg(t.header_bytes_ + first * kRowBytes);
+    std::string block(static_cast<std::size_t>(kBlockRows * kRowBytes), '\0');
+    for (int64_t i = first; i < last && whole[k]; i += kBlockRows) {
+      const int64_t n = std::min(kBlockRows, last - i);
+      if (!in.read(block.data(), n * kRowBytes)) {
+        whole[k] = 0;
+        break;
+      }
+      for (int64_t r = 0; r < n; ++r) {
+        const std::string_view row(block.data() + r * kRowBytes, kRowBytes);
+        const auto at = static_cast<std::size_t>(i + r);
+        if (row[kRowBytes - 2] != '\r' || row[kRowBytes - 1] != '\n' ||
+            !key_of_f(row.substr(0, kTimeWidth), t.time_[at])) {
+          whole[k] = 0;
+          break;
+        }
+        for (std::size_t c = 0; c < t.columns_.size(); ++c) {
+          const auto from =
+              static_cast<std::size_t>(kTimeWidth + (t.columns_[c] - 2) * kValueWidth);
+          if (!key_of_e(row.substr(from, kValueWidth), t.values_[c][at])) plain[k][c] = 0;
+        }
+      }
+    }
+  });
+  if (std::find(whole.begin(), whole.end(), 0) != whole.end()) return std::nullopt;
+  t.reducible_.assign(t.columns_.size(), true);
+  for (std::size_t c = 0; c < t.columns_.size(); ++c) {
+    for (std::size_t k = 0; k < parts; ++k) t.reducible_[c] = t.reducible_[c] && plain[k][c];
+  }
+  return t;
+}
+
+const std::vector<int32_t>* PlotTable::values(int column) const {
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    if (columns_[c] == column) return &values_[c];
+  }
+  return nullptr;
+}
+
+bool PlotTable::reducible(int column) const {
+  for (std::size_t c = 0; c < columns_.size(); ++c) {
+    if (columns_[c] == column) return reducible_[c];
+  }
+  return false;
+}
+
+namespace {
+
+void sort_unique(std::vector<int64_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+template <class T>
+void add_extremes(std::vector<int64_t>& rows, const std::vector<T>& v) {
+  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
+  rows.push_back(lo - v.begin());
+  rows.push_back(hi - v.begin());
+}
+
+}  // namespace
+
+std::vector<int64_t> PlotTable::extreme_rows(const std::vector<int>& curves) const {
+  std::vector<int64_t> rows{0, rows_ - 1};
+  add_extremes(rows, time_);
+  for (int c : curves) {
+    if (const std::vector<int32_t>* v = values(c)) add_extremes(rows, *v);
+  }
+  sort_unique(rows);
+  return rows;
+}
+
+std::vector<int64_t> PlotTable::reduced_rows(const std::vector<int>& curves,
+                                             const PlotArea& area) const {
+  std::vector<const std::vector<int32_t>*> ys;
+  for (int c : curves) {
+    if (const std::vector<int32_t>* v = values(c)) ys.push_back(v);
+  }
+  // The plotter's column of a time x: (int)(left + (x - x_min) scale + 0.5).
+  const double left = area.left;
+  const double scale = (area.right - area.left) / (area.x_max - area.x_min);
+  constexpr double kEdge = 1e-6;
+  std::vector<int64_t> kept;
+  std::vector<int64_t> run;  // the rows to keep of the column being gone through
+  std::vector<int64_t> lo(ys.size()), hi(ys.size());
+  int64_t first = 0;
+  double column = NAN;
+  auto close_run = [&](int64_t last) {
+    run.assign({first, last});
+    run.insert(run.end(), lo.begin(), lo.end());
+    run.insert(run.end(), hi.begin(), hi.end());
+    sort_unique(run);
+    kept.insert(kept.end(), run.begin(), run.end());
+  };
+  for (int64_t i = 0; i < rows_; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    const double x = static_cast<double>(time_[at]) / 1e7;
+    const double position = left + (x - area.x_min) * scale + 0.5;
+    const double c = std::floor(position);
+    const bool near_edge = position - c < kEdge || c + 1 - position < kEdge;
+    if (i > 0 && (near_edge || c != column)) close_run(i - 1);
+    if (i == 0 || near_edge || c != column) {
+      first = i;
+      column = near_edge ? NAN : c;
+      std::fill(lo.begin(), lo.end(), i);
+      std::fill(hi.begin(), hi.end(), i);
+      continue;
+    }
+    for (std::size_t y = 0; y < ys.size(); ++y) {
+      const int32_t v = (*ys[y])[at];
+      if (v < (*ys[y])[static_cast<std::size_t>(lo[y])]) lo[y] = i;
+      if (v > (*ys[y])[static_cast<std::size_t>(hi[y])]) hi[y] = i;
+    }
+  }
+  if (rows_ > 0) close_run(rows_ - 1);
+  return kept;
+}
+
+bool PlotTable::write_rows(const std::string& path, const std::vector<int64_t>& rows) const {
+  std::ifstream in(fs_path(path_), std::ios::binary);
+  std::ofstream out(fs_path(path), std::ios::binary | std::ios::trunc);
+  std::string buffer(static_cast<std::size_t>(std::max(header_bytes_, kRowBytes)), '\0');
+  if (!in.read(buffer.data(), header_bytes_) || !out.write(buffer.data(), header_bytes_))
+    return false;
+  std::string block;
+  for (std::size_t j = 0; j < rows.size();) {
+    // Rows that follow one another are read at once.
+    std::size_t end = j + 1;
+    while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
+    const auto n = static_cast<int64_t>(end - j);
+    block.resize(static_cast<std::size_t>(n * kRowBytes));
+    in.seekg(header_bytes_ + rows[j] * kRowBytes);
+    if (!in.read(block.data(), n * kRowBytes)) return false;
+    if (!out.write(block.data(), n * kRowBytes)) return false;
+    j = end;
+  }
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace korvel
