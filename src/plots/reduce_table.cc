@@ -51,30 +51,29 @@ bool key_of_f(std::string_view f, int64_t& key) {
   return true;
 }
 
-// "[-]d.ddddddE[+-]dd" (1PE15.6) as an integer that orders as the values do: zero is 0, and a
-// value m.mmmmmm 10^e (m not zero) is +-((e + 100) 10^7 + mmmmmmm), below 2^31 for |e| < 100.
+// "[-]d.ddddddE[+-]dd" right-justified in 15 (1PE15.6) as an integer that orders as the values
+// do: zero is 0, and a value m.mmmmmm 10^e (m not zero) is +-((e + 100) 10^7 + mmmmmmm), below
+// 2^31 for |e| < 100.
 bool key_of_e(std::string_view f, int32_t& key) {
-  std::size_t j = 0;
-  bool negative = false;
-  if (!skip_sign(f, j, negative)) return false;
-  if (f.size() - j != 12 || !digit(f[j]) || f[j + 1] != '.' || f[j + 8] != 'E' ||
-      (f[j + 9] != '+' && f[j + 9] != '-') || !digit(f[j + 10]) || !digit(f[j + 11])) {
+  if (f.size() != 15 || f[0] != ' ' || f[1] != ' ' || (f[2] != ' ' && f[2] != '-') || f[4] != '.' ||
+      f[11] != 'E' || (f[12] != '+' && f[12] != '-')) {
     return false;
   }
-  int32_t m = f[j] - '0';
-  for (std::size_t d = j + 2; d < j + 8; ++d) {
+  int32_t m = 0;
+  for (std::size_t d : {3, 5, 6, 7, 8, 9, 10}) {
     if (!digit(f[d])) return false;
     m = 10 * m + (f[d] - '0');
   }
+  if (!digit(f[13]) || !digit(f[14])) return false;
   if (m == 0) {
     key = 0;
     return true;
   }
-  if (f[j] == '0') return false;  // not normalized
-  int32_t e = 10 * (f[j + 10] - '0') + (f[j + 11] - '0');
-  if (f[j + 9] == '-') e = -e;
+  if (f[3] == '0') return false;  // not normalized
+  int32_t e = 10 * (f[13] - '0') + (f[14] - '0');
+  if (f[12] == '-') e = -e;
   const int32_t v = (e + 100) * 10000000 + m;
-  key = negative ? -v : v;
+  key = f[2] == '-' ? -v : v;
   return true;
 }
 
@@ -227,9 +226,12 @@ std::vector<int64_t> PlotTable::reduced_rows(const std::vector<int>& curves,
   for (int c : curves) {
     if (const std::vector<int32_t>* v = values(c)) ys.push_back(v);
   }
-  // The plotter's column of a time x: (int)(left + (x - x_min) scale + 0.5).
-  const double left = area.left;
+  // The plotter's column of a time x is (int)(left + (x - x_min) scale + 0.5), with the scale
+  // (right - left) / (x_max - x_min); here x = key 1e-7 and the sum is taken as a + key b, which
+  // differs from it by far less than the margin kept at the columns' edges.
   const double scale = (area.right - area.left) / (area.x_max - area.x_min);
+  const double a = area.left + 0.5 - area.x_min * scale;
+  const double b = 1e-7 * scale;
   constexpr double kEdge = 1e-6;
   std::vector<int64_t> kept;
   std::vector<int64_t> run;  // the rows to keep of the column being gone through
@@ -245,8 +247,7 @@ std::vector<int64_t> PlotTable::reduced_rows(const std::vector<int>& curves,
   };
   for (int64_t i = 0; i < rows_; ++i) {
     const auto at = static_cast<std::size_t>(i);
-    const double x = static_cast<double>(time_[at]) / 1e7;
-    const double position = left + (x - area.x_min) * scale + 0.5;
+    const double position = a + static_cast<double>(time_[at]) * b;
     const double c = std::floor(position);
     const bool near_edge = position - c < kEdge || c + 1 - position < kEdge;
     if (i > 0 && (near_edge || c != column)) close_run(i - 1);
@@ -268,23 +269,25 @@ std::vector<int64_t> PlotTable::reduced_rows(const std::vector<int>& curves,
 }
 
 bool PlotTable::write_rows(const std::string& path, const std::vector<int64_t>& rows) const {
-  std::ifstream in(fs_path(path_), std::ios::binary);
-  std::ofstream out(fs_path(path), std::ios::binary | std::ios::trunc);
-  std::string buffer(static_cast<std::size_t>(std::max(header_bytes_, kRowBytes)), '\0');
-  if (!in.read(buffer.data(), header_bytes_) || !out.write(buffer.data(), header_bytes_))
-    return false;
-  std::string block;
+  std::ifstream in;
+  in.rdbuf()->pubsetbuf(nullptr, 0);  // rows far apart: no buffer refilled for each
+  in.open(fs_path(path_), std::ios::binary);
+  std::string text(static_cast<std::size_t>(header_bytes_), '\0');
+  if (!in.read(text.data(), header_bytes_)) return false;
+  text.reserve(text.size() + rows.size() * static_cast<std::size_t>(kRowBytes));
   for (std::size_t j = 0; j < rows.size();) {
     // Rows that follow one another are read at once.
     std::size_t end = j + 1;
     while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-    const auto n = static_cast<int64_t>(end - j);
-    block.resize(static_cast<std::size_t>(n * kRowBytes));
+    const auto n = static_cast<std::size_t>(end - j) * static_cast<std::size_t>(kRowBytes);
+    const std::size_t at = text.size();
+    text.resize(at + n);
     in.seekg(header_bytes_ + rows[j] * kRowBytes);
-    if (!in.read(block.data(), n * kRowBytes)) return false;
-    if (!out.write(block.data(), n * kRowBytes)) return false;
+    if (!in.read(text.data() + at, static_cast<std::streamsize>(n))) return false;
     j = end;
   }
+  std::ofstream out(fs_path(path), std::ios::binary | std::ios::trunc);
+  out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.close();
   return static_cast<bool>(out);
 }
