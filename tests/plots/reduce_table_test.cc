@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "support/run_binary.h"
+#include "table_rows.h"
 
 namespace korvel {
 
@@ -35,14 +36,7 @@ void set_threshold(const char* value) {
 
 const std::string kHeader = "#\r\n#  Caso   = teste\r\n#  t[s]        F[N]\r\n";
 
-// A row as the table writes it: the time in F12.7, then sixteen fields in 1PE15.6 (C's %15.6E
-// gives the same text for exponents of two digits); column 2 holds f, the others g.
-std::string row(double t, double f, double g = 0) {
-  char text[400];
-  int at = std::snprintf(text, sizeof text, "%12.7f%15.6E", t, f);
-  for (int c = 3; c <= 17; ++c) at += std::snprintf(text + at, sizeof text - at, "%15.6E", g);
-  return std::string(text) + "\r\n";
-}
+std::string row(double t, double f, double g = 0) { return table_row(t, f, g); }
 
 struct Table {
   CaseFolder dir = CaseFolder::bare();
