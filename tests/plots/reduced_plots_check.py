@@ -9,8 +9,8 @@ runs gnuplot. Each noted script is then drawn again twice by the same gnuplot, o
 table and once from the whole table of the run, its timestamp line frozen in both copies, and the
 two images are compared pixel by pixel. The runs: the demo, the golden cases (their plots turned
 on), the stand files of examples/bancada imported as README does, records of several shapes
-(one-sample spikes, steps, noise, gaps in time, a record shorter than the image is wide) and, with
-KORVEL_REALDATA, the public records. Exits with 77 (skipped) without gnuplot.
+(one-sample spikes, steps, noise, gaps in time, a record shorter than the image is wide), a
+campaign of two such folders and, with KORVEL_REALDATA, the public records. Exits with 77 (skipped) without gnuplot.
 """
 
 import concurrent.futures
@@ -32,13 +32,13 @@ FROZEN = b"set timestamp 'Tue Jan 05 00:00:00 2027'"
 # The stand-in plotter: notes the script and the table of a drawing (one script named), then is
 # gnuplot.
 PLOTTER = r'''#!/usr/bin/env python3
-import os, pathlib, shutil, sys
+import os, pathlib, shutil, sys, tempfile
 if len(sys.argv) == 2:
     script = pathlib.Path(sys.argv[1])
     text = script.read_bytes()
-    noted = pathlib.Path(os.environ['KORVEL_NOTED']) / (pathlib.Path.cwd().name + script.name)
-    noted.mkdir(parents=True, exist_ok=True)
+    noted = pathlib.Path(tempfile.mkdtemp(dir=os.environ['KORVEL_NOTED']))
     shutil.copy(script, noted / 'script.gnu')
+    (noted / 'cwd').write_text(str(pathlib.Path.cwd()))
     at = text.find(b"plot './resultados/")
     if at >= 0:
         name = text[at + 6:text.find(b"'", at + 6)]
@@ -117,12 +117,14 @@ def draw(folder, script, table_name, table):
     return folder / text[at:text.find(b"'", at)].decode('latin-1')
 
 
-def compare(noted, case, work):
+def compare(noted, work):
     """A fault, or '' when the two images are the same; and whether the table was reduced."""
     if not (noted / 'table.txt').exists():
         return '', False
     script = (noted / 'script.gnu').read_bytes()
     name = (noted / 'table_name').read_bytes()
+    # The plotter ran in <case>/resultados/.<image>.desenho/.
+    case = pathlib.Path((noted / 'cwd').read_text()).parent.parent
     whole = case / name.decode('latin-1')
     reduced = (noted / 'table.txt').read_bytes()
     if reduced == whole.read_bytes():
@@ -130,7 +132,8 @@ def compare(noted, case, work):
     a = draw(work / 'reduzida', script, name, noted / 'table.txt')
     b = draw(work / 'inteira', script, name, whole)
     differ = differing_pixels(a, b)
-    fault = f'{case.name}/{noted.name}: {differ} pixels differ' if differ else ''
+    image = script[script.find(b"set out '") + 9:].split(b"'")[0].decode('latin-1')
+    fault = f'{case.name}/{image}: {differ} pixels differ' if differ else ''
     return fault, True
 
 
@@ -181,6 +184,12 @@ def main():
                 plots_on(folder)
                 cases.append((folder, [], False))
 
+        # A campaign of two folders: its folders' plots are drawn by its children.
+        campaign = tmp / 'campanha'
+        for shape in ('degraus', 'ruido'):
+            make_shaped_case(campaign / shape, shape, 30000)
+        cases.append((campaign, ['degraus', 'ruido'], True))
+
         faults = []
 
         def one(case):
@@ -188,10 +197,10 @@ def main():
             noted = tmp / 'notado' / folder.name
             noted.mkdir(parents=True)
             env = dict(os.environ, KORVEL_REDUCAO='1280', KORVEL_NOTED=str(noted))
-            run([str(korvel), '--gnuplot', str(plotter), *args, '.'], folder, env)
+            run([str(korvel), '--gnuplot', str(plotter), *(args or ['.'])], folder, env)
             found, reduced = [], 0
             for k, drawing in enumerate(sorted(noted.iterdir())):
-                fault, was = compare(drawing, folder, tmp / 'desenho' / folder.name / str(k))
+                fault, was = compare(drawing, tmp / 'desenho' / folder.name / str(k))
                 reduced += was
                 if fault:
                     found.append(fault)
