@@ -54,23 +54,26 @@ bool key_of_f(std::string_view f, int64_t& key) {
 // "[-]d.ddddddE[+-]dd" right-justified in 15 (1PE15.6) as an integer that orders as the values
 // do: zero is 0, and a value m.mmmmmm 10^e (m not zero) is +-((e + 100) 10^7 + mmmmmmm), below
 // 2^31 for |e| < 100.
-bool key_of_e(std::string_view f, int32_t& key) {
-  if (f.size() != 15 || f[0] != ' ' || f[1] != ' ' || (f[2] != ' ' && f[2] != '-') || f[4] != '.' ||
-      f[11] != 'E' || (f[12] != '+' && f[12] != '-')) {
-    return false;
-  }
-  int32_t m = 0;
-  for (std::size_t d : {3, 5, 6, 7, 8, 9, 10}) {
-    if (!digit(f[d])) return false;
-    m = 10 * m + (f[d] - '0');
-  }
-  if (!digit(f[13]) || !digit(f[14])) return false;
+bool key_of_e(std::string_view field, int32_t& key) {
+  if (field.size() != 15) return false;
+  const char* f = field.data();
+  // A byte that is not a digit gives more than 9.
+  const auto d = [f](int j) { return static_cast<unsigned>(f[j] - '0'); };
+  const unsigned m0 = d(3), m1 = d(5), m2 = d(6), m3 = d(7), m4 = d(8), m5 = d(9), m6 = d(10);
+  const unsigned e0 = d(13), e1 = d(14);
+  const bool digits = !((m0 > 9) | (m1 > 9) | (m2 > 9) | (m3 > 9) | (m4 > 9) | (m5 > 9) | (m6 > 9) |
+                        (e0 > 9) | (e1 > 9));
+  const bool marks = f[0] == ' ' && f[1] == ' ' && (f[2] == ' ' || f[2] == '-') && f[4] == '.' &&
+                     f[11] == 'E' && (f[12] == '+' || f[12] == '-');
+  if (!(digits && marks)) return false;
+  const auto m = static_cast<int32_t>(
+      ((((((m0 * 10 + m1) * 10 + m2) * 10 + m3) * 10 + m4) * 10 + m5) * 10) + m6);
   if (m == 0) {
     key = 0;
     return true;
   }
-  if (f[3] == '0') return false;  // not normalized
-  int32_t e = 10 * (f[13] - '0') + (f[14] - '0');
+  if (m0 == 0) return false;  // not normalized
+  int32_t e = static_cast<int32_t>(e0 * 10 + e1);
   if (f[12] == '-') e = -e;
   const int32_t v = (e + 100) * 10000000 + m;
   key = f[2] == '-' ? -v : v;
@@ -143,10 +146,19 @@ std::optional<PlotTable> PlotTable::read(const std::string& path, int64_t rows,
     const int64_t last = rows * static_cast<int64_t>(k + 1) / static_cast<int64_t>(parts);
     std::ifstream in(fs_path(path), std::ios::binary);
     if (k == 0 && t.header_bytes_ > 0) {
-      // The header ends with its line.
-      in.seekg(t.header_bytes_ - 1);
-      char end = 0;
-      if (!in.get(end) || end != '\n') whole[k] = 0;
+      // The header ends with its line, a comment (the column titles); a row given too few
+      // would be taken for its end.
+      const int64_t tail = std::min<int64_t>(t.header_bytes_, 4096);
+      std::string ending(static_cast<std::size_t>(tail), '\0');
+      in.seekg(t.header_bytes_ - tail);
+      if (!in.read(ending.data(), tail) || ending.back() != '\n') {
+        whole[k] = 0;
+      } else {
+        const std::size_t start = ending.find_last_of('\n', ending.size() - 2);
+        const std::size_t line = start == std::string::npos ? 0 : start + 1;
+        if (start == std::string::npos && tail != t.header_bytes_) whole[k] = 0;
+        if (ending[line] != '#') whole[k] = 0;
+      }
     }
     in.seekg(t.header_bytes_ + first * kRowBytes);
     std::string block(static_cast<std::size_t>(kBlockRows * kRowBytes), '\0');

@@ -94,6 +94,10 @@ TEST(PlotTable, OnlyATableOfTheRowsGivenIsRead) {
     const bool read = PlotTable::read(t.path, c.rows, {2}).has_value();
     EXPECT_EQ(read, c.change.empty() && c.rows == 3);
   }
+  Table one_less;  // the first row would be taken for the end of the header
+  one_less.rows = {row(0, 1), row(0.001, 2), row(0.002, 3)};
+  one_less.write();
+  EXPECT_FALSE(PlotTable::read(one_less.path, 2, {2}));
   Table longer;
   longer.rows = {row(0, 1), row(0.001, 2) + " ", row(0.002, 3)};
   longer.write();
