@@ -200,7 +200,11 @@ void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter, const Plo
   const bool ready = staging && staging->ready();
   std::optional<ProcessResult> probe;
   if (ready && table != nullptr && plot.k <= kLastPlot) {
-    probe = reduce_table(*staging, *table, plot.k, in, plotter);
+    try {
+      probe = reduce_table(*staging, *table, plot.k, in, plotter);
+    } catch (const std::bad_alloc&) {
+      staging->restore(result_path(in, "_saida_B.txt"));  // drawn from the whole table
+    }
   }
   const ProcessResult r = probe ? *probe
                                 : run_command(plotter_command(plot.k), plotter,
@@ -268,9 +272,11 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
       plot.k = k;
       plot.image = image_path(run.in, k);
       const ProcessSlots::Slot slot = slots.take();
-      const bool reduced = table && k <= kLastPlot &&
-                           std::ranges::all_of(plot_columns(k, run.in),
-                                               [&table](int c) { return table->reducible(c); });
+      // Only a script that draws curves, every one of them reducible.
+      const std::vector<int> curves = k <= kLastPlot ? plot_columns(k, run.in) : std::vector<int>();
+      const bool reduced = table && !curves.empty() && std::ranges::all_of(curves, [&table](int c) {
+                             return table->reducible(c);
+                           });
       const PlotTable* from = reduced ? &*table : nullptr;
       auto job = [&plot, &slots, &run, &plotter, slot, from] {
         try {
