@@ -49,6 +49,16 @@ os.execvp('gnuplot', ['gnuplot'] + sys.argv[1:])
 
 RATE = 10000
 
+# Public records (KORVEL_REALDATA) and the options README imports them with.
+REAL_RECORDS = [
+    ('vetor_ii_static_1khz.csv', ['--massa', '320', '--garganta', '0.010', '--saida', '0.020']),
+    ('olemiss_l1420r_test2_force_lbf_2khz.csv',
+     ['--frequencia', '2000', '--unidade-empuxo', 'lbf', '--massa', '2380', '--garganta', '0.018']),
+    ('openmotor_n2950_static_force_pressure.csv', ['--garganta', '0.02604', '--massa', '6470']),
+    ('olympus_knsb_hotfire1_thrust_pressure.csv',
+     ['--garganta', '0.037', '--saida', '0.1047', '--massa', '11200']),
+]
+
 
 def shaped_record(shape, n):
     """Lines 't F' of a firing of n samples at 10 kHz, with the shape's feature."""
@@ -177,10 +187,12 @@ def main():
             plots_on(folder)
             cases.append((folder, [], False))
         if realdata:
-            for record in sorted(pathlib.Path(realdata).glob('*.eng'))[:3]:
-                folder = tmp / f'real_{record.stem}'
-                run([str(korvel), 'importar', str(record), '--pasta', str(folder),
-                     '--substituir'], SOURCE, dict(os.environ))
+            for name, options in REAL_RECORDS:
+                folder = tmp / f'real_{pathlib.Path(name).stem}'
+                args = [str(pathlib.Path(realdata) / a) if a.endswith('.csv') else a
+                        for a in [name, *options]]
+                run([str(korvel), 'importar', *args, '--pasta', str(folder), '--substituir'],
+                    SOURCE, dict(os.environ))
                 plots_on(folder)
                 cases.append((folder, [], False))
 
