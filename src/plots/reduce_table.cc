@@ -20,9 +20,9 @@ constexpr int64_t kTimeWidth = 12;
 constexpr int64_t kValueWidth = 15;
 constexpr int64_t kLastColumn = 17;
 constexpr int64_t kRowBytes = kTimeWidth + (kLastColumn - 1) * kValueWidth + 2;
-// Rows read at once by one part, and the fewest rows worth a part of their own.
+// Rows read at once by one part. The fewest rows worth a part of their own are those of a
+// record worth its readers (core/worker_threads.h).
 constexpr int64_t kBlockRows = 4096;
-constexpr int64_t kPartRows = 1 << 16;
 
 constexpr int64_t kDefaultThreshold = 100000;
 
@@ -137,7 +137,8 @@ std::optional<PlotTable> PlotTable::read(const std::string& path, int64_t rows,
   t.values_.resize(t.columns_.size());
   for (std::vector<int32_t>& v : t.values_) v.resize(static_cast<std::size_t>(rows));
   const std::size_t parts = static_cast<std::size_t>(
-      std::clamp<int64_t>(rows / kPartRows, 1, std::max<int64_t>(usable_cores(), 1)));
+      std::clamp<int64_t>(rows / std::max(pool_limits().min_record_samples, 1), 1,
+                          std::max<int64_t>(usable_cores(), 1)));
   // Per part: its rows were all of the form; per part and column: its fields were.
   std::vector<char> whole(parts, 1);
   std::vector<std::vector<char>> plain(parts, std::vector<char>(t.columns_.size(), 1));

@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/worker_threads.h"
 #include "support/run_binary.h"
 #include "table_rows.h"
 
@@ -161,6 +163,33 @@ TEST(PlotTable, SeveralCurvesKeepTheRowsOfEach) {
   // The first and last rows, the times' extremes (the same) and each curve's.
   EXPECT_EQ(table->extreme_rows({2, 3}), (std::vector<int64_t>{0, 1, 3, 4}));
   EXPECT_EQ(table->extreme_rows({3}), (std::vector<int64_t>{0, 3, 4}));
+}
+
+// Read in parts side by side, the table gives what one reader gives.
+TEST(PlotTable, ReadInPartsTheSameAsByOne) {
+  Table t;
+  for (int i = 0; i < 3000; ++i) t.rows.push_back(row(0.0005 * i, (i * 7919) % 1013, i % 17));
+  t.write();
+  const int32_t earlier = pool_limits().min_record_samples;
+  pool_limits().min_record_samples = 1 << 30;
+  const std::optional<PlotTable> one = PlotTable::read(t.path, 3000, {2, 3});
+  pool_limits().min_record_samples = 100;
+  const std::optional<PlotTable> parts = PlotTable::read(t.path, 3000, {2, 3});
+  pool_limits().min_record_samples = earlier;
+  ASSERT_TRUE(one && parts);
+  const PlotArea area{40, 1200, 0.0, 1.5};
+  EXPECT_EQ(one->extreme_rows({2, 3}), parts->extreme_rows({2, 3}));
+  EXPECT_EQ(one->reduced_rows({2, 3}, area), parts->reduced_rows({2, 3}, area));
+  // The first and last rows, and the first row of the smallest and of the largest f.
+  int lo = 0, hi = 0;
+  for (int i = 1; i < 3000; ++i) {
+    if ((i * 7919) % 1013 < (lo * 7919) % 1013) lo = i;
+    if ((i * 7919) % 1013 > (hi * 7919) % 1013) hi = i;
+  }
+  std::vector<int64_t> want{0, lo, hi, 2999};
+  std::sort(want.begin(), want.end());
+  want.erase(std::unique(want.begin(), want.end()), want.end());
+  EXPECT_EQ(want, parts->extreme_rows({2}));
 }
 
 TEST(PlotTable, WritesTheHeaderAndTheRowsWithTheirBytes) {
