@@ -216,9 +216,9 @@ void sort_unique(std::vector<int64_t>& v) {
 
 template <class T>
 void add_extremes(std::vector<int64_t>& rows, const std::vector<T>& v) {
-  const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-  rows.push_back(lo - v.begin());
-  rows.push_back(hi - v.begin());
+  // The first row of each.
+  rows.push_back(std::min_element(v.begin(), v.end()) - v.begin());
+  rows.push_back(std::max_element(v.begin(), v.end()) - v.begin());
 }
 
 }  // namespace
