@@ -162,11 +162,11 @@ std::optional<ProcessResult> reduce_table(Staging& staging, const PlotTable& tab
   const std::vector<int> curves = plot_columns(k, in);
   const std::string whole = result_path(in, "_saida_B.txt");
   const std::string here = staging.staged(whole);
-  auto write = [&staging, &table, &here](const std::vector<int64_t>& rows) {
+  // The folder's table is noted already, as the link to the working folder's table it was.
+  auto write = [&table, &here](const std::vector<int64_t>& rows) {
     std::error_code ec;
-    fs::remove(fs_path(here), ec);  // a link to the working folder's table
-    return staging.make_file(
-        here, [&table, &rows](const std::string& p) { return table.write_rows(p, rows); });
+    fs::remove(fs_path(here), ec);  // never written through the link
+    return table.write_rows(here, rows);
   };
   const std::string area_file = staging.staged("./korvel_area.txt");
   const std::string probe = "./gnu/korvel_area.gnu";
