@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <latch>
 #include <new>
 #include <optional>
 #include <string>
@@ -152,6 +153,56 @@ struct Plot {
   std::exception_ptr failure;
 };
 
+// The table for the plots that draw it reduced, read on a thread of its own while the plots
+// make their folders: only where it has rows enough, and where the plots are drawn in folders
+// of their own.
+class TableForPlots {
+ public:
+  TableForPlots(const Run& run, const PlotterOptions& plotter) : run_(run) {
+    const int64_t rows = int64_t{run.win.i_tf} - run.win.i_ti;
+    if (rows < reduction_threshold() || plotter_found_from_working_folder(plotter) ||
+        trimmed(run.in.caso).find_first_of("/\\") != std::string_view::npos) {
+      ready_.count_down();
+      return;
+    }
+    auto read = [this, rows] { read_table(rows); };
+    if (!start_thread(reader_, read)) read();
+  }
+  TableForPlots(const TableForPlots&) = delete;
+  TableForPlots& operator=(const TableForPlots&) = delete;
+
+  // The table where script k draws it reduced (it draws curves, each of them reducible), or
+  // nullptr; waits for the table.
+  const PlotTable* for_plot(int k) const {
+    if (k > kLastPlot) return nullptr;
+    ready_.wait();
+    const std::vector<int> curves = plot_columns(k, run_.in);
+    const bool reduced = table_ && !curves.empty() && std::ranges::all_of(curves, [this](int c) {
+                           return table_->reducible(c);
+                         });
+    return reduced ? &*table_ : nullptr;
+  }
+
+ private:
+  void read_table(int64_t rows) {
+    std::vector<int> columns;
+    for (int k = kFirstPlot; k <= kLastPlot; ++k) {
+      for (int c : plot_columns(k, run_.in)) columns.push_back(c);
+    }
+    try {
+      table_ = PlotTable::read(result_path(run_.in, "_saida_B.txt"), rows, columns);
+    } catch (...) {
+      table_.reset();  // out of memory, say: the plots read the whole table
+    }
+    ready_.count_down();  // whatever came of it: the plots wait for it
+  }
+
+  const Run& run_;
+  std::optional<PlotTable> table_;
+  std::latch ready_{1};
+  std::jthread reader_;  // joined first
+};
+
 // Where the plot's table is reduced (see plots/reduce_table.h): the folder's table holds the
 // rows of each curve's extremes, the plotter draws them and prints its plot area, and the
 // folder's table then holds the rows of that area's pixel columns. Gives back what became of
@@ -193,13 +244,15 @@ std::optional<ProcessResult> reduce_table(Staging& staging, const PlotTable& tab
   return std::nullopt;
 }
 
-void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter, const PlotTable* table) {
+void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter,
+          const TableForPlots& tables) {
   const bool staged = !plotter_found_from_working_folder(plotter);
   std::optional<Staging> staging;
   if (staged) staging.emplace(in, plot.k, plot.image);
   const bool ready = staging && staging->ready();
   std::optional<ProcessResult> probe;
-  if (ready && table != nullptr && plot.k <= kLastPlot) {
+  const PlotTable* table = ready ? tables.for_plot(plot.k) : nullptr;
+  if (table != nullptr) {
     try {
       probe = reduce_table(*staging, *table, plot.k, in, plotter);
     } catch (const std::bad_alloc&) {
@@ -221,25 +274,6 @@ void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter, const Plo
   }
 }
 
-// The table read for the plots that draw it reduced: only where it has rows enough, and where
-// the plots are drawn in folders of their own.
-std::optional<PlotTable> plot_table(const Run& run, const PlotterOptions& plotter) {
-  const int64_t rows = int64_t{run.win.i_tf} - run.win.i_ti;
-  if (rows < reduction_threshold() || plotter_found_from_working_folder(plotter) ||
-      trimmed(run.in.caso).find_first_of("/\\") != std::string_view::npos) {
-    return std::nullopt;
-  }
-  std::vector<int> columns;
-  for (int k = kFirstPlot; k <= kLastPlot; ++k) {
-    for (int c : plot_columns(k, run.in)) columns.push_back(c);
-  }
-  try {
-    return PlotTable::read(result_path(run.in, "_saida_B.txt"), rows, columns);
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;  // the plots read the whole table
-  }
-}
-
 }  // namespace
 
 void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
@@ -254,7 +288,7 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
     numbers.push_back(kCfPlot);
   }
   log.flush();  // a plotter that hangs or kills the run leaves the log as far as it came
-  const std::optional<PlotTable> table = plot_table(run, plotter);
+  const TableForPlots table(run, plotter);
   std::vector<Plot> plots(numbers.size());
   {
     ProcessSlots slots(static_cast<int>(usable_cores()));
@@ -272,15 +306,9 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
       plot.k = k;
       plot.image = image_path(run.in, k);
       const ProcessSlots::Slot slot = slots.take();
-      // Only a script that draws curves, every one of them reducible.
-      const std::vector<int> curves = k <= kLastPlot ? plot_columns(k, run.in) : std::vector<int>();
-      const bool reduced = table && !curves.empty() && std::ranges::all_of(curves, [&table](int c) {
-                             return table->reducible(c);
-                           });
-      const PlotTable* from = reduced ? &*table : nullptr;
-      auto job = [&plot, &slots, &run, &plotter, slot, from] {
+      auto job = [&plot, &slots, &run, &plotter, &table, slot] {
         try {
-          draw(plot, run.in, plotter, from);
+          draw(plot, run.in, plotter, table);
         } catch (...) {
           plot.failure = std::current_exception();
         }
