@@ -24,7 +24,7 @@ constexpr int64_t kRowBytes = kTimeWidth + (kLastColumn - 1) * kValueWidth + 2;
 // record worth its readers (core/worker_threads.h).
 constexpr int64_t kBlockRows = 4096;
 
-constexpr int64_t kDefaultThreshold = 100000;
+constexpr int64_t kDefaultThreshold = 50000;
 
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
