@@ -287,6 +287,35 @@ TEST_F(PlotFolder, ALargeTableIsDrawnFromTheRowsOfItsPixelColumns) {
   unsetenv("KORVEL_REDUCAO");
 }
 
+// A first run that outlives its time limit ends the plot there: one warning per image, no
+// second run, and the earlier images stay.
+ProcessResult probe_hangs(const Argv& argv, double time_limit, const std::string& folder) {
+  note(argv.size() == 3 ? Argv(argv.begin(), argv.end() - 1) : argv, time_limit, folder, true);
+  return {true, 128 + 9, argv.size() == 3, ""};
+}
+
+TEST_F(PlotFolder, AFirstRunOutOfTimeEndsThePlot) {
+  std::string whole = "#\r\n";
+  for (int i = 0; i < 1300; ++i) whole += table_row(0.001 * i, i % 7, 1);
+  write_file("resultados/ensaio3_saida_B.txt", whole);
+  write_file("resultados/teste01_fm.png", "earlier");
+  run_.win.i_ti = 0;
+  run_.win.i_tf = 1300;
+  setenv("KORVEL_REDUCAO", "1280", 1);
+  set_process_starter(probe_hangs);
+  testing::internal::CaptureStderr();
+  write_plots(run_, log_);
+  const std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("KORVEL_REDUCAO");
+  EXPECT_EQ(10u, calls.size());
+  EXPECT_NE(err.find("AVISO: o grafico ./resultados/teste01_fm.png nao foi desenhado (o gnuplot "
+                     "nao terminou em 300 s e foi encerrado)"),
+            std::string::npos);
+  EXPECT_EQ(10, std::count(err.begin(), err.end(), '\n'));
+  EXPECT_EQ("earlier", file_bytes("resultados/teste01_fm.png"));
+  EXPECT_EQ("", noted_paths());
+}
+
 // A plotter in the data folder is never started: only the one named, or gnuplot on the PATH.
 TEST_F(PlotFolder, TheNamedPlotterAndItsTimeLimit) {
   fs::create_directories("gnuplot");
