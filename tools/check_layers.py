@@ -33,8 +33,10 @@ ALLOWED = {
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
+    'design': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model', 'reports',
+               'importer', 'plots', 'run'},
     'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'burnrate',
-             'campaign'},
+             'campaign', 'design'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
