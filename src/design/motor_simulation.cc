@@ -194,7 +194,7 @@ DesignSimulation simulate_design(const MotorDesign& d) {
     const PropellantTab& tab = tab_holding(d.propellant, P);
     const double F = std::max(0.0, flow.thrust_coefficient(tab.k, throat, P, d.config.ambient) *
                                        kQuarterPi * throat * throat * P);
-    const double t = s.t.back() + dt;
+    const double t = static_cast<double>(steps) * dt;
     s.It += F * dt;
     s.Fmax = std::max(s.Fmax, F);
     s.t.push_back(t);

@@ -1,0 +1,130 @@
+#include "design/design_command.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "cli/strict_command_line.h"
+#include "core/errors.h"
+#include "core/platform.h"
+#include "design/design_comparison.h"
+#include "design/design_report.h"
+#include "design/motor_simulation.h"
+#include "design/ric_file.h"
+#include "run/run_folder.h"
+#include "text/number_format.h"
+
+namespace korvel {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void say(const std::string& text) { std::printf("%s\n", text.c_str()); }
+
+void warn(const std::string& text) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+std::string shown(double x) { return plain_number(x, 5); }
+
+void print_figures(const std::string& motor, const MotorDesign& d, const DesignSimulation& s) {
+  say("korvel projeto: " + motor + " (formato " + d.version +
+      "): " + std::to_string(d.grains.size()) + " grao(s), " + std::to_string(s.t.size() - 1) +
+      " passos de " + shown(d.config.timestep) + " s");
+  say("  It = " + shown(s.It) + " N.s, Isp = " + shown(s.Isp) + " s, tq = " + shown(s.tq) +
+      " s, M = " + shown(s.M) + " kg");
+  say("  Pmax = " + shown(s.Pmax / 1e6) + " MPa, Pmed = " + shown(s.Pmed / 1e6) +
+      " MPa, Fmax = " + shown(s.Fmax) + " N, Fmed = " + shown(s.Fmed) + " N");
+  say("  propelente deixado sem queimar (abaixo do limite de alma) = " + shown(s.sliver) + " kg");
+}
+
+// One folder: its run, then the comparison in it. Returns false when either fails.
+bool compare_folder(const std::string& folder, const std::string& motor, const MotorDesign& d,
+                    const DesignSimulation& s, const RunOptions& options, bool several) {
+  const std::string prefix = several ? "pasta " + folder + ": " : "";
+  std::error_code ec;
+  const fs::path back = fs::current_path(ec);
+  if (ec) {
+    warn("ERRO: a pasta atual nao pode ser lida");
+    return false;
+  }
+  FolderRun how{options};
+  how.pause = false;
+  Run run;
+  const int status = run_in_folder(folder, how, run);
+  bool done = false;
+  if (status == 0) {
+    const std::string failure = failure_of([&] {
+      const MeasuredFiring m = measured_firing(run);
+      const DesignComparison c = compare_design(s, m);
+      write_design_report(run, d, motor, c);
+      say("korvel projeto: " + folder + ": resultados/ (_projeto.txt, _projeto.png)");
+      for (const ComparedFigure& f : c.figures) {
+        if (f.known) {
+          say(std::string("  ") + f.name + ": previsto " + shown(f.predicted) + ", medido " +
+              shown(f.measured) + " " + f.unit + " (" + shown(f.difference) + " %)");
+        } else {
+          say(std::string("  ") + f.name + ": previsto " + shown(f.predicted) + " " + f.unit +
+              ", nao medido");
+        }
+      }
+      say("  RMS de F = " + shown(c.rms_F) + " % de Fmax" +
+          (c.pressure ? ", RMS de P = " + shown(c.rms_P) + " % de Pmax" : ", P nao medida"));
+      const std::string plot = draw_design_plot(run, s, c, m, how.run.plotter);
+      if (!plot.empty()) warn(prefix + plot);
+    });
+    done = failure.empty();
+    if (!done) warn(prefix + failure);
+  }
+  fs::current_path(back, ec);
+  if (ec) throw CaseError("ERRO: nao foi possivel voltar a pasta " + back.string());
+  return done;
+}
+
+}  // namespace
+
+void define_design_command(CLI::App& app, DesignLine& line) {
+  line.command = add_korvel_subcommand(
+      app, "projeto", "simula o projeto do motor (arquivo .ric) e o compara com os ensaios",
+      "MOTOR.ric e o arquivo de motor do programa de projeto (versoes 0.3 a 0.6 do formato).\n"
+      "Sozinho, mostra os numeros da simulacao; com --saida ARQ.csv, escreve-os (grandeza,\n"
+      "valor, unidade) e a curva em ARQ_curva.csv (t, F, P). Com PASTA, roda cada ensaio como\n"
+      "korvel PASTA e escreve em resultados/ <caso>_projeto.txt (previsto, medido, diferenca)\n"
+      "e <caso>_projeto.png (curvas alinhadas na subida a 5 %).\n");
+  CLI::App* cmd = line.command;
+  cmd->add_option("MOTOR", line.motor, "arquivo de motor .ric")->required()->type_name("");
+  cmd->add_option("PASTA", line.folders, "pastas dos ensaios")->type_name("");
+  cmd->add_option("--saida", line.saida, "arquivo CSV dos numeros da simulacao")
+      ->type_name("ARQ.csv");
+}
+
+int run_design_command(const DesignLine& line, const RunOptions& options) {
+  MotorDesign design;
+  DesignSimulation sim;
+  // The folders' runs change the working folder: the files named here are found from here.
+  std::error_code ec;
+  const std::string motor_path = fs::absolute(line.motor, ec).string();
+  const std::string failure = failure_of([&] {
+    design = read_motor_design(ec ? line.motor : motor_path);
+    sim = simulate_design(design);
+  });
+  if (!failure.empty()) return report_failure(failure);
+  print_figures(line.motor, design, sim);
+  if (!line.saida.empty()) {
+    const std::string written = failure_of([&] { write_design_csv(sim, line.saida); });
+    if (!written.empty()) return report_failure(written);
+    say("korvel projeto: " + line.saida + ", " + curve_csv_path(line.saida));
+  }
+  bool all = true;
+  const bool several = line.folders.size() > 1;
+  try {
+    for (const std::string& folder : line.folders)
+      all = compare_folder(folder, line.motor, design, sim, options, several) && all;
+  } catch (const CaseError& e) {
+    return report_failure(e.what());
+  }
+  return all ? 0 : 1;
+}
+
+}  // namespace korvel

@@ -1,0 +1,253 @@
+#include "design/design_report.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "core/errors.h"
+#include "core/output.h"
+#include "core/paths.h"
+#include "core/trimmed.h"
+#include "plots/plot_scripts.h"
+#include "reports/run_log.h"
+#include "text/csv.h"
+#include "text/number_format.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr char kScript[] = "korvel_projeto.gnu";
+constexpr int kField = 15;
+
+std::string left(const std::string& text, std::size_t w) {
+  return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
+}
+
+std::string right(const std::string& text, std::size_t w) {
+  return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
+}
+
+std::string exponent(double x) {
+  std::string field(kField, ' ');
+  put_exponent(field.data(), kField, 6, x);
+  return field;
+}
+
+void line(Output& out, const std::string& text) {
+  out.append(text);
+  out.end_record();
+}
+
+void section(Output& out, const char* title) {
+  line(out, "");
+  line(out, "");
+  line(out, title);
+  line(out, "");
+  line(out, "");
+}
+
+void row(std::string& out, const char* name, double value, const char* unit) {
+  out += name;
+  out += ',';
+  append_csv_number(out, value);
+  out += ',';
+  out += unit;
+  out += "\r\n";
+}
+
+const char* shape_name(GrainShape s) {
+  switch (s) {
+    case GrainShape::bates:
+      return "BATES";
+    case GrainShape::end_burner:
+      return "End Burner";
+    case GrainShape::rod_and_tube:
+      return "Rod and Tube";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string curve_csv_path(const std::string& figures_path) {
+  const std::string ending = ".csv";
+  if (figures_path.size() > ending.size() &&
+      figures_path.compare(figures_path.size() - ending.size(), ending.size(), ending) == 0)
+    return figures_path.substr(0, figures_path.size() - ending.size()) + "_curva.csv";
+  return figures_path + "_curva.csv";
+}
+
+void write_design_csv(const DesignSimulation& s, const std::string& path) {
+  std::string figures = "grandeza,valor,unidade\r\n";
+  row(figures, "It", s.It, "N.s");
+  row(figures, "Isp", s.Isp, "s");
+  row(figures, "tq", s.tq, "s");
+  row(figures, "M", s.M, "kg");
+  row(figures, "Pmax", s.Pmax / 1e6, "MPa");
+  row(figures, "Pmed", s.Pmed / 1e6, "MPa");
+  row(figures, "Fmax", s.Fmax, "N");
+  row(figures, "Fmed", s.Fmed, "N");
+  std::string curve = "t,F,P\r\n";
+  for (std::size_t i = 0; i < s.t.size(); ++i) {
+    append_csv_number(curve, s.t[i]);
+    curve += ',';
+    append_csv_number(curve, s.F[i]);
+    curve += ',';
+    append_csv_number(curve, s.P[i]);
+    curve += "\r\n";
+  }
+  // Both files or neither: each is written under a hidden name and renamed when whole.
+  Output a = Output::file(path);
+  Output b = Output::file(curve_csv_path(path));
+  a.write_block(figures);
+  b.write_block(curve);
+  a.finish();
+  b.finish();
+  a.close();
+  b.close();
+}
+
+void write_design_report(const Run& run, const MotorDesign& d, const std::string& ric_name,
+                         const DesignComparison& c) {
+  Output out = Output::file(result_path(run.in, "_projeto.txt"));
+  write_file_header(out, run.in);
+  // clang-format off
+  section(out, " ---------- PROJETO DO MOTOR ----------");
+  line(out, "   arquivo de motor = " + windows1252_from_utf8(ric_name) + " (formato " +
+                d.version + ")");
+  line(out, "   propelente = " + windows1252_from_utf8(d.propellant.name) + ", " +
+                std::to_string(d.propellant.tabs.size()) + " faixa(s) de press\xE3" "o");
+  line(out, "   gr\xE3" "os = " + std::to_string(d.grains.size()));
+  for (std::size_t i = 0; i < d.grains.size(); ++i) {
+    const DesignGrain& g = d.grains[i];
+    line(out, "     " + std::to_string(i + 1) + ": " + shape_name(g.shape) + ", D = " +
+                  plain_number(1000 * g.diameter, 6) + " mm, L = " +
+                  plain_number(1000 * g.length, 6) + " mm" +
+                  (g.shape == GrainShape::end_burner
+                       ? std::string()
+                       : ", n\xFA" "cleo = " + plain_number(1000 * g.core, 6) + " mm"));
+  }
+  line(out, "   garganta = " + plain_number(1000 * d.nozzle.throat, 6) + " mm, sa\xED" "da = " +
+                plain_number(1000 * d.nozzle.exit, 6) + " mm, efici\xEA" "ncia = " +
+                plain_number(d.nozzle.efficiency, 6));
+  section(out, " ---------- PREVISTO E MEDIDO ----------");
+  line(out, left("   grandeza", 18) + right("previsto", kField) + right("medido", kField) +
+                right("diferen\xE7" "a (%)", kField));
+  for (const ComparedFigure& f : c.figures) {
+    const std::string name = std::string("   ") + f.name + " (" + f.unit + ")";
+    if (f.known) {
+      line(out, left(name, 18) + exponent(f.predicted) + exponent(f.measured) +
+                    exponent(f.difference));
+    } else {
+      line(out, left(name, 18) + exponent(f.predicted) + right("n\xE3" "o medido", kField) +
+                    right("-", kField));
+    }
+  }
+  line(out, "");
+  line(out, "   RMS de F na janela comum = " + plain_number(c.rms_F, 4) + " % de Fmax medido");
+  if (c.pressure) {
+    line(out, "   RMS de P na janela comum = " + plain_number(c.rms_P, 4) + " % de Pmax medido");
+  } else {
+    line(out, "   RMS de P: press\xE3" "o n\xE3" "o medida");
+  }
+  line(out, "   janela comum = de " + plain_number(c.t_from, 6) + " s a " +
+                plain_number(c.t_to, 6) + " s, " + std::to_string(c.samples) + " amostras");
+  line(out, "   curva prevista deslocada de " + plain_number(c.shift, 6) +
+                " s (subida a 5 % do pico: prevista em " + plain_number(c.t5_predicted, 6) +
+                " s, medida em " + plain_number(c.t5_measured, 6) + " s)");
+  section(out, " ---------- DEFINI\xC7\xD5" "ES ----------");
+  line(out, "   diferen\xE7" "a = (medido - previsto) / previsto; previsto: simula\xE7\xE3" "o "
+            "quase estacion\xE1" "ria do projeto em passos de " +
+                plain_number(d.config.timestep, 6) + " s;");
+  line(out, "   tq previsto: da igni\xE7\xE3" "o ao fim da simula\xE7\xE3" "o; tq medido: "
+            "janela de queima do ensaio; Isp medido = It / (M g0) com M do caso;");
+  line(out, "   press\xF5" "es absolutas; RMS nas amostras medidas da janela comum, a curva "
+            "prevista interpolada entre seus passos");
+  // clang-format on
+  out.close();
+}
+
+std::string design_plot_script(const Run& run, const DesignSimulation& s, const DesignComparison& c,
+                               const MeasuredFiring& m) {
+  const std::string image = result_path(run.in, "_projeto.png");
+  std::string t = "set encoding utf8\n";
+  t += "set term png nocrop enhanced size 1280, 720\n";
+  t += "set out '" + gnuplot_quoted(image) + "'\n";
+  t += "set key right top box noenhanced\n";
+  t += "set xlabel 'tempo (s)'\n";
+  t += "set ylabel 'empuxo (N)'\n";
+  t += "set grid\n";
+  t += "set title '" + gnuplot_quoted(utf8_from_1252(trimmed(run.in.titulo))) +
+       ": projeto e ensaio'\n";
+  if (c.pressure) {
+    t += "set y2label 'press\xC3\xA3o da c\xC3\xA2mara (MPa)'\n";
+    t += "set y2tics\nset ytics nomirror\n";
+  }
+  t += "$medido << EOD\n";
+  for (std::size_t i = 0; i < m.t.size(); ++i) {
+    append_csv_number(t, m.t[i]);
+    t += ' ';
+    append_csv_number(t, m.F[i]);
+    t += ' ';
+    append_csv_number(t, c.pressure ? m.P[i] / 1e6 : 0.0);
+    t += '\n';
+  }
+  // The predicted curve dashed by hand (the png terminal draws every line solid): 600 points
+  // over its span, four drawn and two left out, each dash a block of its own.
+  t += "EOD\n$previsto << EOD\n";
+  constexpr int kPoints = 600;
+  const double from = c.t.front(), span = c.t.back() - c.t.front();
+  for (int i = 0; i <= kPoints; ++i) {
+    if (i % 6 >= 4) {
+      if (i % 6 == 4) t += '\n';
+      continue;
+    }
+    const double x = from + span * i / kPoints;
+    append_csv_number(t, x);
+    t += ' ';
+    append_csv_number(t, curve_at(c.t, s.F, x));
+    t += ' ';
+    append_csv_number(t, curve_at(c.t, s.P, x) / 1e6);
+    t += '\n';
+  }
+  t += "EOD\n";
+  t += "plot $medido using 1:2 with lines lw 2 lc rgb '#1f77b4' title 'empuxo medido', \\\n";
+  t += "     $previsto using 1:2 with lines lw 2 lc rgb '#1f77b4' title 'empuxo previsto'";
+  if (c.pressure) {
+    t += ", \\\n     $medido using 1:3 axes x1y2 with lines lw 2 lc rgb '#d62728' title "
+         "'press\xC3\xA3o medida', \\\n";
+    t += "     $previsto using 1:3 axes x1y2 with lines lw 2 lc rgb '#d62728' title "
+         "'press\xC3\xA3o prevista'";
+  }
+  return t + "\nset out\n";
+}
+
+std::string draw_design_plot(const Run& run, const DesignSimulation& s, const DesignComparison& c,
+                             const MeasuredFiring& m, const PlotterOptions& plotter) {
+  const std::string script = std::string(kScriptFolder) + kScript;
+  const std::string image = result_path(run.in, "_projeto.png");
+  try {
+    Output out = Output::file(script);
+    out.write_block(design_plot_script(run, s, c, m));
+    out.close();
+  } catch (const FileError& e) {
+    return "AVISO: o grafico " + image + " nao foi desenhado (" + e.what() + ")";
+  }
+  std::error_code ec;
+  std::filesystem::remove(image, ec);
+  std::fflush(stdout);
+  const ProcessResult p = run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter);
+  std::string why;
+  if (!p.started || p.exit_code == -1) {
+    why = p.why;
+  } else if (p.timed_out) {
+    why = "o gnuplot nao terminou no tempo limite e foi encerrado";
+  } else if (p.exit_code != 0) {
+    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
+  } else if (!(std::filesystem::file_size(image, ec) > 0) || ec) {
+    why = "a imagem nao foi criada";
+  }
+  return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
+}
+
+}  // namespace korvel
