@@ -5,11 +5,16 @@
 
 #include "cli/strict_command_line.h"
 #include "core/errors.h"
+#include "core/output.h"
+#include "core/paths.h"
 #include "core/platform.h"
+#include "core/read_file.h"
 #include "design/design_comparison.h"
+#include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/motor_simulation.h"
 #include "design/ric_file.h"
+#include "numeric/correctly_rounded.h"
 #include "run/run_folder.h"
 #include "text/number_format.h"
 
@@ -40,8 +45,18 @@ void print_figures(const std::string& motor, const MotorDesign& d, const DesignS
 }
 
 // One folder: its run, then the comparison in it. Returns false when either fails.
-bool compare_folder(const std::string& folder, const std::string& motor, const MotorDesign& d,
-                    const DesignSimulation& s, const RunOptions& options, bool several) {
+struct Design {
+  std::string name;  // as given
+  std::string path;  // from the folder the command started in
+  std::string text;
+  MotorDesign d;
+  DesignSimulation s;
+};
+
+bool compare_folder(const std::string& folder, const Design& design, const DesignLine& line,
+                    const RunOptions& options, bool several) {
+  const MotorDesign& d = design.d;
+  const DesignSimulation& s = design.s;
   const std::string prefix = several ? "pasta " + folder + ": " : "";
   std::error_code ec;
   const fs::path back = fs::current_path(ec);
@@ -58,8 +73,16 @@ bool compare_folder(const std::string& folder, const std::string& motor, const M
     const std::string failure = failure_of([&] {
       const MeasuredFiring m = measured_firing(run);
       const DesignComparison c = compare_design(s, m);
-      write_design_report(run, d, motor, c);
-      say("korvel projeto: " + folder + ": resultados/ (_projeto.txt, _projeto.png)");
+      DesignFit fit;
+      if (line.ajustar) {
+        fit = fit_design(d, m, line.uma_faixa);
+        Output out = Output::file(result_path(run.in, "_ajustado.ric"));
+        out.write_block(fitted_ric_text(design.text, design.path, fit.fitted));
+        out.close();
+      }
+      write_design_report(run, d, design.name, c, line.ajustar ? &fit : nullptr);
+      say("korvel projeto: " + folder + ": resultados/ (_projeto.txt, _projeto.png" +
+          (line.ajustar ? ", _ajustado.ric)" : ")"));
       for (const ComparedFigure& f : c.figures) {
         if (f.known) {
           say(std::string("  ") + f.name + ": previsto " + shown(f.predicted) + ", medido " +
@@ -71,6 +94,20 @@ bool compare_folder(const std::string& folder, const std::string& motor, const M
       }
       say("  RMS de F = " + shown(c.rms_F) + " % de Fmax" +
           (c.pressure ? ", RMS de P = " + shown(c.rms_P) + " % de Pmax" : ", P nao medida"));
+      if (line.ajustar) {
+        say("  ajuste: eficiencia de c* " + shown(fit.eta_cstar) + ", da tubeira " +
+            shown(fit.efficiency) + "; RMS de F " + shown(fit.rms_F_before) + " -> " +
+            shown(fit.rms_F_after) + " %" +
+            (c.pressure
+                 ? ", de P " + shown(fit.rms_P_before) + " -> " + shown(fit.rms_P_after) + " %"
+                 : ""));
+        for (std::size_t j : fit.tabs) {
+          const PropellantTab& t = fit.fitted.propellant.tabs[j];
+          say("  faixa " + std::to_string(j + 1) + ": a = " + shown(1000 * t.a * cr_pow(1e6, t.n)) +
+              " mm/s, n = " + shown(t.n) + " (P em MPa)");
+        }
+        for (const std::string& note : fit.notes) warn(prefix + "AVISO: " + note);
+      }
       const std::string plot = draw_design_plot(run, s, c, m, how.run.plotter);
       if (!plot.empty()) warn(prefix + plot);
     });
@@ -97,22 +134,32 @@ void define_design_command(CLI::App& app, DesignLine& line) {
   cmd->add_option("PASTA", line.folders, "pastas dos ensaios")->type_name("");
   cmd->add_option("--saida", line.saida, "arquivo CSV dos numeros da simulacao")
       ->type_name("ARQ.csv");
+  cmd->add_flag("--ajustar", line.ajustar,
+                "ajusta a lei de queima e as eficiencias a cada ensaio (<caso>_ajustado.ric)");
+  cmd->add_flag("--uma-faixa", line.uma_faixa,
+                "com --ajustar: uma so faixa da lei sobre as pressoes do ensaio");
 }
 
 int run_design_command(const DesignLine& line, const RunOptions& options) {
-  MotorDesign design;
-  DesignSimulation sim;
+  if ((line.ajustar || line.uma_faixa) && line.folders.empty())
+    return report_failure("ERRO: --ajustar e --uma-faixa pedem ao menos uma PASTA de ensaio");
+  if (line.uma_faixa && !line.ajustar)
+    return report_failure("ERRO: --uma-faixa vale apenas com --ajustar");
+  Design design;
+  design.name = line.motor;
   // The folders' runs change the working folder: the files named here are found from here.
   std::error_code ec;
-  const std::string motor_path = fs::absolute(line.motor, ec).string();
+  design.path = fs::absolute(line.motor, ec).string();
+  if (ec) design.path = line.motor;
   const std::string failure = failure_of([&] {
-    design = read_motor_design(ec ? line.motor : motor_path);
-    sim = simulate_design(design);
+    design.text = read_file(design.path);
+    design.d = motor_design_from_text(design.text, line.motor);
+    design.s = simulate_design(design.d);
   });
   if (!failure.empty()) return report_failure(failure);
-  print_figures(line.motor, design, sim);
+  print_figures(line.motor, design.d, design.s);
   if (!line.saida.empty()) {
-    const std::string written = failure_of([&] { write_design_csv(sim, line.saida); });
+    const std::string written = failure_of([&] { write_design_csv(design.s, line.saida); });
     if (!written.empty()) return report_failure(written);
     say("korvel projeto: " + line.saida + ", " + curve_csv_path(line.saida));
   }
@@ -120,7 +167,7 @@ int run_design_command(const DesignLine& line, const RunOptions& options) {
   const bool several = line.folders.size() > 1;
   try {
     for (const std::string& folder : line.folders)
-      all = compare_folder(folder, line.motor, design, sim, options, several) && all;
+      all = compare_folder(folder, design, line, options, several) && all;
   } catch (const CaseError& e) {
     return report_failure(e.what());
   }

@@ -3,7 +3,8 @@
 // tool's motor file simulated. Alone it prints the design's figures, and with --saida writes them
 // and the curve (design_report.h). With folders, each is run as `korvel PASTA` runs it, and then
 // the design is set beside its firing: resultados/<caso>_projeto.txt and _projeto.png. A folder
-// that fails gives one line on standard error and the others go on.
+// that fails gives one line on standard error and the others go on. With --ajustar, the design is
+// also fitted to each firing (design_fit.h) into resultados/<caso>_ajustado.ric.
 
 #include <CLI/CLI.hpp>
 #include <string>
@@ -17,6 +18,8 @@ struct DesignLine {
   std::string motor;                 // the .ric file
   std::vector<std::string> folders;  // the firings' folders
   std::string saida;                 // the figures' CSV file ("": none)
+  bool ajustar = false;              // fit the design to each firing
+  bool uma_faixa = false;            // the fit's law: one range over the firing's pressures
   CLI::App* command = nullptr;
 };
 

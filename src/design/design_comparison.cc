@@ -66,6 +66,12 @@ double curve_at(const std::vector<double>& t, const std::vector<double>& v, doub
   return v[j - 1] + (v[j] - v[j - 1]) * (x - t[j - 1]) / (t[j] - t[j - 1]);
 }
 
+double burning_end(const DesignSimulation& s) {
+  for (std::size_t i = s.t.size(); i-- > 0;)
+    if (s.burning[i] > 0) return s.t[i];
+  return s.t.front();
+}
+
 DesignComparison compare_design(const DesignSimulation& s, const MeasuredFiring& m) {
   DesignComparison c;
   c.t5_predicted = rise_time(s.t, s.F);
@@ -73,8 +79,10 @@ DesignComparison compare_design(const DesignSimulation& s, const MeasuredFiring&
   c.shift = c.t5_measured - c.t5_predicted;
   for (double t : s.t) c.t.push_back(t + c.shift);
   c.pressure = !m.P.empty();
-  c.t_from = std::max(m.t_start, c.t.front());
-  c.t_to = std::min(m.t_end, c.t.back());
+  // The simulated thrust is zero at ignition and full at the first step: the curves are
+  // compared from there.
+  c.t_from = std::max(m.t_start, c.t.size() > 1 ? c.t[1] : c.t.front());
+  c.t_to = std::min(m.t_end, burning_end(s) + c.shift);
   double sum_F = 0, sum_P = 0;
   for (std::size_t i = 0; i < m.t.size(); ++i) {
     if (m.t[i] < c.t_from || m.t[i] > c.t_to) continue;

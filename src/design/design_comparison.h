@@ -2,7 +2,10 @@
 // The design beside the firing: the simulated curve moved in time so that its thrust rises
 // through 5 % of its peak when the measured one does, the figures of both side by side with
 // their difference (measured - predicted) / predicted, and the RMS of the thrust and pressure
-// differences over the window both curves cover, in % of the measured peak.
+// differences over the window both curves cover, in % of the measured peak: from the later
+// start of the two (the simulation's first step, its thrust at ignition being zero) to the earlier
+// of the measured window's end and the simulation's last step with a grain burning (the step after
+// it, all burnt, falls at once to zero).
 
 #include <string>
 #include <vector>
@@ -52,6 +55,10 @@ double rise_time(const std::vector<double>& t, const std::vector<double>& F);
 
 // The value of the curve (t, v) at time x, linear between its points, 0 outside.
 double curve_at(const std::vector<double>& t, const std::vector<double>& v, double x);
+
+// The time of the last step at which a grain still burns (the curve's last point before its
+// fall to zero), s from ignition.
+double burning_end(const DesignSimulation& s);
 
 DesignComparison compare_design(const DesignSimulation& s, const MeasuredFiring& m);
 

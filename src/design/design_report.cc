@@ -7,6 +7,7 @@
 #include "core/output.h"
 #include "core/paths.h"
 #include "core/trimmed.h"
+#include "numeric/correctly_rounded.h"
 #include "plots/plot_scripts.h"
 #include "reports/run_log.h"
 #include "text/csv.h"
@@ -107,8 +108,46 @@ void write_design_csv(const DesignSimulation& s, const std::string& path) {
   b.close();
 }
 
+void write_fit(Output& out, const Run& run, const MotorDesign& d, const DesignFit& f) {
+  // clang-format off
+  section(out, " ---------- AJUSTE DO PROJETO AO ENSAIO ----------");
+  line(out, "   arquivo ajustado = " + result_path(run.in, "_ajustado.ric"));
+  line(out, "");
+  line(out, left("   faixa", 10) + right("Pmin (MPa)", kField) + right("Pmax (MPa)", kField) +
+                right("a projeto", kField) + right("n projeto", kField) +
+                right("a ajustado", kField) + right("n ajustado", kField));
+  // clang-format on
+  for (std::size_t j : f.tabs) {
+    const PropellantTab& after = f.fitted.propellant.tabs[j];
+    const PropellantTab& before = f.fitted.propellant.tabs.size() == d.propellant.tabs.size()
+                                      ? d.propellant.tabs[j]
+                                      : d.propellant.tabs.front();
+    const auto mm = [](const PropellantTab& t) { return 1000 * t.a * cr_pow(1e6, t.n); };
+    line(out, left("   " + std::to_string(j + 1), 10) + exponent(after.p_min / 1e6) +
+                  exponent(after.p_max / 1e6) + exponent(mm(before)) + exponent(before.n) +
+                  exponent(mm(after)) + exponent(after.n));
+  }
+  line(out, "   (a em mm/s com P em MPa)");
+  line(out, "");
+  // clang-format off
+  line(out, "   efici\xEA" "ncia de c* = " + plain_number(f.eta_cstar, 5) +
+                (f.eta_cstar_fitted ? "" : " (mantida)") +
+                " (T de cada faixa x eta^2 no arquivo ajustado)");
+  line(out, "   efici\xEA" "ncia da tubeira = " + plain_number(f.efficiency, 5) + " (projeto " +
+                plain_number(d.nozzle.efficiency, 5) + ")");
+  line(out, "   RMS de F = " + plain_number(f.rms_F_before, 4) + " % antes, " +
+                plain_number(f.rms_F_after, 4) + " % depois do ajuste (de Fmax medido)");
+  if (f.eta_cstar_fitted || f.n_fitted)
+    line(out, "   RMS de P = " + plain_number(f.rms_P_before, 4) + " % antes, " +
+                  plain_number(f.rms_P_after, 4) + " % depois do ajuste (de Pmax medido)");
+  line(out, "   propelente deixado sem queimar (limite de alma) = " +
+                plain_number(f.sliver, 5) + " kg, contado no balan\xE7" "o de massa");
+  // clang-format on
+  for (const std::string& note : f.notes) line(out, "   AVISO: " + note);
+}
+
 void write_design_report(const Run& run, const MotorDesign& d, const std::string& ric_name,
-                         const DesignComparison& c) {
+                         const DesignComparison& c, const DesignFit* fit) {
   Output out = Output::file(result_path(run.in, "_projeto.txt"));
   write_file_header(out, run.in);
   // clang-format off
@@ -164,6 +203,7 @@ void write_design_report(const Run& run, const MotorDesign& d, const std::string
   line(out, "   press\xF5" "es absolutas; RMS nas amostras medidas da janela comum, a curva "
             "prevista interpolada entre seus passos");
   // clang-format on
+  if (fit != nullptr) write_fit(out, run, d, *fit);
   out.close();
 }
 

@@ -7,6 +7,9 @@
 // Beside a firing, in its folder:
 // - ./resultados/<caso>_projeto.txt (Windows-1252, CR LF, the seven-line header of the reports):
 //   the design, the figures predicted and measured with their difference, the RMS of F and P;
+//   with the fit, the law of each fitted range before and after, the efficiencies, the RMS
+//   before and after and what the firing could not determine;
+// - ./resultados/<caso>_ajustado.ric, with the fit (ric_file.h);
 // - ./resultados/<caso>_projeto.png: the measured thrust and pressure (solid) and the predicted
 //   ones (dashed), aligned at their 5 % rise, drawn by gnuplot from ./gnu/korvel_projeto.gnu.
 // Numbers in the CSV files read back as the same double.
@@ -15,6 +18,7 @@
 
 #include "core/run.h"
 #include "design/design_comparison.h"
+#include "design/design_fit.h"
 #include "design/motor_design.h"
 #include "design/motor_simulation.h"
 #include "plots/run_command.h"
@@ -27,9 +31,10 @@ std::string curve_csv_path(const std::string& figures_path);
 // The figures file and the curve beside it. Throws FileError (cannot_write).
 void write_design_csv(const DesignSimulation& s, const std::string& path);
 
-// The table's text, and the file. Throws FileError (cannot_write).
+// The table's text, and the file, with the fit's section when there is one. Throws FileError
+// (cannot_write).
 void write_design_report(const Run& run, const MotorDesign& d, const std::string& ric_name,
-                         const DesignComparison& c);
+                         const DesignComparison& c, const DesignFit* fit = nullptr);
 
 std::string design_plot_script(const Run& run, const DesignSimulation& s, const DesignComparison& c,
                                const MeasuredFiring& m);

@@ -37,10 +37,6 @@ struct PropellantTab {
   double k = 0;      // ratio of specific heats of the products
   double T = 0;      // combustion temperature, K
   double M = 0;      // molar mass of the products, kg/kmol
-  // The design's T and the c* efficiency folded into T, when the file is a fitted one (the keys
-  // the fit writes beside the tool's own); 0 when absent.
-  double T_design = 0;
-  double eta_cstar = 0;
 };
 
 struct DesignPropellant {
@@ -67,12 +63,22 @@ struct DesignConfig {
   double burnout_thrust = 0.1;   // % of the peak thrust under which the burn has ended
 };
 
+// What a file fitted by korvel keeps beside the tool's keys (the top-level key `korvel`, which
+// the tool does not read): the c* efficiency folded into each tab's T, the design's T of each
+// tab and the design's nozzle efficiency. Empty (eta_cstar 0) in any other file.
+struct FittedKeys {
+  double eta_cstar = 0;
+  std::vector<double> T_design;
+  double efficiency_design = 0;
+};
+
 struct MotorDesign {
   std::string version;  // the file's format version, "0.4.0"
   std::vector<DesignGrain> grains;
   DesignNozzle nozzle;
   DesignPropellant propellant;
   DesignConfig config;
+  FittedKeys fitted;
 };
 
 // The names the design tool gives the supported grain types, as a list for messages.

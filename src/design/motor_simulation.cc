@@ -183,8 +183,14 @@ DesignSimulation simulate_design(const MotorDesign& d) {
     mass = 0;
     for (std::size_t i = 0; i < grains; ++i) {
       if (burning[i]) {
+        const double web_before = grain_at(d.grains[i], reg[i]).web;
         reg[i] += r * dt;
-        burning[i] = grain_at(d.grains[i], reg[i]).web > d.config.burnout_web;
+        const double web_after = grain_at(d.grains[i], reg[i]).web;
+        burning[i] = web_after > d.config.burnout_web;
+        if (!burning[i] && web_before > web_after) {
+          const double part = (web_before - d.config.burnout_web) / (web_before - web_after);
+          s.t_out = std::max(s.t_out, (static_cast<double>(steps - 1) + part) * dt);
+        }
       }
       mass += grain_at(d.grains[i], reg[i]).volume * density;
     }
@@ -210,6 +216,7 @@ DesignSimulation simulate_design(const MotorDesign& d) {
   }
   s.sliver = mass;
   s.tq = s.t.back();
+  if (std::find(burning.begin(), burning.end(), 1) != burning.end()) s.t_out = s.tq;
   s.Isp = s.M > 0 ? s.It / (s.M * kGo) : 0;
   s.Fmed = s.tq > 0 ? s.It / s.tq : 0;
   double sum = 0;

@@ -28,6 +28,8 @@ struct DesignSimulation {
   double sliver = 0;         // propellant left unburnt at the end, kg
   double Isp = 0;            // It / (M g0), s
   double tq = 0;             // burn time, s: the time of the last step
+  double t_out = 0;          // when the last grain's web reached the burnout threshold, between
+                             // the steps (s), or tq when the thrust's threshold ended the burn
   double Fmax = 0;           // N
   double Fmed = 0;           // It / tq, N
   double Pmax = 0;           // Pa

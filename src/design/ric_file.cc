@@ -3,10 +3,13 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/errors.h"
 #include "core/message_text.h"
 #include "core/read_file.h"
+#include "text/csv.h"
 
 #ifdef KORVEL_HAVE_YAML
 #include <yaml-cpp/yaml.h>
@@ -22,9 +25,22 @@ constexpr std::size_t kMostBytes = 4 << 20;  // a motor file holds a few kilobyt
 
 }  // namespace
 
+std::string ric_number(double x) {
+  std::string s = csv_number(x);
+  const std::size_t e = s.find('e');
+  if (s.substr(0, e).find('.') == std::string::npos)
+    s.insert(e == std::string::npos ? s.size() : e, ".0");
+  return s;
+}
+
 #ifndef KORVEL_HAVE_YAML
 
 bool motor_files_readable() { return false; }
+
+std::string fitted_ric_text(const std::string&, const std::string& path, const MotorDesign&) {
+  motor_design_from_text("", path);
+  return "";
+}
 
 MotorDesign motor_design_from_text(const std::string&, const std::string& path) {
   throw FileError(path, 0, FileError::Kind::refused,
@@ -215,8 +231,6 @@ PropellantTab read_tab(const RicReader& r, const YAML::Node& t, const std::strin
   tab.k = r.within(r.child(t, "k", at + ".k"), at + ".k", 1.0001, 3);
   tab.T = r.positive(t, "t", at + ".t", 1e5);
   tab.M = r.positive(t, "m", at + ".m", 1e4);
-  tab.T_design = r.optional_within(t, "korvelTProjeto", at + ".korvelTProjeto", 0, 1, 1e5);
-  tab.eta_cstar = r.optional_within(t, "korvelEtaCstar", at + ".korvelEtaCstar", 0, 0.05, 2);
   return tab;
 }
 
@@ -287,6 +301,20 @@ DesignConfig read_config(const RicReader& r, const YAML::Node& data) {
   return config;
 }
 
+FittedKeys read_fitted(const RicReader& r, const YAML::Node& k, const MotorDesign& d) {
+  if (!k.IsMap()) r.refuse(k, "korvel", "deveria ser um mapa de chaves");
+  FittedKeys f;
+  f.eta_cstar = r.within(r.child(k, "etaCstar", "korvel.etaCstar"), "korvel.etaCstar", 0.05, 2);
+  f.efficiency_design = r.within(r.child(k, "eficienciaProjeto", "korvel.eficienciaProjeto"),
+                                 "korvel.eficienciaProjeto", 0.01, 2);
+  const YAML::Node T = r.child(k, "tProjeto", "korvel.tProjeto");
+  if (!T.IsSequence() || T.size() != d.propellant.tabs.size())
+    r.refuse(T, "korvel.tProjeto", "deveria ser a lista do T de projeto de cada faixa");
+  for (std::size_t i = 0; i < T.size(); ++i)
+    f.T_design.push_back(r.within(T[i], "korvel.tProjeto", 1, 1e5));
+  return f;
+}
+
 }  // namespace
 
 MotorDesign motor_design_from_text(const std::string& text, const std::string& path) {
@@ -320,11 +348,123 @@ MotorDesign motor_design_from_text(const std::string& text, const std::string& p
     if (grains.size() > 1000) r.refuse(grains, "data.grains", "graos demais (mais de 1000)");
     for (std::size_t i = 0; i < grains.size(); ++i)
       design.grains.push_back(read_grain(r, grains[i], i));
+    const YAML::Node kept = top["korvel"];
+    if (kept.IsDefined() && !kept.IsNull()) design.fitted = read_fitted(r, kept, design);
     return design;
   } catch (const YAML::Exception& e) {
     const long line = e.mark.is_null() ? 0 : static_cast<long>(e.mark.line) + 1;
     throw FileError(path, line, FileError::Kind::refused, "estrutura YAML inesperada");
   }
+}
+
+namespace {
+
+bool plain_word(const std::string& s) {
+  if (s.empty() || !((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'))) return false;
+  for (char c : s)
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' '))
+      return false;
+  return s.back() != ' ';
+}
+
+bool number_text(const std::string& s) {
+  std::string_view v = s;
+  if (!v.empty() && (v.front() == '+' || v.front() == '-')) v.remove_prefix(1);
+  double x = 0;
+  const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  return !v.empty() && ec == std::errc() && end == v.data() + v.size();
+}
+
+// A scalar of the original file as it was written there: numbers and plain words as they
+// stand, anything else in single quotes.
+std::string scalar_text(const YAML::Node& n) {
+  const std::string& s = n.Scalar();
+  if (number_text(s) || plain_word(s)) return s;
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("''") : std::string(1, c);
+  return q + "'";
+}
+
+// The keys of a map of scalars, one a line at the indent, with some values replaced.
+void scalar_map(std::string& out, const YAML::Node& map, const std::string& indent,
+                const std::vector<std::pair<std::string, std::string> >& replace = {}) {
+  for (const auto& kv : map) {
+    const std::string key = kv.first.Scalar();
+    std::string value;
+    bool replaced = false;
+    for (const auto& [k, v] : replace) {
+      if (k == key) {
+        value = v;
+        replaced = true;
+      }
+    }
+    if (!replaced) {
+      if (!kv.second.IsScalar()) continue;  // nothing the supported grains hold
+      value = scalar_text(kv.second);
+    }
+    out += indent + key + ": " + value + "\n";
+  }
+}
+
+}  // namespace
+
+std::string fitted_ric_text(const std::string& original_text, const std::string& path,
+                            const MotorDesign& f) {
+  const MotorDesign original = motor_design_from_text(original_text, path);
+  const YAML::Node top = YAML::Load(original_text);
+  const YAML::Node data = top["data"];
+  const bool from_0_3 = original.version.compare(0, 4, "0.3.") == 0;
+  std::string out = "data:\n  config:\n";
+  scalar_map(out, data["config"], "    ");
+  if (from_0_3 && !data["config"]["igniterPressure"].IsDefined())
+    out += "    igniterPressure: 1034250.0\n";
+  out += "  grains:\n";
+  for (const auto& g : data["grains"]) {
+    out += "  - properties:\n";
+    scalar_map(out, g["properties"], "      ");
+    out += "    type: " + scalar_text(g["type"]) + "\n";
+  }
+  out += "  nozzle:\n";
+  scalar_map(out, data["nozzle"], "    ", {{"efficiency", ric_number(f.nozzle.efficiency)}});
+  out += "  propellant:\n";
+  out += "    density: " + scalar_text(data["propellant"]["density"]) + "\n";
+  if (data["propellant"]["name"].IsDefined() && data["propellant"]["name"].IsScalar())
+    out += "    name: " + scalar_text(data["propellant"]["name"]) + "\n";
+  out += "    tabs:\n";
+  for (const PropellantTab& t : f.propellant.tabs) {
+    out += "    - a: " + ric_number(t.a) + "\n";
+    out += "      k: " + ric_number(t.k) + "\n";
+    out += "      m: " + ric_number(t.M) + "\n";
+    out += "      maxPressure: " + ric_number(t.p_max) + "\n";
+    out += "      minPressure: " + ric_number(t.p_min) + "\n";
+    out += "      n: " + ric_number(t.n) + "\n";
+    out += "      t: " + ric_number(t.T) + "\n";
+  }
+  out += "korvel:\n";
+  out += "  eficienciaProjeto: " + ric_number(f.fitted.efficiency_design) + "\n";
+  out += "  etaCstar: " + ric_number(f.fitted.eta_cstar) + "\n";
+  out += "  tProjeto:\n";
+  for (double T : f.fitted.T_design) out += "  - " + ric_number(T) + "\n";
+  // The type's tag as the original has it, in the short form PyYAML writes.
+  std::string tag = top["type"].Tag();
+  const std::string yaml_prefix = "tag:yaml.org,2002:";
+  if (tag.compare(0, yaml_prefix.size(), yaml_prefix) == 0)
+    tag = "!!" + tag.substr(yaml_prefix.size());
+  bool tag_plain = tag.size() > 2 && tag.size() < 200;
+  for (char c : tag)
+    tag_plain =
+        tag_plain && ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '.' || c == ':' || c == '/' || c == '!' || c == '-');
+  if (!tag_plain) tag = "!!python/object/apply:uilib.fileIO.fileTypes";
+  out += "type: " + tag + " [3]\n";
+  const std::string version = from_0_3 ? "0.4.0" : original.version;
+  std::string parts = version;
+  for (char& c : parts)
+    if (c == '.') c = ',';
+  std::string listed;
+  for (char c : parts) listed += c == ',' ? std::string(", ") : std::string(1, c);
+  out += "version: !!python/tuple [" + listed + "]\n";
+  return out;
 }
 
 #endif

@@ -22,4 +22,18 @@ MotorDesign read_motor_design(const std::string& path);
 // The same from the file's text; path names the file in the messages.
 MotorDesign motor_design_from_text(const std::string& text, const std::string& path);
 
+// The motor file of a fitted design, as the tool opens it: the original file's settings, grains
+// and nozzle as they stand in it (the text of every value kept), the fitted nozzle efficiency
+// and propellant tabs, and beside `data` the key `korvel` (the c* efficiency, the design's T of
+// each tab and its nozzle efficiency), which the tool does not read. A 0.3 file becomes a 0.4
+// one (tabs, and the igniter pressure that version keeps); any other keeps its version. Numbers
+// as YAML 1.1 reads a float (1.0e-05, 3500.0), every one reading back as the same double; LF
+// line ends, as the tool writes.
+std::string fitted_ric_text(const std::string& original_text, const std::string& path,
+                            const MotorDesign& fitted);
+
+// A number as YAML 1.1 reads a float: the shortest form that reads back as the same double,
+// with a point in its digits.
+std::string ric_number(double x);
+
 }  // namespace korvel
