@@ -47,7 +47,6 @@ void print_figures(const std::string& motor, const MotorDesign& d, const DesignS
 // One folder: its run, then the comparison in it. Returns false when either fails.
 struct Design {
   std::string name;  // as given
-  std::string path;  // from the folder the command started in
   std::string text;
   MotorDesign d;
   DesignSimulation s;
@@ -77,7 +76,7 @@ bool compare_folder(const std::string& folder, const Design& design, const Desig
       if (line.ajustar) {
         fit = fit_design(d, m, line.uma_faixa);
         Output out = Output::file(result_path(run.in, "_ajustado.ric"));
-        out.write_block(fitted_ric_text(design.text, design.path, fit.fitted));
+        out.write_block(fitted_ric_text(design.text, design.name, fit.fitted));
         out.close();
       }
       write_design_report(run, d, design.name, c, line.ajustar ? &fit : nullptr);
@@ -141,18 +140,19 @@ void define_design_command(CLI::App& app, DesignLine& line) {
 }
 
 int run_design_command(const DesignLine& line, const RunOptions& options) {
-  if ((line.ajustar || line.uma_faixa) && line.folders.empty())
-    return report_failure("ERRO: --ajustar e --uma-faixa pedem ao menos uma PASTA de ensaio");
-  if (line.uma_faixa && !line.ajustar)
-    return report_failure("ERRO: --uma-faixa vale apenas com --ajustar");
+  // Options that go together, refused as the command line refuses its faults (status 2).
+  if ((line.ajustar || line.uma_faixa) && line.folders.empty()) {
+    report_failure("ERRO: --ajustar e --uma-faixa pedem ao menos uma PASTA de ensaio");
+    return 2;
+  }
+  if (line.uma_faixa && !line.ajustar) {
+    report_failure("ERRO: --uma-faixa vale apenas com --ajustar");
+    return 2;
+  }
   Design design;
   design.name = line.motor;
-  // The folders' runs change the working folder: the files named here are found from here.
-  std::error_code ec;
-  design.path = fs::absolute(line.motor, ec).string();
-  if (ec) design.path = line.motor;
   const std::string failure = failure_of([&] {
-    design.text = read_file(design.path);
+    design.text = read_file(line.motor);
     design.d = motor_design_from_text(design.text, line.motor);
     design.s = simulate_design(design.d);
   });

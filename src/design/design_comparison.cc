@@ -26,9 +26,11 @@ MeasuredFiring measured_firing(const Run& run) {
   }
   if (run.pc.present)
     for (int i = 1; i <= n; ++i) m.P.push_back(run.pc.Pm(i));
+  if (!m.t.empty()) {
+    m.t_start = rise_time(m.t, m.F);
+    m.t_end = fall_time(m.t, m.F);
+  }
   if (run.win.i_tf >= run.win.i_ti && run.win.i_ti >= 1) {
-    m.t_start = run.s.t(run.win.i_ti);
-    m.t_end = run.s.t(run.win.i_tf);
     if (!m.P.empty()) {
       double sum = 0;
       for (int i = run.win.i_ti; i <= run.win.i_tf; ++i) {
@@ -54,6 +56,17 @@ double rise_time(const std::vector<double>& t, const std::vector<double>& F) {
       if (i == 0) return t[0];
       return t[i - 1] + (level - F[i - 1]) / (F[i] - F[i - 1]) * (t[i] - t[i - 1]);
     }
+  }
+  return t.back();
+}
+
+double fall_time(const std::vector<double>& t, const std::vector<double>& F) {
+  if (t.empty()) return 0;
+  const double level = kRise * *std::max_element(F.begin(), F.end());
+  for (std::size_t i = F.size(); i-- > 1;) {
+    if (F[i - 1] >= level && F[i] < level)
+      return t[i - 1] + (F[i - 1] - level) / (F[i - 1] - F[i]) * (t[i] - t[i - 1]);
+    if (F[i] >= level) break;
   }
   return t.back();
 }

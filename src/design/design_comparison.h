@@ -15,11 +15,12 @@
 
 namespace korvel {
 
-// A firing as the run measured it.
+// A firing as the run measured it: its record, its burn between the 5 % rise and fall of the
+// thrust, and the run's figures (Pmax and Pmed over the run's burn window).
 struct MeasuredFiring {
   std::vector<double> t, F;       // the record, s and N
   std::vector<double> P;          // measured chamber pressure, Pa absolute; empty when not measured
-  double t_start = 0, t_end = 0;  // the burn window, s
+  double t_start = 0, t_end = 0;  // the burn: the thrust's 5 % rise and its last 5 % fall, s
   double It = 0, Fmed = 0, Fmax = 0, tq = 0;  // N.s, N, N, s
   double M = 0;                               // propellant of the case, kg
   double Pmax = 0, Pmed = 0;                  // over the window, Pa; 0 without pressure
@@ -52,6 +53,10 @@ struct DesignComparison {
 
 // The time at which F first reaches 5 % of its largest value, between the samples around it.
 double rise_time(const std::vector<double>& t, const std::vector<double>& F);
+
+// The time at which F last falls through 5 % of its largest value (the record's end when it
+// does not).
+double fall_time(const std::vector<double>& t, const std::vector<double>& F);
 
 // The value of the curve (t, v) at time x, linear between its points, 0 outside.
 double curve_at(const std::vector<double>& t, const std::vector<double>& v, double x);
