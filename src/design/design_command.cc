@@ -13,7 +13,7 @@
 #include "design/design_fit.h"
 #include "design/design_report.h"
 #include "design/motor_simulation.h"
-#include "design/ric_file.h"
+#include "input/ric_file.h"
 #include "numeric/correctly_rounded.h"
 #include "run/run_folder.h"
 #include "text/number_format.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "design/design_comparison.h"
-#include "design/motor_design.h"
+#include "input/motor_design.h"
 
 namespace korvel {
 

@@ -19,7 +19,7 @@
 #include "core/run.h"
 #include "design/design_comparison.h"
 #include "design/design_fit.h"
-#include "design/motor_design.h"
+#include "input/motor_design.h"
 #include "design/motor_simulation.h"
 #include "plots/run_command.h"
 

@@ -5,7 +5,7 @@
 // tube from the tube's bore outwards, the rod's outside inwards (down to its support) and the
 // ends that are not inhibited. A part whose web is gone burns no more.
 
-#include "design/motor_design.h"
+#include "input/motor_design.h"
 
 namespace korvel {
 

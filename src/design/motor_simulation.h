@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "design/motor_design.h"
+#include "input/motor_design.h"
 
 namespace korvel {
 

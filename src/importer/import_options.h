@@ -48,6 +48,7 @@ struct ImportOptions {
   double u_mass = 0;                    // standard uncertainty of the propellant mass [g]
   double u_scale = 0;                   // relative standard uncertainty of the scale [%]
   GrainOptions grain;
+  std::string projeto;  // a design tool's motor file (.ric) for what the options leave out
 };
 
 // The grain of the options, when the five are given.

@@ -15,7 +15,7 @@
 #include "core/constants.h"
 #include "design/design_motors.h"
 #include "design/motor_simulation.h"
-#include "design/ric_file.h"
+#include "input/ric_file.h"
 #include "numeric/correctly_rounded.h"
 #include "support/case_folder.h"
 #include "support/run_binary.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "design/design_motors.h"
-#include "design/ric_file.h"
+#include "input/ric_file.h"
 #include "support/expect_close.h"
 
 namespace korvel {

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "design/motor_design.h"
+#include "input/motor_design.h"
 
 namespace korvel {
 

@@ -1,4 +1,4 @@
-#include "design/ric_file.h"
+#include "input/ric_file.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,11 @@
 // head end to the nozzle, the nozzle, the propellant with its burn-rate law in pressure ranges,
 // and the simulation's settings. Every value in SI units, as the file holds them.
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "input/grain_file.h"
 
 namespace korvel {
 
@@ -83,5 +86,12 @@ struct MotorDesign {
 
 // The names the design tool gives the supported grain types, as a list for messages.
 extern const char kSupportedGrains[];
+
+// The propellant of the grains before they burn, kg.
+double design_propellant_mass(const MotorDesign& d);
+
+// The design's grain as korvel's grain file holds one: N equal BATES segments with the same
+// inhibited ends (E: 0 none, 1 one, 2 both); none when the grains are of another kind or differ.
+std::optional<Grain> design_bates_grain(const MotorDesign& d);
 
 }  // namespace korvel
