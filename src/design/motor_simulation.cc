@@ -55,24 +55,41 @@ double tab_pressure(const PropellantTab& t, double density, double Kn) {
   return cr_pow(Kn * density * t.a * tab_cstar(t), 1 / (1 - t.n));
 }
 
-// The Mach number of the exit of a nozzle of area ratio eps (supersonic branch).
-double exit_mach(double k, double eps) {
-  if (!(eps > 1)) return 1;
-  const double e = (k + 1) / (2 * (k - 1));
+// The area ratio of the Mach number m.
+double area_ratio(double k, double m) {
+  return cr_pow(2 / (k + 1) * (1 + (k - 1) / 2 * m * m), (k + 1) / (2 * (k - 1))) / m;
+}
+
+double exit_mach_bisected(double k, double eps) {
   double lo = 1, hi = 2;
-  const auto ratio = [&](double m) {
-    return cr_pow(2 / (k + 1) * (1 + (k - 1) / 2 * m * m), e) / m;
-  };
-  while (ratio(hi) < eps && hi < 1e6) hi *= 2;
+  while (area_ratio(k, hi) < eps && hi < 1e6) hi *= 2;
   for (int i = 0; i < 200 && hi - lo > 1e-12 * hi; ++i) {
     const double mid = (lo + hi) / 2;
-    if (ratio(mid) < eps) {
+    if (area_ratio(k, mid) < eps) {
       lo = mid;
     } else {
       hi = mid;
     }
   }
   return (lo + hi) / 2;
+}
+
+// The Mach number of the exit of a nozzle of area ratio eps (supersonic branch): Newton's
+// method from a near guess (the last throat's; the ratio's slope is A (M^2 - 1) / (M (1 +
+// (k - 1) M^2 / 2))), bisection without one or when it strays.
+double exit_mach(double k, double eps, double guess) {
+  if (!(eps > 1)) return 1;
+  if (guess > 1) {
+    double m = guess;
+    for (int i = 0; i < 8; ++i) {
+      const double a = area_ratio(k, m);
+      const double next = m - (a - eps) * m * (1 + (k - 1) / 2 * m * m) / (a * (m * m - 1));
+      if (!(next > 1)) break;
+      if (std::fabs(next - m) <= 1e-13 * m) return next;
+      m = next;
+    }
+  }
+  return exit_mach_bisected(k, eps);
 }
 
 // The ideal thrust coefficient and its losses, for one gas and one throat; the exit's pressure
@@ -86,9 +103,11 @@ class NozzleFlow {
   double thrust_coefficient(double k, double throat, double Pc, double Pa) {
     const double eps = (nozzle_.exit * nozzle_.exit) / (throat * throat);
     if (k != k_ || eps != eps_) {
+      // The last throat's Mach number is a near guess for the same gas.
+      mach_ = exit_mach(k, eps, k == k_ ? mach_ : 0);
+      const double m = mach_;
       k_ = k;
       eps_ = eps;
-      const double m = exit_mach(k, eps);
       exit_ratio_ = cr_pow(1 + (k - 1) / 2 * m * m, -k / (k - 1));
       momentum_ = std::sqrt(2 * k * k / (k - 1) * cr_pow(2 / (k + 1), (k + 1) / (k - 1)) *
                             (1 - cr_pow(exit_ratio_, (k - 1) / k)));
@@ -106,6 +125,7 @@ class NozzleFlow {
   double loss_div_ = 1;
   double k_ = -1, eps_ = -1;
   double exit_ratio_ = 0, momentum_ = 0, loss_throat_ = 1;
+  double mach_ = 0;  // the exit's Mach number for k_ and eps_
 };
 
 double design_kn(const MotorDesign& d, const std::vector<double>& reg,
