@@ -107,6 +107,7 @@ bool compare_folder(const std::string& folder, const Design& design, const Desig
         }
         for (const std::string& note : fit.notes) warn(prefix + "AVISO: " + note);
       }
+      if (!options.sem_html) write_html_report_with(run, design_charts(s, c, m));
       const std::string plot = draw_design_plot(run, s, c, m, how.run.plotter);
       if (!plot.empty()) warn(prefix + plot);
     });

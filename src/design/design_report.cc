@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
 
+#include "analysis/bucket_extremes.h"
 #include "core/errors.h"
 #include "core/output.h"
 #include "core/paths.h"
@@ -205,6 +207,41 @@ void write_design_report(const Run& run, const MotorDesign& d, const std::string
   // clang-format on
   if (fit != nullptr) write_fit(out, run, d, *fit);
   out.close();
+}
+
+std::vector<ExtraChart> design_charts(const DesignSimulation& s, const DesignComparison& c,
+                                      const MeasuredFiring& m) {
+  std::vector<std::span<const double>> series = {m.F};
+  if (c.pressure) series.push_back(m.P);
+  const std::vector<std::size_t> kept = bucket_extremes(series, kChartBuckets);
+  const auto chart = [&](const char* id, const char* y_label, const std::vector<double>& measured,
+                         const std::vector<double>& predicted, double scale) {
+    Chart ch;
+    ch.id = id;
+    ch.mode = 2;
+    ch.x_label = "tempo (s)";
+    ch.y_label = y_label;
+    ChartSeries a{"medido", {}, {}, false, 0};
+    for (std::size_t k : kept) {
+      a.x.push_back(m.t[k]);
+      a.y.push_back(measured[k] * scale);
+    }
+    ChartSeries b{"previsto (projeto)", c.t, {}, true, 1};
+    for (double v : predicted) b.y.push_back(v * scale);
+    ch.series = {std::move(a), std::move(b)};
+    ch.marks.bands.push_back({c.t_from, c.t_to, "janela comum"});
+    return ch;
+  };
+  std::vector<ExtraChart> out;
+  out.push_back({chart("projeto_empuxo", "empuxo (N)", m.F, s.F, 1), "Projeto e ensaio: empuxo",
+                 "O empuxo medido e o previsto pelo projeto (tracejado), alinhados na subida a 5 "
+                 "% do pico; faixa sombreada: a janela comum do RMS."});
+  if (c.pressure)
+    out.push_back(
+        {chart("projeto_pressao", "press\xC3\xA3o na c\xC3\xA2mara (MPa)", m.P, s.P, 1e-6),
+         "Projeto e ensaio: press\xC3\xA3o",
+         "A press\xC3\xA3o medida e a prevista (tracejada), absolutas."});
+  return out;
 }
 
 std::string design_plot_script(const Run& run, const DesignSimulation& s, const DesignComparison& c,

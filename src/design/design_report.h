@@ -19,9 +19,10 @@
 #include "core/run.h"
 #include "design/design_comparison.h"
 #include "design/design_fit.h"
-#include "input/motor_design.h"
 #include "design/motor_simulation.h"
+#include "input/motor_design.h"
 #include "plots/run_command.h"
+#include "reports/html_report.h"
 
 namespace korvel {
 
@@ -35,6 +36,12 @@ void write_design_csv(const DesignSimulation& s, const std::string& path);
 // (cannot_write).
 void write_design_report(const Run& run, const MotorDesign& d, const std::string& ric_name,
                          const DesignComparison& c, const DesignFit* fit = nullptr);
+
+// The charts of the HTML report: the thrust measured and predicted (dashed), aligned at their 5 %
+// rise, and the pressures when the firing measured them (a long record keeps the smallest and
+// largest sample of each stretch of it).
+std::vector<ExtraChart> design_charts(const DesignSimulation& s, const DesignComparison& c,
+                                      const MeasuredFiring& m);
 
 std::string design_plot_script(const Run& run, const DesignSimulation& s, const DesignComparison& c,
                                const MeasuredFiring& m);

@@ -334,7 +334,8 @@ std::optional<ExpandedUncertainty> expanded_uncertainty(const Run& run) {
   return e;
 }
 
-std::string html_report(const Run& run, const HtmlReportExtras& extras) {
+std::string html_report(const Run& run, const HtmlReportExtras& extras,
+                        const std::vector<ExtraChart>& added) {
   const std::string title = utf8_from_1252(trimmed(run.in.titulo));
   std::string out = html_page_start("korvel: " + title);
   out += "<h1>" + html_text(title) + "</h1>\n";
@@ -345,12 +346,17 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   out += measured_pressure_section(run);
   out += import_section(run);
   out += charts_section(run);
+  std::vector<Chart> charts = {thrust_chart(run), pressure_chart(run)};
+  for (const ExtraChart& e : added) {
+    out += chart_place(e.chart.id, e.heading, e.note);
+    charts.push_back(e.chart);
+  }
   const std::string footer = "korvel " KORVEL_VERSION ", " + html_text(extras.date) +
                              ". Gr\xC3\xA1"
                              "ficos: uPlot 1.6.32 (licen\xC3\xA7"
                              "a MIT). O arquivo cont\xC3\xA9m tudo o que mostra e n\xC3\xA3o "
                              "busca nada na rede.";
-  out += html_page_end(footer, charts_json({thrust_chart(run), pressure_chart(run)}));
+  out += html_page_end(footer, charts_json(charts));
   return out;
 }
 
@@ -360,6 +366,12 @@ void write_html_report(const Run& run, Output& log) {
   // clang-format on
   Output out = Output::file(result_path(run.in, "_relatorio.html"));
   out.append(html_report(run, {run_date_text(), expanded_uncertainty(run)}));
+  out.close();
+}
+
+void write_html_report_with(const Run& run, const std::vector<ExtraChart>& charts) {
+  Output out = Output::file(result_path(run.in, "_relatorio.html"));
+  out.append(html_report(run, {run_date_text(), expanded_uncertainty(run)}, charts));
   out.close();
 }
 

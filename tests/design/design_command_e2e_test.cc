@@ -143,6 +143,10 @@ TEST(DesignCommandEndToEnd, SetsTheDesignBesideItsFiringAndFitsItBack) {
   EXPECT_NE(std::string::npos, report.find(" ---------- PREVISTO E MEDIDO ----------\r\n"));
   EXPECT_NE(std::string::npos, report.find("  diferen\xE7"
                                            "a (%)\r\n"));
+  // The HTML report carries the two charts of the design beside the firing.
+  const std::string page = here.read("ensaio/resultados/ensaio_relatorio.html");
+  EXPECT_NE(std::string::npos, page.find("Projeto e ensaio: empuxo"));
+  EXPECT_NE(std::string::npos, page.find("\"projeto_pressao\""));
   // The fitted file reads back with the law and efficiencies the firing was burnt with.
   const MotorDesign fitted = motor_design_from_text(
       here.read("ensaio/resultados/ensaio_ajustado.ric"), "ensaio_ajustado.ric");

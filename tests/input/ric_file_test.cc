@@ -176,5 +176,51 @@ TEST(RicFile, RefusesABrokenOrHostileFileWithOneLineNamingTheKeyAndTheLine) {
   }
 }
 
+// A fitted design written out and read back: the fitted tabs and efficiency, the kept keys, the
+// original's grains and settings; a 0.3 file becomes 0.4 (tabs and its igniter pressure).
+TEST(RicFile, WritesTheFittedDesignAsTheToolOpensIt) {
+  if (!motor_files_readable()) GTEST_SKIP() << "built without yaml-cpp";
+  for (int minor : {3, 5, 6}) {
+    SCOPED_TRACE(minor);
+    const std::string original = block_file(minor);
+    MotorDesign fitted = motor_design_from_text(original, "m.ric");
+    fitted.propellant.tabs[0].a = 1.25e-5;
+    fitted.propellant.tabs[0].n = 0.4;
+    fitted.propellant.tabs[0].T = 3500 * 0.93 * 0.93;
+    fitted.nozzle.efficiency = 0.85;
+    fitted.fitted = {0.93, {3500}, 0.9};
+    const std::string text = fitted_ric_text(original, "m.ric", fitted);
+    const MotorDesign back = motor_design_from_text(text, "ajustado.ric");
+    EXPECT_EQ(back.version, minor == 3 ? "0.4.0" : "0." + std::to_string(minor) + ".0");
+    ASSERT_EQ(back.propellant.tabs.size(), 1u);
+    EXPECT_EQ(back.propellant.tabs[0].a, 1.25e-5);
+    EXPECT_EQ(back.propellant.tabs[0].n, 0.4);
+    EXPECT_EQ(back.propellant.tabs[0].T, 3500 * 0.93 * 0.93);
+    EXPECT_EQ(back.propellant.tabs[0].p_max, minor == 3 ? 1.0342e7 : 6895000.0);
+    EXPECT_EQ(back.nozzle.efficiency, 0.85);
+    EXPECT_EQ(back.nozzle.throat_length, 0.0127);
+    EXPECT_EQ(back.fitted.eta_cstar, 0.93);
+    EXPECT_EQ(back.fitted.T_design, std::vector<double>{3500});
+    EXPECT_EQ(back.fitted.efficiency_design, 0.9);
+    EXPECT_EQ(back.propellant.name, "MIT - Ocean Water");
+    EXPECT_EQ(back.grains.size(), 2u);
+    EXPECT_EQ(back.grains[0].inhibited, InhibitedEnds::top);
+    EXPECT_EQ(back.config.timestep, 0.03);
+    EXPECT_NE(std::string::npos, text.find("    - a: 1.25e-05\n"));
+    EXPECT_NE(std::string::npos, text.find("      n: 0.4\n"));
+    EXPECT_NE(std::string::npos, text.find("    name: 'MIT - Ocean Water'\n"));
+    EXPECT_NE(std::string::npos,
+              text.find("type: !!python/object/apply:uilib.fileIO.fileTypes [3]\n"));
+    EXPECT_EQ(minor == 3 || minor == 4, text.find("    igniterPressure: ") != std::string::npos);
+  }
+}
+
+TEST(RicFile, NumbersReadAsYamlFloats) {
+  EXPECT_EQ("1.0e-05", ric_number(1e-05));
+  EXPECT_EQ("3500.0", ric_number(3500));
+  EXPECT_EQ("0.93", ric_number(0.93));
+  EXPECT_EQ("1.467e-05", ric_number(1.467e-05));
+}
+
 }  // namespace
 }  // namespace korvel
