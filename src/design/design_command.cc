@@ -44,7 +44,6 @@ void print_figures(const std::string& motor, const MotorDesign& d, const DesignS
   say("  propelente deixado sem queimar (abaixo do limite de alma) = " + shown(s.sliver) + " kg");
 }
 
-// One folder: its run, then the comparison in it. Returns false when either fails.
 struct Design {
   std::string name;  // as given
   std::string text;
@@ -52,8 +51,10 @@ struct Design {
   DesignSimulation s;
 };
 
+// One folder: its run, then the comparison in it, kept in firings. Returns false when either
+// fails.
 bool compare_folder(const std::string& folder, const Design& design, const DesignLine& line,
-                    const RunOptions& options, bool several) {
+                    const RunOptions& options, bool several, std::vector<ComparedFiring>& firings) {
   const MotorDesign& d = design.d;
   const DesignSimulation& s = design.s;
   const std::string prefix = several ? "pasta " + folder + ": " : "";
@@ -72,6 +73,7 @@ bool compare_folder(const std::string& folder, const Design& design, const Desig
     const std::string failure = failure_of([&] {
       const MeasuredFiring m = measured_firing(run);
       const DesignComparison c = compare_design(s, m);
+      firings.push_back({folder, m, c});
       DesignFit fit;
       if (line.ajustar) {
         fit = fit_design(d, m, line.uma_faixa);
@@ -166,11 +168,26 @@ int run_design_command(const DesignLine& line, const RunOptions& options) {
   }
   bool all = true;
   const bool several = line.folders.size() > 1;
+  std::vector<ComparedFiring> firings;
   try {
     for (const std::string& folder : line.folders)
-      all = compare_folder(folder, design, line, options, several) && all;
+      all = compare_folder(folder, design, line, options, several, firings) && all;
   } catch (const CaseError& e) {
     return report_failure(e.what());
+  }
+  if (several && !firings.empty()) {
+    const std::string written = failure_of([&] { write_firings_csv(firings, kFiringsCsv); });
+    if (!written.empty()) {
+      warn(written);
+      all = false;
+    } else {
+      say("korvel projeto: " + std::to_string(firings.size()) + " ensaios: " + kFiringsCsv + ", " +
+          kFiringsImage);
+      PlotterOptions plotter = options.plotter;
+      plotter.program = program_from_here(plotter.program);
+      const std::string plot = draw_firings_plot(design.s, firings, plotter);
+      if (!plot.empty()) warn(plot);
+    }
   }
   return all ? 0 : 1;
 }

@@ -4,7 +4,8 @@
 // and the curve (design_report.h). With folders, each is run as `korvel PASTA` runs it, and then
 // the design is set beside its firing: resultados/<caso>_projeto.txt and _projeto.png. A folder
 // that fails gives one line on standard error and the others go on. With --ajustar, the design is
-// also fitted to each firing (design_fit.h) into resultados/<caso>_ajustado.ric.
+// also fitted to each firing (design_fit.h) into resultados/<caso>_ajustado.ric. With several
+// folders, projeto_ensaios.csv and projeto_ensaios.png here (design_report.h).
 
 #include <CLI/CLI.hpp>
 #include <string>

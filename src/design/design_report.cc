@@ -70,6 +70,22 @@ const char* shape_name(GrainShape s) {
   return "";
 }
 
+// The warning for a plotter run, or "" when it drew the image.
+std::string plot_warning(const ProcessResult& p, const std::string& image) {
+  std::string why;
+  std::error_code ec;
+  if (!p.started || p.exit_code == -1) {
+    why = p.why;
+  } else if (p.timed_out) {
+    why = "o gnuplot nao terminou no tempo limite e foi encerrado";
+  } else if (p.exit_code != 0) {
+    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
+  } else if (!(std::filesystem::file_size(image, ec) > 0) || ec) {
+    why = "a imagem nao foi criada";
+  }
+  return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
+}
+
 }  // namespace
 
 std::string curve_csv_path(const std::string& figures_path) {
@@ -299,6 +315,90 @@ std::string design_plot_script(const Run& run, const DesignSimulation& s, const 
   return t + "\nset out\n";
 }
 
+void write_firings_csv(const std::vector<ComparedFiring>& firings, const std::string& path) {
+  std::string text = "pasta,grandeza,unidade,previsto,medido,diferenca_pct\r\n";
+  for (const ComparedFiring& f : firings) {
+    for (const ComparedFigure& g : f.c.figures) {
+      text += csv_text(f.folder) + "," + g.name + "," + g.unit + ",";
+      append_csv_number(text, g.predicted);
+      text += ",";
+      if (g.known) {
+        append_csv_number(text, g.measured);
+        text += ",";
+        append_csv_number(text, g.difference);
+      } else {
+        text += ",";
+      }
+      text += "\r\n";
+    }
+  }
+  Output out = Output::file(path);
+  out.write_block(text);
+  out.close();
+}
+
+std::string firings_plot_script(const DesignSimulation& s,
+                                const std::vector<ComparedFiring>& firings) {
+  std::string t = "set encoding utf8\n";
+  t += "set term png nocrop enhanced size 1280, 720\n";
+  t += "set out '" + gnuplot_quoted(kFiringsImage) + "'\n";
+  t += "set key right top box noenhanced\n";
+  t += "set xlabel 'tempo desde a subida a 5 % (s)'\n";
+  t += "set ylabel 'empuxo (N)'\n";
+  t += "set grid\n";
+  t += "set title 'Projeto e " + std::to_string(firings.size()) + " ensaios'\n";
+  // Every curve from its own 5 % rise; the predicted one dashed by hand, as in each firing's.
+  for (std::size_t j = 0; j < firings.size(); ++j) {
+    const ComparedFiring& f = firings[j];
+    t += "$ensaio" + std::to_string(j + 1) + " << EOD\n";
+    for (std::size_t i = 0; i < f.m.t.size(); ++i) {
+      append_csv_number(t, f.m.t[i] - f.c.t5_measured);
+      t += ' ';
+      append_csv_number(t, f.m.F[i]);
+      t += '\n';
+    }
+    t += "EOD\n";
+  }
+  t += "$previsto << EOD\n";
+  constexpr int kPoints = 600;
+  const double from = s.t.front(), span = s.t.back() - s.t.front();
+  for (int i = 0; i <= kPoints; ++i) {
+    if (i % 6 >= 4) {
+      if (i % 6 == 4) t += '\n';
+      continue;
+    }
+    const double x = from + span * i / kPoints;
+    append_csv_number(t, x - firings.front().c.t5_predicted);
+    t += ' ';
+    append_csv_number(t, curve_at(s.t, s.F, x));
+    t += '\n';
+  }
+  t += "EOD\n";
+  t += "plot $previsto using 1:2 with lines lw 3 lc rgb 'black' title 'previsto (projeto)'";
+  for (std::size_t j = 0; j < firings.size(); ++j)
+    t += ", \\\n     $ensaio" + std::to_string(j + 1) + " using 1:2 with lines lw 2 title '" +
+         gnuplot_quoted(firings[j].folder) + "'";
+  return t + "\nset out\n";
+}
+
+std::string draw_firings_plot(const DesignSimulation& s, const std::vector<ComparedFiring>& firings,
+                              const PlotterOptions& plotter) {
+  try {
+    Output out = Output::file(kFiringsScript);
+    out.write_block(firings_plot_script(s, firings));
+    out.close();
+  } catch (const FileError& e) {
+    return std::string("AVISO: o grafico ") + kFiringsImage + " nao foi desenhado (" + e.what() +
+           ")";
+  }
+  std::error_code ec;
+  std::filesystem::remove(kFiringsImage, ec);
+  std::fflush(stdout);
+  const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
+  const ProcessResult p = start_process({program, kFiringsScript}, plotter.time_limit);
+  return plot_warning(p, kFiringsImage);
+}
+
 std::string draw_design_plot(const Run& run, const DesignSimulation& s, const DesignComparison& c,
                              const MeasuredFiring& m, const PlotterOptions& plotter) {
   const std::string script = std::string(kScriptFolder) + kScript;
@@ -313,18 +413,7 @@ std::string draw_design_plot(const Run& run, const DesignSimulation& s, const De
   std::error_code ec;
   std::filesystem::remove(image, ec);
   std::fflush(stdout);
-  const ProcessResult p = run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter);
-  std::string why;
-  if (!p.started || p.exit_code == -1) {
-    why = p.why;
-  } else if (p.timed_out) {
-    why = "o gnuplot nao terminou no tempo limite e foi encerrado";
-  } else if (p.exit_code != 0) {
-    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
-  } else if (!(std::filesystem::file_size(image, ec) > 0) || ec) {
-    why = "a imagem nao foi criada";
-  }
-  return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
+  return plot_warning(run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter), image);
 }
 
 }  // namespace korvel

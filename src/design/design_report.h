@@ -15,6 +15,7 @@
 // Numbers in the CSV files read back as the same double.
 
 #include <string>
+#include <vector>
 
 #include "core/run.h"
 #include "design/design_comparison.h"
@@ -25,6 +26,31 @@
 #include "reports/html_report.h"
 
 namespace korvel {
+
+// Several firings beside the design, in the folder the command started in:
+// - projeto_ensaios.csv (RFC 4180, UTF-8, CR LF): pasta,grandeza,unidade,previsto,medido,
+//   diferenca_pct, one row per figure of each firing (empty fields for what it did not measure);
+// - projeto_ensaios.png (from projeto_ensaios.gnu): the predicted thrust (dashed) over every
+//   firing's, each aligned at its 5 % rise.
+inline constexpr char kFiringsCsv[] = "projeto_ensaios.csv";
+inline constexpr char kFiringsImage[] = "projeto_ensaios.png";
+inline constexpr char kFiringsScript[] = "projeto_ensaios.gnu";
+
+struct ComparedFiring {
+  std::string folder;  // as given
+  MeasuredFiring m;
+  DesignComparison c;
+};
+
+// Throws FileError (cannot_write).
+void write_firings_csv(const std::vector<ComparedFiring>& firings, const std::string& path);
+
+std::string firings_plot_script(const DesignSimulation& s,
+                                const std::vector<ComparedFiring>& firings);
+
+// Returns the warning line, or "" when the image is there.
+std::string draw_firings_plot(const DesignSimulation& s, const std::vector<ComparedFiring>& firings,
+                              const PlotterOptions& plotter);
 
 // "ARQ_curva.csv" beside "ARQ.csv" (the name with _curva before its .csv, or added).
 std::string curve_csv_path(const std::string& figures_path);

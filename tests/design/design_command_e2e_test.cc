@@ -166,6 +166,62 @@ TEST(DesignCommandEndToEnd, SetsTheDesignBesideItsFiringAndFitsItBack) {
   EXPECT_EQ(fitted.version, "0.4.0");
 }
 
+// Two firings (the same stand file imported twice, one of them without its pressure column):
+// one table of both, the design's figures the same in each row, what the second did not measure
+// left empty.
+TEST(DesignCommandEndToEnd, SetsTheDesignBesideSeveralFirings) {
+  if (!motor_files_readable()) GTEST_SKIP() << "built without yaml-cpp";
+  const CaseFolder here = CaseFolder::bare();
+  const test::StoredMotor m = test::stored_bates_motors()[0];
+  here.write("motor.ric", m.ric);
+  const MotorDesign design = motor_design_from_text(m.ric, "motor.ric");
+  const std::string stand = synthetic_stand_file(design);
+  here.write("bancada.csv", stand);
+  std::string thrust_only;
+  std::istringstream in(stand);
+  for (std::string line; std::getline(in, line);)
+    thrust_only += line.substr(0, line.rfind(',')) + "\n";
+  here.write("empuxo.csv", thrust_only);
+  for (const char* f : {"bancada", "empuxo"}) {
+    const RunResult imported =
+        run_korvel_in(here.root(), std::string("importar ") + f + ".csv --pasta " + f +
+                                       " --sem-graficos " + "--projeto motor.ric");
+    ASSERT_EQ(0, imported.status) << imported.err;
+  }
+  const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) +
+                                                     "projeto motor.ric bancada empuxo --saida "
+                                                     "projeto.csv");
+  ASSERT_EQ(0, r.status) << r.err;
+  const auto rows = csv_rows(here.read("projeto_ensaios.csv"));
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[0], (std::vector<std::string>{"pasta", "grandeza", "unidade", "previsto", "medido",
+                                               "diferenca_pct"}));
+  const auto design_rows = csv_rows(here.read("projeto.csv"));
+  const char* figures[] = {"It", "Fmed", "Fmax", "tq", "Pmax", "Pmed", "Isp"};
+  for (std::size_t j = 0; j < 2; ++j) {
+    for (std::size_t i = 0; i < 7; ++i) {
+      const std::vector<std::string>& row = rows[1 + 7 * j + i];
+      SCOPED_TRACE(row[0] + " " + row[1]);
+      EXPECT_EQ(row[0], j == 0 ? "bancada" : "empuxo");
+      EXPECT_EQ(row[1], figures[i]);
+      const bool pressure = row[1][0] == 'P';
+      if (j == 1 && pressure) {
+        ASSERT_EQ(row.size(), 5u);  // the last fields empty
+        EXPECT_EQ(row[4], "");
+      } else {
+        ASSERT_EQ(row.size(), 6u);
+        const double p = std::strtod(row[3].c_str(), nullptr);
+        const double v = std::strtod(row[4].c_str(), nullptr);
+        EXPECT_NEAR(std::strtod(row[5].c_str(), nullptr), 100 * (v - p) / p, 1e-9);
+      }
+      for (const auto& d : design_rows) {
+        if (d[0] == row[1]) EXPECT_EQ(d[1], row[3]);  // the design's own figure
+      }
+    }
+  }
+  EXPECT_TRUE(here.exists("projeto_ensaios.gnu"));
+}
+
 TEST(DesignCommandEndToEnd, RefusesWhatItCannotRead) {
   const CaseFolder here = CaseFolder::bare();
   here.write("ruim.ric", "data: [1, 2\n");
