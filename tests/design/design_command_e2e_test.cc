@@ -215,7 +215,9 @@ TEST(DesignCommandEndToEnd, SetsTheDesignBesideSeveralFirings) {
         EXPECT_NEAR(std::strtod(row[5].c_str(), nullptr), 100 * (v - p) / p, 1e-9);
       }
       for (const auto& d : design_rows) {
-        if (d[0] == row[1]) EXPECT_EQ(d[1], row[3]);  // the design's own figure
+        if (d[0] == row[1]) {
+          EXPECT_EQ(d[1], row[3]);  // the design's own figure
+        }
       }
     }
   }
