@@ -110,8 +110,11 @@ bool compare_folder(const std::string& folder, const Design& design, const Desig
         for (const std::string& note : fit.notes) warn(prefix + "AVISO: " + note);
       }
       if (!options.sem_html) write_html_report_with(run, design_charts(s, c, m));
-      const std::string plot = draw_design_plot(run, s, c, m, how.run.plotter);
-      if (!plot.empty()) warn(prefix + plot);
+      // The case's own choice: graficos = 0 draws no image, this one neither.
+      if (run.in.graficos == 1) {
+        const std::string plot = draw_design_plot(run, s, c, m, how.run.plotter);
+        if (!plot.empty()) warn(prefix + plot);
+      }
     });
     done = failure.empty();
     if (!done) warn(prefix + failure);

@@ -11,7 +11,8 @@
 //   before and after and what the firing could not determine;
 // - ./resultados/<caso>_ajustado.ric, with the fit (ric_file.h);
 // - ./resultados/<caso>_projeto.png: the measured thrust and pressure (solid) and the predicted
-//   ones (dashed), aligned at their 5 % rise, drawn by gnuplot from ./gnu/korvel_projeto.gnu.
+//   ones (dashed), aligned at their 5 % rise, drawn by gnuplot from ./gnu/korvel_projeto.gnu
+//   when the case draws its plots (graficos = 1);
 // Numbers in the CSV files read back as the same double.
 
 #include <string>

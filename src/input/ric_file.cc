@@ -399,8 +399,15 @@ void scalar_map(std::string& out, const YAML::Node& map, const std::string& inde
       }
     }
     if (!replaced) {
-      if (!kv.second.IsScalar()) continue;  // nothing the supported grains hold
-      value = scalar_text(kv.second);
+      if (kv.second.IsScalar()) {
+        value = scalar_text(kv.second);
+      } else {
+        // A list or a map (no key the supported grains or the settings hold today): as it
+        // stands, in flow style.
+        YAML::Emitter flow;
+        flow << YAML::Flow << kv.second;
+        value = flow.c_str();
+      }
     }
     out += indent + key + ": " + value + "\n";
   }
