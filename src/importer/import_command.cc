@@ -144,13 +144,14 @@ std::string take_from_design(const MotorDesign& d, ImportOptions& o) {
     o.De = d.nozzle.exit;
     note("saida");
   }
-  if (!o.M) {
+  GrainOptions& g = o.grain;
+  const bool grain_given = g.N || g.D || g.d0 || g.L0 || g.rho || g.E;
+  // A grain on the command line gives the mass of its own geometry.
+  if (!o.M && !grain_given) {
     o.M = design_propellant_mass(d);
     note("massa");
   }
   std::string lines;
-  GrainOptions& g = o.grain;
-  const bool grain_given = g.N || g.D || g.d0 || g.L0 || g.rho || g.E;
   if (!grain_given) {
     if (const std::optional<Grain> grain = design_bates_grain(d)) {
       g.N = grain->N;

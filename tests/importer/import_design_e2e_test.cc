@@ -49,6 +49,25 @@ TEST(ImportDesign, TakesTheThroatExitMassAndGrainTheOptionsLeaveOut) {
   EXPECT_EQ("2", case_value(here, 13));
 }
 
+// A grain given on the command line is the grain, and its geometry the mass.
+TEST(ImportDesign, AGrainOfTheOptionsKeepsItsOwnMass) {
+  if (!motor_files_readable()) GTEST_SKIP() << "built without yaml-cpp";
+  const CaseFolder here = CaseFolder::bare();
+  here.write("bancada.csv", kStand);
+  here.write("motor.ric", test::stored_bates_motors()[4].ric);
+  const RunResult r =
+      run_korvel_in(here.root(),
+                    "importar bancada.csv --pasta ensaio --caso ensaio --projeto motor.ric "
+                    "--graos 2 --diametro-grao 0.05 --nucleo 0.02 --comprimento-grao 0.1 "
+                    "--densidade 1000");
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("  do projeto motor.ric: garganta, saida\n"));
+  EXPECT_EQ(grain_file_text({2, 0.05, 0.02, 0.1, 1000, 0}),
+            here.read("ensaio/entrada/korvel_grao.txt"));
+  const double M = 2 * 0.7853981633974483 * (0.0025 - 0.0004) * 0.1 * 1000;  // 0.33 kg
+  EXPECT_NEAR(std::stod(case_value(here, 5)), M, 1e-13 * M);
+}
+
 TEST(ImportDesign, SaysWhenTheDesignsGrainIsNoneOfEqualBatesSegments) {
   if (!motor_files_readable()) GTEST_SKIP() << "built without yaml-cpp";
   const CaseFolder here = CaseFolder::bare();
