@@ -91,7 +91,7 @@ DesignComparison compare_design(const DesignSimulation& s, const MeasuredFiring&
   c.t5_measured = rise_time(m.t, m.F);
   c.shift = c.t5_measured - c.t5_predicted;
   for (double t : s.t) c.t.push_back(t + c.shift);
-  c.pressure = !m.P.empty();
+  c.pressure = !m.P.empty() && m.Pmax > 0;  // a pressure that never rose is no measurement
   // The simulated thrust is zero at ignition and full at the first step: the curves are
   // compared from there.
   c.t_from = std::max(m.t_start, c.t.size() > 1 ? c.t[1] : c.t.front());
@@ -108,7 +108,7 @@ DesignComparison compare_design(const DesignSimulation& s, const MeasuredFiring&
     }
   }
   if (c.samples > 0) {
-    c.rms_F = 100 * std::sqrt(sum_F / c.samples) / m.Fmax;
+    c.rms_F = m.Fmax > 0 ? 100 * std::sqrt(sum_F / c.samples) / m.Fmax : 0;
     if (c.pressure) c.rms_P = 100 * std::sqrt(sum_P / c.samples) / m.Pmax;
   }
   const double Isp = m.M > 0 ? m.It / (m.M * kGo) : 0;
