@@ -15,6 +15,7 @@
 #include "core/interruption.h"
 #include "core/platform.h"
 #include "core/run.h"
+#include "design/design_command.h"
 #include "importer/import_command.h"
 #include "run/run_folder.h"
 
@@ -45,6 +46,7 @@ struct CommandLine {
   CalibrateOptions calibrate;
   CLI::App* calibra = nullptr;
   BurnRateLine taxa;
+  DesignLine projeto;
 };
 
 void define_command_line(CLI::App& app, CommandLine& line) {
@@ -71,6 +73,7 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   line.importar = define_import_command(app, line.import);
   line.calibra = define_calibrate_command(app, line.calibrate);
   define_burn_rate_command(app, line.taxa);
+  define_design_command(app, line.projeto);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
     sub->group("Subcomandos");
   portuguese_help(app);
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
   if (line.importar->parsed()) return run_import_command(line.import);
   if (line.calibra->parsed()) return run_calibrate_command(line.calibrate);
   if (line.taxa.command->parsed()) return run_burn_rate_command(line.taxa, line.run.plotter);
+  if (line.projeto.command->parsed()) return run_design_command(line.projeto, line.run);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;

@@ -70,6 +70,7 @@ struct ImportOptions {
                                         // (each NaN while not given)
   GrainOptions grain;
   MotorOptions motor;
+  std::string projeto;  // a design tool's motor file (.ric) for what the options leave out
 };
 
 // The grain of the options, when the five are given.

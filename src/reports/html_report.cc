@@ -382,7 +382,8 @@ std::optional<ExpandedUncertainty> expanded_uncertainty(const Run& run) {
   return e;
 }
 
-std::string html_report(const Run& run, const HtmlReportExtras& extras) {
+std::string html_report(const Run& run, const HtmlReportExtras& extras,
+                        const std::vector<ExtraChart>& added) {
   const std::string title = utf8_from_1252(trimmed(run.in.titulo));
   std::string out = html_page_start("korvel: " + title);
   out += "<h1>" + html_text(title) + "</h1>\n";
@@ -390,6 +391,11 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   out += identification(run, extras);
   // The curves first, so that a reader sees them without scrolling past the tables.
   out += charts_section(run);
+  std::vector<Chart> charts = {thrust_chart(run), pressure_chart(run)};
+  for (const ExtraChart& e : added) {  // the design's beside the firing's
+    out += chart_place(e.chart.id, e.heading, e.note);
+    charts.push_back(e.chart);
+  }
   out += certification_section(run, extras);
   out += sea_level_section(run);
   out += summary_section(run);
@@ -400,7 +406,7 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
                              "ficos: uPlot 1.6.32 (licen\xC3\xA7"
                              "a MIT). O arquivo cont\xC3\xA9m tudo o que mostra e n\xC3\xA3o "
                              "busca nada na rede.";
-  out += html_page_end(footer, charts_json({thrust_chart(run), pressure_chart(run)}));
+  out += html_page_end(footer, charts_json(charts));
   return out;
 }
 
@@ -410,6 +416,12 @@ void write_html_report(const Run& run, Output& log) {
   // clang-format on
   Output out = Output::file(result_path(run.in, "_relatorio.html"));
   out.append(html_report(run, {run_date_text(), expanded_uncertainty(run)}));
+  out.close();
+}
+
+void write_html_report_with(const Run& run, const std::vector<ExtraChart>& charts) {
+  Output out = Output::file(result_path(run.in, "_relatorio.html"));
+  out.append(html_report(run, {run_date_text(), expanded_uncertainty(run)}, charts));
   out.close();
 }
 
