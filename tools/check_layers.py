@@ -23,6 +23,7 @@ ALLOWED = {
     'input': {'numeric', 'core', 'text'},
     'analysis': {'numeric', 'core', 'text'},
     'model': {'numeric', 'core', 'text'},
+    'thermo': {'numeric', 'core', 'cli', 'text'},
     'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'importer': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model'},
     'calibration': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model', 'reports',
@@ -33,8 +34,8 @@ ALLOWED = {
     'run': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer', 'plots'},
     'campaign': {'numeric', 'core', 'text', 'input', 'analysis', 'model', 'reports', 'importer',
                  'plots', 'run'},
-    'main': {'numeric', 'core', 'cli', 'text', 'run', 'importer', 'calibration', 'burnrate',
-             'campaign'},
+    'main': {'numeric', 'core', 'cli', 'text', 'thermo', 'run', 'importer', 'calibration',
+             'burnrate', 'campaign'},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]*"', re.M)
