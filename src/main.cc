@@ -17,6 +17,7 @@
 #include "core/run.h"
 #include "importer/import_command.h"
 #include "run/run_folder.h"
+#include "thermo/propellant_command.h"
 
 namespace korvel {
 namespace {
@@ -45,6 +46,7 @@ struct CommandLine {
   CalibrateOptions calibrate;
   CLI::App* calibra = nullptr;
   BurnRateLine taxa;
+  PropellantLine propelente;
 };
 
 void define_command_line(CLI::App& app, CommandLine& line) {
@@ -69,6 +71,7 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   line.importar = define_import_command(app, line.import);
   line.calibra = define_calibrate_command(app, line.calibrate);
   define_burn_rate_command(app, line.taxa);
+  define_propellant_command(app, line.propelente);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
     sub->group("Subcomandos");
   portuguese_help(app);
@@ -89,6 +92,7 @@ int main(int argc, char** argv) {
   if (line.importar->parsed()) return run_import_command(line.import);
   if (line.calibra->parsed()) return run_calibrate_command(line.calibrate);
   if (line.taxa.command->parsed()) return run_burn_rate_command(line.taxa, line.run.plotter);
+  if (line.propelente.command->parsed()) return run_propellant_command(line.propelente);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;
