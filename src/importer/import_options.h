@@ -48,6 +48,8 @@ struct ImportOptions {
   double u_mass = 0;                    // standard uncertainty of the propellant mass [g]
   double u_scale = 0;                   // relative standard uncertainty of the scale [%]
   GrainOptions grain;
+  std::string formula;       // the propellant's formulation "KNO3:65,sorbitol:35" ("" for none)
+  std::string formula_file;  // a file of it ("" for none)
 };
 
 // The grain of the options, when the five are given.

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "input/read_inputs.h"
+#include "thermo/formulation_file.h"
 
 namespace korvel {
 
@@ -71,6 +72,9 @@ ImportTargets find_targets(const ImportOptions& o) {
   t.write_origin = o.replace || !exists(t.origin);
   t.write_uncertainty = o.replace || !exists(t.uncertainty);
   t.write_grain = grain_of(o) && (o.replace || !exists(t.grain));
+  t.formulation = entrada + kFormulationFileName;
+  t.write_formulation =
+      (!o.formula.empty() || !o.formula_file.empty()) && (o.replace || !exists(t.formulation));
   if (!o.calibration.empty()) {
     t.calibration_name = t.name + ".cal";
     t.calibration = entrada + t.calibration_name;

@@ -19,6 +19,7 @@ struct ImportTargets {
   std::string origin;       // folder/entrada/korvel_origem.txt
   std::string uncertainty;  // folder/entrada/korvel_incerteza.txt
   std::string grain;        // folder/entrada/korvel_grao.txt
+  std::string formulation;  // folder/entrada/korvel_formulacao.txt
   std::string calibration;  // folder/entrada/<name>.cal, the copy of --calibracao's file
   std::string calibration_name;  // <name>.cal ("" without --calibracao), as the uncertainty
                                  // file names it
@@ -33,6 +34,7 @@ struct ImportTargets {
   bool write_uncertainty = false;
   bool write_grain = false;
   bool write_calibration = false;
+  bool write_formulation = false;  // with --formula or --formula-arquivo
 };
 
 // Throws FileError (refused) when the record, the report or the copy of the calibration to be

@@ -5,6 +5,7 @@
 
 #include "analysis/certification.h"
 #include "core/paths.h"
+#include "reports/efficiency_report.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
 
@@ -145,6 +146,7 @@ void write_certification_report(const Run& run, Output& log) {
   write_comparison(out, run, run.cert);
   write_wild_samples(out, run, run.cert);
   write_action_and_noise(out, run.cert);
+  if (run.pc.present) write_efficiency_section(out, run.eff);
   out.close();
 }
 
