@@ -1,5 +1,6 @@
 #include "burnrate/burn_rate_command.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <list>
@@ -11,6 +12,7 @@
 #include "core/errors.h"
 #include "core/platform.h"
 #include "text/number_format.h"
+#include "thermo/firing_efficiency.h"
 
 namespace korvel {
 
@@ -55,6 +57,19 @@ std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOpti
   say("  fecho da alma " + shown(r.cstar.closure, 5) + " %, c* = " + shown(r.cstar.cstar, 4) +
       " m/s; metodo da media: rmed = " + shown(1000 * r.average.rmed, 4) +
       " mm/s a Pmed = " + shown(r.average.Pmed / 1e6, 4) + " MPa");
+  // With the firing's formulation, its c* against the ideal at the mean pressure.
+  double ideal = NAN;
+  const std::string bad = failure_of([&] { ideal = formulation_cstar(r.average.Pmed); });
+  if (!bad.empty()) return bad;
+  if (std::isfinite(ideal)) {
+    say("  c* ideal da formulacao a Pmed = " + shown(ideal, 4) + " m/s (equilibrio deslocado); " +
+        "c* / c* ideal = " + shown(r.cstar.cstar / ideal, 4));
+    if (!(r.cstar.cstar / ideal > 0.8 && r.cstar.cstar / ideal < 1.02)) {
+      warn(prefix + "AVISO: o c* medido e " + shown(r.cstar.cstar / ideal, 4) +
+           " do ideal da formulacao, fora de 0,8 a 1,02: verifique a massa M, a garganta Dg e a "
+           "pressao (absoluta, em Pa)");
+    }
+  }
   if (closure_off(r.cstar)) {
     warn(prefix + "AVISO: o fecho da alma e de " + shown(r.cstar.closure, 4) +
          " %, mais de 20 % longe de 100 %: verifique a massa de propelente M e as dimensoes do "

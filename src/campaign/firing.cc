@@ -34,6 +34,11 @@ Firing firing_of(const Run& run) {
   f.value[kFmax] = run.win.Fmax;
   f.value[kIsp] = run.ch.c / kGo;
   f.value[kPmax] = run.sum.pmax;
+  if (run.eff.present) {
+    f.efficiency = {run.eff.cstar_ideal, run.eff.eta_cstar, run.eff.eta_Cf, run.eff.eta_Isp,
+                    std::nullopt};
+    if (run.eff.has_U) f.efficiency[4] = run.eff.U_eta_Isp;
+  }
   if (run.unc.present) {
     f.U_Itc = run.unc.Itc.U;
     if (run.unc.has_Is) f.U_Is = run.unc.Is.U;
@@ -98,7 +103,7 @@ std::optional<double> number(std::string_view text) {
 }  // namespace
 
 // Lines: caso, classe, designation, series_csv (hex), t5, one per figure, U_Itc and U_Is ("-"
-// when absent), then one per point of the curve.
+// when absent), the five of the efficiencies (the same), then one per point of the curve.
 std::string encode(const Firing& f) {
   std::string out;
   for (const std::string* s : {&f.caso, &f.classe, &f.designation, &f.series_csv})
@@ -107,6 +112,7 @@ std::string encode(const Firing& f) {
   for (const std::optional<double>& v : f.value) out += (v ? csv_number(*v) : "-") + "\n";
   for (const std::optional<double>* v : {&f.U_Itc, &f.U_Is})
     out += (*v ? csv_number(**v) : "-") + "\n";
+  for (const std::optional<double>& v : f.efficiency) out += (v ? csv_number(*v) : "-") + "\n";
   for (const std::array<double, 4>& p : f.curve) {
     out += csv_number(p[0]);
     for (std::size_t k = 1; k < p.size(); ++k) out += " " + csv_number(p[k]);
@@ -123,7 +129,8 @@ std::optional<Firing> decode(std::string_view text) {
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end + 1);
   }
-  constexpr std::size_t kHead = 5 + kFigureCount + 2;  // the lines before the curve
+  constexpr std::size_t kEfficiencies = 5 + kFigureCount + 2;  // the first of the efficiencies
+  constexpr std::size_t kHead = kEfficiencies + 5;             // the lines before the curve
   if (lines.size() < kHead) return std::nullopt;
   Firing f;
   std::string* texts[] = {&f.caso, &f.classe, &f.designation, &f.series_csv};
@@ -147,6 +154,12 @@ std::optional<Firing> decode(std::string_view text) {
     if (line == "-") continue;
     *uncertainties[k] = number(line);
     if (!*uncertainties[k]) return std::nullopt;
+  }
+  for (std::size_t k = 0; k < f.efficiency.size(); ++k) {
+    const std::string_view line = lines[kEfficiencies + k];
+    if (line == "-") continue;
+    f.efficiency[k] = number(line);
+    if (!f.efficiency[k]) return std::nullopt;
   }
   for (std::size_t k = kHead; k < lines.size(); ++k) {
     std::array<double, 4> p{};

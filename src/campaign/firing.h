@@ -43,8 +43,11 @@ struct Firing {
   std::optional<double> U_Itc;  // expanded uncertainty (k = 2) of Itc [N.s]; empty without a
                                 // budget
   std::optional<double> U_Is;   // of Is [s]; empty without a budget or a propellant mass
-  double t5 = 0;                // the 5 % rise on the time scale of <caso>_serie.csv [s]
-  std::string series_csv;       // that file, relative to the firing's folder
+  // Against the ideal of the recorded formulation (core/run.h, Efficiencies): cstar_ideal
+  // [m/s], eta_cstar, eta_Cf, eta_Isp and U of eta_Isp; empty without them.
+  std::array<std::optional<double>, 5> efficiency;
+  double t5 = 0;           // the 5 % rise on the time scale of <caso>_serie.csv [s]
+  std::string series_csv;  // that file, relative to the firing's folder
   // The curve of the overlay plots: every k-th window sample (and the last), at most
   // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar] and
   // measured pressure [bar] (NaN when the run has none).

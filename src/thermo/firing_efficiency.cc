@@ -49,6 +49,15 @@ void read_formulation(Run& run) {
   e.given = true;
 }
 
+double formulation_cstar(double p) {
+  Run run;
+  read_formulation(run);
+  if (!run.eff.given) return NAN;
+  const IngredientLibrary library;
+  const ProductSystem sys(reactants_of(read_formulation(run.eff.parts, library)));
+  return ideal_rocket(sys, p, {false, 1}, false).cstar;
+}
+
 void measure_efficiencies(Run& run) {
   Efficiencies& e = run.eff;
   if (!e.given || !run.pc.present) return;

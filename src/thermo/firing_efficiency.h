@@ -20,6 +20,11 @@ void read_formulation(Run& run);
 // cannot be solved leaves why_not.
 void measure_efficiencies(Run& run);
 
+// The ideal c* (shifting equilibrium, m/s) at the chamber pressure p of the formulation in
+// ./entrada/korvel_formulacao.txt; NAN when there is no such file. A bad file or a formulation
+// whose equilibrium fails throws (one line).
+double formulation_cstar(double p);
+
 // The integral of p dt over the stretches where p stays at or above `level` (trapezoids between
 // neighbouring samples both at or above it), and their time.
 struct ChokedAction {

@@ -25,6 +25,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   f.value[kFmax] = -INFINITY;
   f.curve = {{-0.25, 1e-300, 3}, {0.1 + 0.2, 400, 44.26926070371414}};
   f.U_Itc = 0.1 + 0.7;
+  f.efficiency = {910.7, 0.95, std::nullopt, 0.9 + 0.03, std::nullopt};
   const std::optional<Firing> back = decode(encode(f));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(f.caso, back->caso);
@@ -39,6 +40,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   EXPECT_EQ(f.curve, back->curve);
   EXPECT_EQ(f.U_Itc, back->U_Itc);
   EXPECT_FALSE(back->U_Is.has_value());
+  EXPECT_EQ(f.efficiency, back->efficiency);
 }
 
 TEST(Firing, AnythingElseIsNotDecoded) {
