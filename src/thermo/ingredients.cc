@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "thermo/nasa_thermo_data.h"
 
 namespace korvel {
@@ -109,7 +110,7 @@ void IngredientLibrary::add(std::string_view text, const std::string& path) {
         ing.aliases.emplace_back(a);
       }
     }
-    if (!read_formula(f[2], ing.atoms)) refuse("formula ilegivel \"" + std::string(f[2]) + "\"");
+    if (!read_formula(f[2], ing.atoms)) refuse("formula ilegivel " + quote(f[2]));
     double hf = 0, rho = 0;
     if (!read_number(f[3], hf)) refuse("entalpia de formacao ilegivel");
     if (!read_number(f[4], rho) || !(rho > 0)) refuse("densidade ilegivel ou nao positiva");
@@ -124,7 +125,7 @@ void IngredientLibrary::add(std::string_view text, const std::string& path) {
       mine.insert(mine.end(), ing.aliases.begin(), ing.aliases.end());
       for (const std::string& a : names) {
         for (const std::string& b : mine) {
-          if (lower(a) == lower(b)) refuse("nome " + b + " repetido no arquivo");
+          if (lower(a) == lower(b)) refuse("nome " + quote(b) + " repetido no arquivo");
         }
       }
     }
@@ -157,19 +158,20 @@ std::vector<FormulationPart> read_formulation(const std::vector<std::string>& pa
   for (const std::string& given : parts) {
     const std::size_t colon = given.rfind(':');
     if (colon == std::string::npos)
-      throw CaseError("ERRO: formulacao: \"" + given + "\" sem a porcentagem (NOME:PORCENTO)");
+      throw CaseError("ERRO: formulacao: " + quote(given) + " sem a porcentagem (NOME:PORCENTO)");
     const std::string name(trim(std::string_view(given).substr(0, colon)));
     FormulationPart part;
     part.ingredient = library.find(name);
     if (part.ingredient == nullptr)
-      throw CaseError("ERRO: formulacao: ingrediente desconhecido \"" + name + "\"");
+      throw CaseError("ERRO: formulacao: ingrediente desconhecido " + quote(name));
     if (!read_number(std::string_view(given).substr(colon + 1), part.percent) ||
         !(part.percent > 0) || part.percent > 100) {
-      throw CaseError("ERRO: formulacao: porcentagem de " + name + " ilegivel ou fora de (0, 100]");
+      throw CaseError("ERRO: formulacao: porcentagem de " + quote(name) +
+                      " ilegivel ou fora de (0, 100]");
     }
     for (const FormulationPart& p : out) {
       if (p.ingredient == part.ingredient)
-        throw CaseError("ERRO: formulacao: " + part.ingredient->name + " dado duas vezes");
+        throw CaseError("ERRO: formulacao: " + quote(part.ingredient->name) + " dado duas vezes");
     }
     total += part.percent;
     out.push_back(part);

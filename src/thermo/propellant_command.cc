@@ -6,6 +6,7 @@
 
 #include "cli/strict_command_line.h"
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "core/output.h"
 #include "core/read_file.h"
 #include "text/csv.h"
@@ -29,7 +30,7 @@ struct Figures {
 void print(const PropellantLine& line, const Figures& f, const ProductSystem& sys) {
   std::string head = "korvel propelente:";
   for (const FormulationPart& p : f.parts) {
-    head += " " + p.ingredient->name + " " + shown(p.percent, 6) + " %" +
+    head += " " + shown_text(p.ingredient->name) + " " + shown(p.percent, 6) + " %" +
             (&p == &f.parts.back() ? "" : ",");
   }
   head += line.congelado ? "; expansao congelada" : "; equilibrio deslocado na expansao";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "thermo/nasa_thermo_data.h"
 
 namespace korvel {
@@ -81,7 +82,7 @@ double field(Lines& lines, std::string_view line, std::size_t first, std::size_t
   if (*begin == '+') ++begin;
   const auto [end, ec] = std::from_chars(begin, s.data() + s.size(), value);
   if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
-    lines.refuse(std::string(what) + " ilegivel \"" + s + "\"");
+    lines.refuse(std::string(what) + " ilegivel " + quote(s));
   return value;
 }
 

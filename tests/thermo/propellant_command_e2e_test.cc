@@ -91,7 +91,7 @@ TEST(PropellantCommand, BadInputIsRefusedWithOneLine) {
       {"KNO3:65 xyz:35", "ERRO: formulacao: ingrediente desconhecido \"xyz\"\n"},
       {"KNO3:65 sorbitol:30", "ERRO: formulacao: as porcentagens somam 95, nao 100\n"},
       {"KNO3:65 sorbitol", "ERRO: formulacao: \"sorbitol\" sem a porcentagem (NOME:PORCENTO)\n"},
-      {"KNO3:65 KN:35", "ERRO: formulacao: KNO3 dado duas vezes\n"},
+      {"KNO3:65 KN:35", "ERRO: formulacao: \"KNO3\" dado duas vezes\n"},
       {"KNO3:65 sorbitol:35 --pressao 7 --pressao-saida 8",
        "ERRO: a pressao de saida deve ficar abaixo da pressao da camara\n"},
   };
