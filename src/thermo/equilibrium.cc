@@ -52,7 +52,7 @@ bool solve_linear(std::vector<std::vector<double>>& a, std::vector<double>& b) {
     for (std::size_t r = c + 1; r < n; ++r) {
       if (std::fabs(a[r][c]) > std::fabs(a[pivot][c])) pivot = r;
     }
-    if (!(std::fabs(a[pivot][c]) > 1e-13 * scale)) return false;
+    if (!(std::fabs(a[pivot][c]) > 1e-250 * scale)) return false;
     std::swap(a[c], a[pivot]);
     std::swap(b[c], b[pivot]);
     for (std::size_t r = c + 1; r < n; ++r) {
@@ -114,6 +114,16 @@ class Solver {
       converge();
       if (!settle_condensed(swaps)) break;
     }
+    // A state outside the gases' data is no answer (their polynomials would be extrapolated).
+    double t_low = 0, t_high = HUGE_VAL;
+    for (std::size_t j = 0; j < ng_; ++j) {
+      t_low = std::max(t_low, std::min(sys_.species[j]->t_low(), 300.0));
+      t_high = std::min(t_high, std::max(sys_.species[j]->t_high(), 5000.0));
+    }
+    if (st_.t < t_low - 1e-6 || st_.t > t_high) {
+      fail("a temperatura de equilibrio (" + shown_k(st_.t) +
+           ") fica fora da faixa dos dados termodinamicos");
+    }
     finish();
   }
 
@@ -148,7 +158,7 @@ class Solver {
     ln_n_ = ln(st_.n);
     log_p_ = log_p();
     for (std::size_t j = 0; j < ng_; ++j) {
-      st_.moles[j] = log_n_[j] - ln_n_ > -kSize ? exp(log_n_[j]) : 0;
+      st_.moles[j] = exp(log_n_[j]);
     }
   }
 
@@ -293,7 +303,7 @@ class Solver {
       for (std::size_t i = 0; i < l && done; ++i) {
         double b = 0;
         for (std::size_t j = 0; j < ns_; ++j) b += sys_.atoms[i][j] * st_.moles[j];
-        if (std::fabs(sys_.element_moles[i] - b) > 1e-6 * b_max) done = false;
+        if (std::fabs(sys_.element_moles[i] - b) > 1e-7 * b_max) done = false;
       }
       for (std::size_t j = 0; j < ng_; ++j) {
         log_n_[j] += lambda * dln[j];
@@ -311,6 +321,15 @@ class Solver {
       st_.iterations = it;
       if (done) {
         refresh();
+        // The last step must keep the elements too (a condensed species just taken in moves
+        // by less than the step's test and more than the balance allows): else go on.
+        bool kept = true;
+        for (std::size_t i = 0; i < l && kept; ++i) {
+          double b = 0;
+          for (std::size_t j = 0; j < ns_; ++j) b += sys_.atoms[i][j] * st_.moles[j];
+          kept = std::fabs(sys_.element_moles[i] - b) <= 1e-7 * b_max;
+        }
+        if (!kept) continue;
         pi_.assign(rhs.begin(), rhs.begin() + static_cast<std::ptrdiff_t>(l));
         return;
       }
@@ -374,7 +393,9 @@ class Solver {
     for (std::size_t j = ng_; j < ns_; ++j) {
       if (st_.included[j]) continue;
       const ThermoSpecies& sp = *sys_.species[j];
-      if (!in_range(sp, st_.t)) continue;
+      // Below the data of every phase of a species, its lowest phase is the candidate (a cold
+      // gas-only solution is how a mixture that must condense first converges).
+      if (!in_range(sp, st_.t) && !(st_.t < sp.t_low() && lowest_phase(j))) continue;
       if (pb_.kind == Fixed::tp && any_phase_included(j)) continue;
       double d = at_.h[j] - at_.s[j];
       for (std::size_t i = 0; i < sys_.elements.size(); ++i) d -= sys_.atoms[i][j] * pi_[i];
@@ -398,6 +419,17 @@ class Solver {
       }
     }
     st_.included[best] = true;
+    return true;
+  }
+
+  // Whether no other phase of species j has data below its own.
+  bool lowest_phase(std::size_t j) const {
+    const std::string base = base_name(sys_.species[j]->name);
+    for (std::size_t k = ng_; k < ns_; ++k) {
+      if (k != j && base_name(sys_.species[k]->name) == base &&
+          sys_.species[k]->t_low() < sys_.species[j]->t_low())
+        return false;
+    }
     return true;
   }
 
@@ -455,7 +487,7 @@ void fixed_properties(const ProductSystem& sys, EquilibriumState& st, const AtT&
 void Solver::finish() {
   const std::size_t l = sys_.elements.size();
   for (std::size_t j = 0; j < ng_; ++j) {
-    st_.moles[j] = log_n_[j] - ln_n_ > -kSize ? exp(log_n_[j]) : 0;
+    st_.moles[j] = exp(log_n_[j]);
   }
   double sum_gas = 0;
   for (std::size_t j = 0; j < ng_; ++j) sum_gas += st_.moles[j];
@@ -627,7 +659,20 @@ double EquilibriumState::mole_fraction(std::size_t j) const {
 }
 
 EquilibriumState equilibrium_hp(const ProductSystem& sys, double p, double h) {
-  return solve(sys, {Fixed::hp, p, h}, start_state(sys));
+  // From the method's start; where that fails (a cool mixture whose gases alone find no
+  // temperature for its enthalpy, before its condensed species have entered), from the
+  // equilibrium at a fixed temperature, which takes the condensed species in first.
+  try {
+    return solve(sys, {Fixed::hp, p, h}, start_state(sys));
+  } catch (const CaseError&) {
+    for (double t : {2000.0, 1000.0, 600.0}) {
+      try {
+        return solve(sys, {Fixed::hp, p, h}, solve(sys, {Fixed::tp, p, t}, start_state(sys)));
+      } catch (const CaseError&) {
+      }
+    }
+    throw;
+  }
 }
 
 EquilibriumState equilibrium_hp(const ProductSystem& sys, double p, double h,

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/errors.h"
+#include "thermo/ingredients.h"
 #include "thermo/rocket.h"
 
 namespace korvel {
@@ -32,11 +34,14 @@ std::size_t index_of(const ProductSystem& sys, const std::string& name) {
   return sys.species.size();
 }
 
+// Each element's moles within 1e-6 of the largest element's (the method's own test, RP-1311).
 void expect_elements_kept(const ProductSystem& sys, const EquilibriumState& st) {
+  double largest = 0;
+  for (double b0 : sys.element_moles) largest = std::max(largest, b0);
   for (std::size_t i = 0; i < sys.elements.size(); ++i) {
     double b = 0;
     for (std::size_t j = 0; j < sys.species.size(); ++j) b += sys.atoms[i][j] * st.moles[j];
-    EXPECT_NEAR(sys.element_moles[i], b, 1e-6 * sys.element_moles[i]) << sys.elements[i];
+    EXPECT_NEAR(sys.element_moles[i], b, 1e-6 * largest) << sys.elements[i];
   }
 }
 
@@ -237,6 +242,55 @@ TEST(IdealRocket, HoldsTheFiguresOfTheMethodsExample8) {
   EXPECT_NEAR(1759.89, p100.exit.state.t, 1);
   EXPECT_NEAR(12.238, p100.exit.area_ratio, 0.01);
   EXPECT_NEAR(4167.6, p100.isp_vacuum, 2);
+}
+
+// Every oxidiser of the library with every fuel, lean to rich, from 0.3 to 20 MPa, shifting and
+// frozen: each rocket is solved with its elements kept and finite figures, or refused with the
+// reason. Only what is no propellant is refused: an oxidiser with iron oxide alone (nothing
+// burns: the products would be colder than the data reach) and potassium nitrate with as much
+// aluminium at 20 MPa (the expansion does not converge, and says so).
+TEST(IdealRocket, EveryPairOfTheLibrarySolvesOrSaysWhy) {
+  const IngredientLibrary library;
+  for (const char* oxidiser : {"KNO3", "AP", "KClO4"}) {
+    for (const char* fuel : {"sorbitol", "dextrose", "dextrose_mono", "sucrose", "erythritol",
+                             "xylitol", "HTPB", "Al", "S", "C", "epoxy", "Fe2O3"}) {
+      for (int share : {50, 65, 80, 95}) {
+        const std::vector<std::string> parts = {
+            std::string(oxidiser) + ":" + std::to_string(share),
+            std::string(fuel) + ":" + std::to_string(100 - share)};
+        const ProductSystem sys(reactants_of(read_formulation(parts, library)));
+        for (double pc : {0.3e6, 3e6, 20e6}) {
+          for (bool frozen : {false, true}) {
+            const std::string what =
+                parts[0] + " " + parts[1] + " " + std::to_string(pc) + (frozen ? " frozen" : "");
+            SCOPED_TRACE(what);
+            const bool may_fail = std::string(fuel) == "Fe2O3" ||
+                                  (std::string(oxidiser) == "KNO3" && std::string(fuel) == "Al" &&
+                                   share == 50 && pc == 20e6);
+            try {
+              const RocketResult r = ideal_rocket(sys, pc, {false, 8}, frozen);
+              expect_elements_kept(sys, r.chamber.state);
+              EXPECT_TRUE(std::isfinite(r.chamber.state.t) && r.chamber.state.t >= 300);
+              EXPECT_TRUE(std::isfinite(r.chamber.state.gamma_s));
+              if (r.throat.computed) {
+                EXPECT_TRUE(std::isfinite(r.cstar) && r.cstar > 0) << r.cstar;
+              }
+              if (r.exit.computed) {
+                expect_elements_kept(sys, r.exit.state);
+                EXPECT_TRUE(std::isfinite(r.isp_vacuum) && r.isp_vacuum > r.cstar);
+                EXPECT_NEAR(8, r.exit.area_ratio, 1e-6);
+              } else {
+                EXPECT_FALSE(r.exit.why_not.empty());
+              }
+            } catch (const CaseError& e) {
+              EXPECT_TRUE(may_fail) << e.what();
+              EXPECT_EQ(0u, std::string(e.what()).find("ERRO: equilibrio: ")) << e.what();
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

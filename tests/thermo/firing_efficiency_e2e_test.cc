@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "support/case_folder.h"
@@ -134,6 +136,54 @@ TEST(FiringEfficiency, ImporterRecordsTheFormulation) {
     EXPECT_NE(0, e.status);
     EXPECT_NE(std::string::npos, e.err.find(b.cause)) << e.err;
     EXPECT_FALSE(dir.exists("caso3/entrada"));
+  }
+}
+
+// The public KNSB records (KORVEL_REALDATA), imported with their formulation as README's table
+// gives them (Olympus with its source's propellant mass, 19.84 kg): the measured c* over the choked
+// action (about 852 m/s for Hanaro and 789 m/s for Olympus, the thrust window's c*m of their
+// reports) against the ideal at their mean pressure, 909.8 m/s at 33.53 bar and 909.1 m/s at 22.98
+// bar by NASA's program (CEA 2002, rocketcea).
+TEST(FiringEfficiency, TheKnsbRecordsAgainstTheirIdeal) {
+  const char* dir = std::getenv("KORVEL_REALDATA");
+  if (dir == nullptr || !std::filesystem::exists(std::filesystem::path(dir) /
+                                                 "olympus_knsb_hotfire1_thrust_pressure.csv"))
+    GTEST_SKIP() << "no measured records here";
+  const std::string data = std::string(dir) + "/";
+  struct Case {
+    const char* name;
+    std::string options;
+    double cstar_m, cstar_ideal;
+  } cases[] = {
+      {"hanaro",
+       "'" + data + "hanaro_knsb_250220_thrust_100hz.csv' --arquivo-pressao '" + data +
+           "hanaro_knsb_250220_pressure_100hz.csv' --unidade-pressao bar --massa 4996 "
+           "--garganta 0.020",
+       852, 909.8},
+      {"olympus",
+       "'" + data +
+           "olympus_knsb_hotfire1_thrust_pressure.csv' --garganta 0.037 --saida 0.1047 "
+           "--massa 11200",
+       789 * 19840.0 / 11200, 909.1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseFolder root = CaseFolder::bare();
+    ASSERT_EQ(0, run_korvel_in(root.root(), "importar " + c.options +
+                                                " --pasta caso --sem-graficos "
+                                                "--formula KNO3:65,sorbitol:35")
+                     .status);
+    const RunResult r = run_korvel_in(root.at("caso"));
+    ASSERT_EQ(0, r.status) << r.err;
+    std::string report;
+    for (const auto& e : std::filesystem::directory_iterator(root.at("caso/resultados"))) {
+      if (e.path().string().ends_with("_pressao.txt")) report = file_bytes(e.path());
+    }
+    const double ideal = figure_after(report,
+                                      "equil\xED"
+                                      "brio deslocado (m/s) = ");
+    EXPECT_NEAR(c.cstar_ideal, ideal, 1e-3 * c.cstar_ideal);
+    EXPECT_NEAR(c.cstar_m / c.cstar_ideal, figure_after(report, "c*e / c*i = "), 0.01);
   }
 }
 
