@@ -1,9 +1,11 @@
 // Speed of the equilibrium: one ideal rocket (the chamber's equilibrium, the throat and the exit
 // at an area ratio, shifting and frozen) for a potassium-nitrate and an aluminised propellant.
-// The target is under 2 ms for one equilibrium with its expansion.
+// The target is under 2 ms for one equilibrium with its expansion, and under 10 ms for the
+// efficiencies added to a run (a record of 10,000 samples with its measured pressure).
 
 #include <benchmark/benchmark.h>
 
+#include "thermo/firing_efficiency.h"
 #include "thermo/ingredients.h"
 #include "thermo/rocket.h"
 
@@ -47,6 +49,35 @@ void BM_ProductSystem(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProductSystem)->Unit(benchmark::kMicrosecond);
+
+// The efficiencies of a run: the ideal at the mean pressure and the choked action's integral.
+void BM_FiringEfficiencies(benchmark::State& state) {
+  Run run;
+  const int n = 10000;
+  run.rec.nc = n;
+  run.rec.dt = 1e-3;
+  run.pc.present = true;
+  run.pc.Pm = Series(n);
+  for (int i = 1; i <= n; ++i) run.pc.Pm(i) = i > 500 && i < 9500 ? 5e6 : 101325;
+  run.win.i_ti = 500;
+  run.win.i_tf = 9500;
+  run.in.M = 1;
+  run.in.pa = 101325;
+  run.in.Dg = 0.01;
+  run.in.expansao = 2;
+  run.in.De = 0.025;
+  run.ch.Ag = 7.853981633974483e-05;
+  run.imp.It = 1400;
+  run.eff.given = true;
+  run.eff.parts = {"KNO3:65", "sorbitol:35"};
+  carried_thermo_data();
+  for (auto _ : state) {
+    run.eff.present = false;
+    measure_efficiencies(run);
+    benchmark::DoNotOptimize(run.eff.eta_Isp);
+  }
+}
+BENCHMARK(BM_FiringEfficiencies)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
