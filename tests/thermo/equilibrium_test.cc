@@ -221,6 +221,34 @@ TEST(IdealRocket, FrozenExpansionStopsWhereTheDataEnd) {
   EXPECT_NEAR(2413.6, a.isp_vacuum, 2e-3 * 2413.6);
 }
 
+// RP-1311's example 14: 100 mol of H2 and 60 of O2 at 0.05 atm and fixed temperatures, water
+// condensing below 305 K; M (1/n, the condensed mass included) grows and the equilibrium's
+// derivatives (d ln V/d ln T, cp, gamma_s) with the liquid present are those of that program's
+// output (example14.out).
+TEST(Equilibrium, WaterCondensesAsTheMethodsExample14) {
+  const double h2 = 100 * 2 * 1.00794, o2 = 60 * 2 * 15.9994;
+  const ProductSystem sys(
+      {{"H2(L)", {{"H", 2}}, 0, h2 / (h2 + o2)}, {"O2(L)", {{"O", 2}}, 0, o2 / (h2 + o2)}});
+  const std::size_t liquid = index_of(sys, "H2O(L)");
+  struct Case {
+    double t, m, x_liquid, dlnv_dlnt, cp, gamma;  // K, g/mol, -, -, kJ/(kg K), -
+  } cases[] = {{500, 19.287, 0, 1.0000, 1.8069, 1.3133},
+               {305, 19.287, 0, 1.0000, 1.7233, 1.3336},
+               {304.3, 22.466, 0.14152, 146.9896, 936.2427, 1.1080},
+               {304, 25.676, 0.24884, 126.7383, 707.1959, 1.1018},
+               {300, 64.179, 0.69949, 41.6028, 95.8701, 1.0344}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.t);
+    const EquilibriumState st = equilibrium_tp(sys, 0.05 * 101325, c.t);
+    expect_elements_kept(sys, st);
+    EXPECT_NEAR(c.m, st.molar_mass(), 2e-3 * c.m);
+    EXPECT_NEAR(c.x_liquid, st.mole_fraction(liquid), 2e-3);
+    EXPECT_NEAR(c.dlnv_dlnt, st.dlnv_dlnt, 1e-2 * c.dlnv_dlnt);
+    EXPECT_NEAR(c.cp, st.cp_equilibrium / 1000, 1e-2 * c.cp);
+    EXPECT_NEAR(c.gamma, st.gamma_s, 2e-3 * c.gamma);
+  }
+}
+
 // RP-1311's example 8: H2(L) and O2(L) at o/f 5.55157, 53.3172 bar; the chamber, the throat and
 // exits by pressure ratio and by area ratio, from that program's output (example8.out).
 TEST(IdealRocket, HoldsTheFiguresOfTheMethodsExample8) {
