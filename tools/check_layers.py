@@ -23,7 +23,7 @@ ALLOWED = {
     'input': {'numeric', 'core', 'text'},
     'analysis': {'numeric', 'core', 'text'},
     'model': {'numeric', 'core', 'text'},
-    'thermo': {'numeric', 'core', 'cli', 'text'},
+    'thermo': {'numeric', 'core', 'cli', 'text', 'model'},
     'reports': {'numeric', 'core', 'text', 'input', 'analysis', 'model'},
     'importer': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model', 'thermo'},
     'calibration': {'numeric', 'core', 'cli', 'text', 'input', 'analysis', 'model', 'thermo',

@@ -11,6 +11,7 @@
 #include "cli/strict_command_line.h"
 #include "core/errors.h"
 #include "core/platform.h"
+#include "model/equilibrium_set.h"
 #include "text/number_format.h"
 #include "thermo/firing_efficiency.h"
 
@@ -47,6 +48,11 @@ struct Outcome {
 std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOptions& plotter) {
   const std::string failure = failure_of([&o] {
     o.result = reduce_firing();
+    if (o.result.firing.in.propellant == kEquilibriumPropellant) {
+      throw CaseError(
+          "ERRO: korvel taxa nao usa o propellant 4 (o conjunto da formulacao): use 0 a 3 no "
+          "arquivo do caso");
+    }
     write_firing_files(o.result);
   });
   if (!failure.empty()) return failure;

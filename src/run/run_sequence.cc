@@ -61,6 +61,7 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   read_import_notes(run);
   read_uncertainty_file(run);
   read_formulation(run);
+  load_equilibrium_set(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");

@@ -2,9 +2,12 @@
 
 #include <cmath>
 #include <filesystem>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/read_file.h"
+#include "model/equilibrium_set.h"
+#include "numeric/correctly_rounded.h"
 #include "text/number_format.h"
 #include "thermo/formulation_file.h"
 #include "thermo/ingredients.h"
@@ -47,6 +50,30 @@ void read_formulation(Run& run) {
     e.formulation += p.ingredient->name + " " + plain_number(p.percent, 6) + " %";
   }
   e.given = true;
+}
+
+void load_equilibrium_set(const Run& run) {
+  use_equilibrium_set({});  // nothing of an earlier run in this process
+  if (run.in.propellant != kEquilibriumPropellant) return;
+  if (!run.eff.given) {
+    throw CaseError("ERRO: propellant 4 (o conjunto da formulacao) pede ./entrada/" +
+                    std::string(kFormulationFileName));
+  }
+  const IngredientLibrary library;
+  const ProductSystem sys(reactants_of(read_formulation(run.eff.parts, library)));
+  // log10 P from 4 to 8 (0.1 bar to 1000 bar) in steps of 0.05; each chamber from the last.
+  EquilibriumSet set;
+  set.x_first = 4;
+  set.x_step = 0.05;
+  EquilibriumState near;
+  for (int k = 0; k <= 80; ++k) {
+    const double p = cr_pow(10, set.x_first + k * set.x_step);
+    const EquilibriumState c =
+        k == 0 ? equilibrium_hp(sys, p, sys.enthalpy) : equilibrium_hp(sys, p, sys.enthalpy, near);
+    set.rows.push_back({c.gamma_s, c.t, kGasConstant * c.n, 0});
+    near = c;
+  }
+  use_equilibrium_set(std::move(set));
 }
 
 double formulation_cstar(double p) {

@@ -20,6 +20,12 @@ void read_formulation(Run& run);
 // cannot be solved leaves why_not.
 void measure_efficiencies(Run& run);
 
+// With the case file's propellant 4 (the formulation's own set), tabulates the chamber's
+// equilibrium over the pressure for the model (model/equilibrium_set.h); CaseError (one line)
+// without a formulation or when its equilibrium fails. Any other propellant: the model holds no
+// set.
+void load_equilibrium_set(const Run& run);
+
 // The ideal c* (shifting equilibrium, m/s) at the chamber pressure p of the formulation in
 // ./entrada/korvel_formulacao.txt; NAN when there is no such file. A bad file or a formulation
 // whose equilibrium fails throws (one line).

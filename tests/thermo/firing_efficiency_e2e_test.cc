@@ -79,6 +79,57 @@ TEST(FiringEfficiency, SyntheticFiringAtNinetyFivePercentOfTheIdeal) {
             dir.read("resultados/teste_relatorio.html").find("id=\"eficiencias\""));
 }
 
+// The case file's propellant 4 takes the model's products from the equilibrium of the
+// formulation: an ammonium-perchlorate firing (AP/HTPB 80/20), for which no coefficient set is
+// made, at 1000 psia through a nozzle expanded to the ambient. NASA's program (CEA 2002 through
+// rocketcea) gives there c* 1425.3 m/s and Cf 1.5669; a record built with them (thrust Cf Pm Ag,
+// mass Ag integral(Pm dt) / c*) is reconstructed within 2 % of its measured pressure, and the
+// model's c* is the ideal's within 1 %.
+TEST(FiringEfficiency, TheFormulationsOwnSetReconstructsACompositeFiring) {
+  const double pc = 68.947e5, pa = 101325, dg = 0.006, ag = kPi * dg * dg / 4;
+  const double integral = pc * 1.0 + 2 * (pc + pa) / 2 * 0.01;
+  std::string record;
+  for (int i = 0; i <= 1300; ++i) {
+    const double t = i / 1000.0;
+    double p = pa;
+    if (t > 0.1 && t < 0.11) p = pa + (pc - pa) * (t - 0.1) / 0.01;
+    if (t >= 0.11 && t <= 1.11) p = pc;
+    if (t > 1.11 && t < 1.12) p = pc - (pc - pa) * (t - 1.11) / 0.01;
+    char line[96];
+    std::snprintf(line, sizeof line, "%.3f %.9g %.9g\n", t, 1.5669 * ag * (p - pa) * pc / (pc - pa),
+                  p);
+    record += line;
+  }
+  CaseFolder dir;
+  CaseInputs in;
+  in.ti = "0.1";
+  in.tf = "1.12";
+  in.M = std::to_string(ag * integral / 1425.3);
+  in.w = "1000";
+  in.nmax = "2000";
+  dir.write_inputs(in);
+  dir.replace_line("entrada/caso.txt", 15, "4");
+  dir.write("entrada/registro.txt", record);
+  dir.write("entrada/korvel_formulacao.txt", "AP:80\nHTPB:20\n");
+  const RunResult r = run_korvel_in(dir.root());
+  ASSERT_EQ(0, r.status) << r.err;
+  const std::string report = dir.read("resultados/teste_pressao.txt");
+  EXPECT_NEAR(1.0, figure_after(report, "P0/Pm  = mediana = "), 0.02);
+  EXPECT_NEAR(1425.3,
+              figure_after(report,
+                           "c* do modelo nas press\xF5"
+                           "es medidas (m/s) = "),
+              0.01 * 1425.3);
+  EXPECT_NEAR(1.0, figure_after(report, "c*e / c*i = "), 0.005);
+  // Without the formulation the set cannot be made: one line.
+  std::filesystem::remove(dir.at("entrada/korvel_formulacao.txt"));
+  const RunResult none = run_korvel_in(dir.root());
+  EXPECT_EQ(1, none.status);
+  EXPECT_NE(std::string::npos, none.err.find("ERRO: propellant 4 (o conjunto da formulacao) pede "
+                                             "./entrada/korvel_formulacao.txt"))
+      << none.err;
+}
+
 TEST(FiringEfficiency, BadFormulationFileStopsTheRunWithOneLine) {
   struct Case {
     const char* text;
