@@ -153,6 +153,12 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--titulo", o.titulo,
                   "titulo do ensaio, como aparece nos relatorios e nos graficos")
       ->type_name("TEXTO");
+  cmd->add_option("--formula", o.formula,
+                  "formulacao do propelente, \"KNO3:65,sorbitol:35\" (korvel propelente)")
+      ->type_name("FORMULA");
+  cmd->add_option("--formula-arquivo", o.formula_file,
+                  "arquivo da formulacao, um INGREDIENTE:PORCENTO por linha")
+      ->type_name("ARQ");
   cmd->add_option("--calibracao", o.calibration,
                   "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")
       ->type_name("ARQ.cal");

@@ -228,6 +228,41 @@ std::string measured_pressure_section(const Run& run) {
   // clang-format on
 }
 
+std::string efficiency_section(const Run& run) {
+  const Efficiencies& e = run.eff;
+  if (!e.given || !run.pc.present) return {};
+  std::string out = heading("eficiencias",
+                            "Efici\xC3\xAA"
+                            "ncias contra o ideal do propelente");
+  out += "<p>" + html_text(e.formulation) + "</p>\n";
+  if (!e.present)
+    return out + "<p>" +
+           html_text(
+               "efici\xC3\xAA"
+               "ncias n\xC3\xA3"
+               "o calculadas: " +
+               e.why_not) +
+           "</p>\n";
+  // clang-format off
+  std::vector<FigureRow> rows = {
+      {"c*i", shown_number(e.cstar_ideal, kDigits), "m/s",
+       "c* ideal na press\xC3\xA3o medida m\xC3\xA9" "dia, equil\xC3\xAD" "brio deslocado"},
+      {"Cfi", shown_number(e.Cf_ideal, kDigits), "",
+       "Cf ideal do bocal do ensaio a pa, equil\xC3\xAD" "brio deslocado"},
+      {"c*e", shown_number(e.cstar_m, kDigits), "m/s",
+       "Ag \xE2\x88\xAB" "Pm dt com a garganta estrangulada / M"},
+      {"Ec*", shown_number(e.eta_cstar, kDigits), "", "efici\xC3\xAA" "ncia de c* = c*e / c*i"},
+      {"ECf", shown_number(e.eta_Cf, kDigits), "", "efici\xC3\xAA" "ncia de Cf = Cfe / Cfi"},
+      {"EIsp", shown_number(e.eta_Isp, kDigits), "",
+       "efici\xC3\xAA" "ncia de Isp = Ec* ECf = (It / M) / Ispi"},
+  };
+  // clang-format on
+  if (e.has_U) rows.back().U = e.U_eta_Isp;
+  ExpandedUncertainty U;
+  U.k = run.unc.k;
+  return out + figure_table(rows, e.has_U ? &U : nullptr);
+}
+
 std::string import_section(const Run& run) {
   const UncertaintyInputs& n = run.unc_in;
   if (!n.given) return {};
@@ -400,6 +435,7 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras,
   out += sea_level_section(run);
   out += summary_section(run);
   out += measured_pressure_section(run);
+  out += efficiency_section(run);
   out += import_section(run);
   const std::string footer = "korvel " KORVEL_VERSION ", " + html_text(extras.date) +
                              ". Gr\xC3\xA1"
