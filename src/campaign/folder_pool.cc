@@ -5,8 +5,10 @@
 
 #include "campaign/folder_process.h"
 #include "core/interruption.h"
+#include "core/message_text.h"
 #include "core/process_slots.h"
 #include "core/worker_threads.h"
+#include "text/csv.h"
 
 namespace korvel {
 
@@ -24,7 +26,10 @@ void print_block(const FolderResult& r, std::FILE* out) {
 std::string block_heading(const FolderResult& r) {
   std::string state = r.completed() ? "completa" : "falhou";
   if (!r.completed() && r.status > 128) state += " (sinal " + std::to_string(r.status - 128) + ")";
-  return "========== pasta " + r.folder.name + ": " + state + " ==========";
+  // A name that is not UTF-8 (Windows-1252 bytes, as copied from a FAT medium) is shown in
+  // UTF-8 on a UTF-8 console, never as raw bytes; elsewhere the name goes as the system gave it.
+  const std::string name = console_is_utf8() ? utf8_text(r.folder.name) : r.folder.name;
+  return "========== pasta " + name + ": " + state + " ==========";
 }
 
 std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,

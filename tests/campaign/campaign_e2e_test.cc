@@ -478,6 +478,12 @@ TEST(Campaign, AFolderNameNotInUtf8IsShownInUtf8) {
   const std::string html = parent.read("campanha.html");
   EXPECT_TRUE(valid_utf8(html));
   EXPECT_NE(std::string::npos, html.find(">disparo \xC3\xA7<")) << "the table's cell";
+  // On a UTF-8 console the folder's heading is UTF-8 too, never the raw byte.
+  const RunResult utf8 = run_korvel_in(parent.root(), "'disparo \xE7' plano", "LC_ALL=C.UTF-8 ");
+  ASSERT_EQ(0, utf8.status) << utf8.out << utf8.err;
+  EXPECT_NE(std::string::npos, utf8.out.find("========== pasta disparo \xC3\xA7: completa"))
+      << utf8.out;
+  EXPECT_TRUE(valid_utf8(utf8.out));
 }
 
 TEST(Campaign, PythonReadsTheCsvBack) {
