@@ -4,6 +4,7 @@
 
 #include "core/file_set.h"
 #include "core/platform.h"
+#include "importer/import_report.h"
 #include "input/input_writer.h"
 #include "input/read_inputs.h"
 #include "input/uncertainty_file.h"
@@ -75,8 +76,8 @@ CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const Sta
 
 }  // namespace
 
-CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
-                     const Conditioned& c, const RecordNotes& notes) {
+CaseDraft draft_inputs(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
+                       const Conditioned& c, const RecordNotes& notes) {
   CaseDraft d;
   d.files.push_back(
       {t.record, {}, [&c](Output& out) { write_load_cell_record(out, c.r.w, c.r.F, c.r.P); }});
@@ -102,6 +103,13 @@ void write_case_folder(const ImportTargets& t, const CaseDraft& d) {
       out.write_block(f.bytes);
   }
   set.commit();
+}
+
+CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
+                     const Conditioned& c, const RecordNotes& notes) {
+  CaseDraft d = draft_inputs(o, t, read, c, notes);
+  d.files.push_back({t.report, import_report(o, t, read, c, notes)});
+  return d;
 }
 
 }  // namespace korvel

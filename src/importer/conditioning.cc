@@ -577,7 +577,11 @@ PressureRest zero_pressure_at_rest(std::vector<double>& P, const std::vector<dou
   return r;
 }
 
-Conditioned condition(StandSeries s, bool curve, const ImportOptions& o) {
+ConditioningOptions conditioning_options(const ImportOptions& o) {
+  return {o.file, o.frequency, o.keep_zero, o.drift, o.sort, o.gauge_pressure, o.invert};
+}
+
+Conditioned condition(StandSeries s, bool curve, const ConditioningOptions& o) {
   Conditioned c;
   if (o.invert)
     for (double& x : s.F) x = -x;

@@ -146,9 +146,22 @@ struct Conditioned {
 // Fewer samples of the stand file than this within the burn is an AVISO.
 inline constexpr long kFewestBurnSamples = 20;
 
+// The options the conditioning follows, named as ImportOptions names them.
+struct ConditioningOptions {
+  std::string file;             // the stand file, named by the faults
+  int32_t frequency = 0;        // rate to write [Hz]; 0: found from the data
+  bool keep_zero = false;       // no tare
+  bool drift = false;           // also remove a linear drift
+  bool sort = false;            // sort rows whose time goes back
+  bool gauge_pressure = false;  // the pressure is relative to the ambient
+  bool invert = false;          // the force's sign changed (a cell wired backwards)
+};
+
+ConditioningOptions conditioning_options(const ImportOptions& options);
+
 // The conditioning of an import: the resolution of the readings (before any resampling), the
 // rate (fix_rate), the zero (tare_record, unless --sem-tara or a curve), the noise of the
-// baseline and the pressure baseline. Throws FileError as fix_rate.
-Conditioned condition(StandSeries s, bool curve, const ImportOptions& options);
+// baseline and the pressure baseline. Takes the samples over. Throws FileError as fix_rate.
+Conditioned condition(StandSeries s, bool curve, const ConditioningOptions& options);
 
 }  // namespace korvel
