@@ -1,0 +1,66 @@
+#include "importer/robust_level.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvel {
+
+std::size_t peak_of(const std::vector<double>& F) {
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < F.size(); ++k)
+    if (F[k] > F[best]) best = k;
+  return best;
+}
+
+// The median of the five samples around k (fewer at the ends): a lone spike or dropout, or two
+// side by side, does not move it.
+double median5(const std::vector<double>& F, long k) {
+  const auto n = static_cast<long>(F.size());
+  const long first = std::max(0L, k - 2), last = std::min(n - 1, k + 2);
+  double v[5];
+  const long m = last - first + 1;
+  for (long j = 0; j < m; ++j) v[j] = F[static_cast<std::size_t>(first + j)];
+  std::sort(v, v + m);
+  return m % 2 == 1 ? v[m / 2] : 0.5 * (v[m / 2 - 1] + v[m / 2]);
+}
+
+double median_of(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  const auto mid = v.begin() + static_cast<long>(v.size() / 2);
+  std::nth_element(v.begin(), mid, v.end());
+  if (v.size() % 2 == 1) return *mid;
+  return 0.5 * (*mid + *std::max_element(v.begin(), mid));
+}
+
+// The median of F[begin, end) and the standard deviation its median absolute deviation gives.
+void median_and_spread(const std::vector<double>& F, long begin, long end, double& median,
+                       double& sd) {
+  std::vector<double> v(F.begin() + begin, F.begin() + end);
+  median = median_of(v);
+  for (double& x : v) x = std::fabs(x - median);
+  sd = kMadToSd * median_of(std::move(v));
+}
+
+// The noise of F[begin, end) from the differences of neighbouring samples (the median absolute
+// deviation of the differences, over the square root of two): a step or a drift in the stretch
+// does not count as noise.
+double sample_noise(const std::vector<double>& F, long begin, long end) {
+  std::vector<double> d;
+  for (long k = begin + 1; k < end; ++k)
+    d.push_back(F[static_cast<std::size_t>(k)] - F[static_cast<std::size_t>(k - 1)]);
+  const double m = median_of(d);
+  for (double& x : d) x = std::fabs(x - m);
+  return kMadToSd * median_of(std::move(d)) / std::sqrt(2.0);
+}
+
+// The change of level across F[begin, end): the median of its last quarter less that of its
+// first.
+double level_change(const std::vector<double>& F, long begin, long end) {
+  const long q = std::max(1L, (end - begin) / 4);
+  double first, last, spread;
+  median_and_spread(F, begin, begin + q, first, spread);
+  median_and_spread(F, end - q, end, last, spread);
+  return last - first;
+}
+
+}  // namespace korvel
