@@ -12,8 +12,6 @@ std::size_t peak_of(const std::vector<double>& F) {
   return best;
 }
 
-// The median of the five samples around k (fewer at the ends): a lone spike or dropout, or two
-// side by side, does not move it.
 double median5(const std::vector<double>& F, long k) {
   const auto n = static_cast<long>(F.size());
   const long first = std::max(0L, k - 2), last = std::min(n - 1, k + 2);
@@ -32,7 +30,6 @@ double median_of(std::vector<double> v) {
   return 0.5 * (*mid + *std::max_element(v.begin(), mid));
 }
 
-// The median of F[begin, end) and the standard deviation its median absolute deviation gives.
 void median_and_spread(const std::vector<double>& F, long begin, long end, double& median,
                        double& sd) {
   std::vector<double> v(F.begin() + begin, F.begin() + end);
@@ -41,9 +38,6 @@ void median_and_spread(const std::vector<double>& F, long begin, long end, doubl
   sd = kMadToSd * median_of(std::move(v));
 }
 
-// The noise of F[begin, end) from the differences of neighbouring samples (the median absolute
-// deviation of the differences, over the square root of two): a step or a drift in the stretch
-// does not count as noise.
 double sample_noise(const std::vector<double>& F, long begin, long end) {
   std::vector<double> d;
   for (long k = begin + 1; k < end; ++k)
@@ -53,8 +47,6 @@ double sample_noise(const std::vector<double>& F, long begin, long end) {
   return kMadToSd * median_of(std::move(d)) / std::sqrt(2.0);
 }
 
-// The change of level across F[begin, end): the median of its last quarter less that of its
-// first.
 double level_change(const std::vector<double>& F, long begin, long end) {
   const long q = std::max(1L, (end - begin) / 4);
   double first, last, spread;
