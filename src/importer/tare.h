@@ -47,6 +47,10 @@ struct Tare {
   long i_rise = 0, i_fall = 0;  // first and last sample above 5 % of the peak
 };
 
+// The zero of F, samples at w [Hz]: its baseline (find_baseline) and, with one, the quiet stretch
+// after the burn (find_after); with apply the baseline's mean is subtracted from F, and with
+// drift too the line to the stretch after the burn (drift_slope). The noise, peak to peak, peak
+// and crossings are those of F as it is left.
 Tare tare_record(std::vector<double>& F, int32_t w, bool apply, bool drift);
 
 // Mean and standard deviation of F[begin, end).
