@@ -44,7 +44,7 @@ cpu_times=()
 for r in $(seq 1 "$runs"); do
   sync  # each timing starts with no earlier run's pages waiting to be written
   start=$(now)
-  for n in "${names[@]}"; do "$korvel" --sem-html "$n" >/dev/null; done
+  for n in "${names[@]}"; do "$korvel" --sem-html --sem-submissao "$n" >/dev/null; done
   serial_times+=("$(echo "$(now) - $start" | bc -l)")
   if [ "$r" = 1 ]; then
     mkdir -p serial
@@ -55,7 +55,7 @@ for r in $(seq 1 "$runs"); do
   fi
   sync
   start=$(now)
-  /usr/bin/time -f "%U %S" -o campaign.cpu "$korvel" --sem-html "${names[@]}" >campaign.out
+  /usr/bin/time -f "%U %S" -o campaign.cpu "$korvel" --sem-html --sem-submissao "${names[@]}" >campaign.out
   campaign_times+=("$(echo "$(now) - $start" | bc -l)")
   cpu_times+=("$(awk '{print $1 + $2}' campaign.cpu)")
 done

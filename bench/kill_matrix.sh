@@ -11,7 +11,9 @@ python3 "$here/make_case.py" "$dir" 1000000
 cd "$dir"
 "$korvel" >/dev/null
 declare -A whole
-for f in resultados/*; do whole[$f]=$(sha256sum <"$f" | cut -d' ' -f1); done
+for f in resultados/* resultados/submissao/*; do
+  [ -f "$f" ] && whole[$f]=$(sha256sum <"$f" | cut -d' ' -f1)
+done
 start=$(date +%s.%N)
 "$korvel" >/dev/null
 full=$(echo "$(date +%s.%N) - $start" | bc)
@@ -30,13 +32,14 @@ for k in 1 2 3 4 5 6 7 8 9 10; do
   wait "$pid" 2>/dev/null || status=$?
   last=$(grep -a '^ [A-Za-z]' resultados/bench_saida_H.txt | tail -1 | tr -d '\r' | iconv -f cp1252 -t utf-8 | cut -c1-60)
   report=""
-  for f in resultados/*; do
+  for f in resultados/* resultados/submissao/*; do
+    [ -f "$f" ] || continue
     h=$(sha256sum <"$f" | cut -d' ' -f1)
     name=$(basename "$f")
     if [ "$name" = bench_saida_H.txt ]; then continue; fi
     if [ "${whole[$f]:-}" = "$h" ]; then report+="$name=inteiro "; else report+="$name=DIFERENTE "; bad=1; fi
   done
-  hidden=$(ls -A resultados | grep '^\.' | tr '\n' ' ' || true)
+  hidden=$(ls -A resultados resultados/submissao 2>/dev/null | grep '^\.' | tr '\n' ' ' || true)
   printf '%-8s %-6s %-60s %s %s\n' "$(printf '%.2fs' "$delay")" "$status" "$last" "$report" "${hidden:+ocultos: $hidden}"
 done
 exit $bad

@@ -31,7 +31,7 @@ time_korvel() {
   local dir=$1 start end
   shift
   start=$(now)
-  (cd "$dir" && env "$@" /usr/bin/time -f "%M" -o "$dir/.rss" "$korvel" --timing --sem-html \
+  (cd "$dir" && env "$@" /usr/bin/time -f "%M" -o "$dir/.rss" "$korvel" --timing --sem-html --sem-submissao \
      >/dev/null 2>"$dir/.timing")
   end=$(now)
   echo "$end - $start" | bc -l

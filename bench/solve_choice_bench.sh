@@ -42,9 +42,9 @@ for c in "light:" "heavy:--heavy" "light-then-heavy:--light-then-heavy"; do
     for s in auto 0 1; do
       start=$(now)
       if [ "$s" = auto ]; then
-        (cd "$dir" && env -u KORVEL_ESPECULACAO "$korvel" --timing >/dev/null 2>.timing)
+        (cd "$dir" && env -u KORVEL_ESPECULACAO "$korvel" --timing --sem-submissao >/dev/null 2>.timing)
       else
-        (cd "$dir" && KORVEL_ESPECULACAO=$s "$korvel" --timing >/dev/null 2>.timing)
+        (cd "$dir" && KORVEL_ESPECULACAO=$s "$korvel" --timing --sem-submissao >/dev/null 2>.timing)
       fi
       echo "$(now) - $start" | bc -l >>"$work/$name.$s.run"
       awk '/pressao de estagnacao/ {print $(NF-1)}' "$dir/.timing" >>"$work/$name.$s.solve"

@@ -56,13 +56,15 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   app.add_flag("--timing", line.run.timing, "escreve na saida de erro o tempo de cada fase");
   app.add_flag("--sem-html", line.run.sem_html,
                "nao escreve o relatorio HTML (nem a pagina da campanha)");
+  app.add_flag("--sem-submissao", line.run.sem_submissao,
+               "nao escreve a pasta resultados/submissao/ (.eng, .rse, .DAT, ficha, manifesto)");
   app.add_option("--gnuplot", line.run.plotter.program,
                  "programa que desenha os graficos (padrao: gnuplot do PATH)")
       ->type_name("CAMINHO");
   app.add_option("--tempo-limite-grafico", line.run.plotter.time_limit,
                  "segundos que cada grafico pode levar (padrao: 300)")
       ->type_name("SEGUNDOS")
-      ->check(CLI::Validator(CLI::PositiveNumber).description(""));
+      ->check(number_in(0, 1e6, true));
   app.add_option("PASTA", line.folders, "pasta do ensaio (padrao: a pasta atual); varias: campanha")
       ->type_name("");
   define_campaign(app, line.campaign);

@@ -41,7 +41,10 @@ RULES = [
                 r'create_directory_symlink|copy_file|copy_symlink|resize_file|_?w?mkdir|'
                 r'CreateDirectory[AW]?|MoveFile(Ex)?[AW]?|CopyFile[AW]?)\s*\(|'
                 r'\b(std::)?rename\s*\(|\b(fs|filesystem)::(copy|rename)\s*\('),
-     PLATFORM | {'core/output.cc', 'core/hidden_files.cc', 'core/file_set.cc'}),
+     # core/folder_swap.cc builds a folder's new set as a hidden sibling and exchanges the two;
+     # a stop leaves that sibling, which the next swap of the same folder removes first.
+     PLATFORM | {'core/output.cc', 'core/hidden_files.cc', 'core/file_set.cc',
+                 'core/folder_swap.cc'}),
     ('asks which system it is built for',
      re.compile(r'\b(_WIN32|_WIN64|__linux__|__GLIBC__|__APPLE__|__unix__|__MINGW\w*|_MSC_VER)\b|'
                 r'#\s*include\s*<(unistd|windows|fcntl|signal|poll|io|direct|sched|malloc|'

@@ -37,18 +37,25 @@ double trapezoid(std::span<const double> F, double dt, std::size_t from, std::si
   return sum;
 }
 
-// The first sample of a charge spike after the stretch above level that holds the peak, or 0
-// when what lies above level after it is not one.
+// The first sample of a charge spike after the burn that holds the peak, or 0 when what lies
+// above level after it is not one. The burn goes on across a dropout below level shorter than
+// the shortest delay (a stand's brief loss of signal): only a quiet stretch of that length ends
+// it.
 std::size_t charge_spike(std::span<const double> F, double dt, std::size_t peak, std::size_t fall,
                          double level) {
-  std::size_t main_end = peak;
-  while (main_end < fall && F[main_end + 1] > level) ++main_end;
-  if (main_end == fall) return 0;
-  std::size_t spike = main_end + 1;
-  while (!(F[spike] > level)) ++spike;
-  const bool late = time_of(spike - main_end, dt) >= kShortestDelay;
+  std::size_t main_end = peak;  // the last sample above level of the burn
+  std::size_t spike = 0;
+  for (std::size_t k = peak + 1; k <= fall; ++k) {
+    if (!(F[k] > level)) continue;
+    if (time_of(k - main_end, dt) >= kShortestDelay) {
+      spike = k;
+      break;
+    }
+    main_end = k;
+  }
+  if (spike == 0) return 0;
   const bool short_one = time_of(fall - spike + 1, dt) <= kLongestCharge;
-  return late && short_one ? spike : 0;
+  return short_one ? spike : 0;
 }
 
 // Fills the times and impulses of a curve with a positive finite peak Fpk.

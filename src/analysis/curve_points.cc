@@ -82,6 +82,11 @@ std::vector<std::size_t> kept_points(const Curve& curve, std::size_t max_points)
 
 }  // namespace
 
+std::vector<double> whole_curve_values(std::span<const double> F, const Certification& c) {
+  if (!c.burn) return {0.0, 0.0};
+  return whole_curve(F, c).y;
+}
+
 std::vector<CurvePoint> curve_points(std::span<const double> F, double dt, const Certification& c,
                                      std::size_t max_points) {
   if (!c.burn) return {{dt, 0.0}};

@@ -30,4 +30,9 @@ constexpr std::size_t kMaxCurvePoints = 200;
 std::vector<CurvePoint> curve_points(std::span<const double> F, double dt, const Certification& c,
                                      std::size_t max_points = kMaxCurvePoints);
 
+// The thrust of every point of the whole curve, y[j] at time j dt from its start: y[0] = 0 is
+// the implied first point, the last is 0; the points curve_points gives when it keeps them all
+// are (j dt, y[j]) for j >= 1. Without a burn {0, 0}.
+std::vector<double> whole_curve_values(std::span<const double> F, const Certification& c);
+
 }  // namespace korvel

@@ -13,6 +13,7 @@
 #include "cli/strict_command_line.h"
 #include "core/errors.h"
 #include "core/platform.h"
+#include "input/read_inputs.h"
 #include "text/number_format.h"
 
 namespace korvel {
@@ -96,7 +97,13 @@ void reduce_folder(Outcome& o, bool several, const PlotterOptions& plotter) {
   std::error_code ec;
   const fs::path back = fs::current_path(ec);
   if (ec || (fs::current_path(o.folder, ec), ec)) {
-    warn("ERRO: pasta " + o.folder + ": " + ec.message());
+    warn("ERRO: pasta " + o.folder + ": " + system_cause(ec.value()));
+    return;
+  }
+  if (const std::string fault = not_a_case_folder(o.folder); !fault.empty()) {
+    warn(fault);
+    fs::current_path(back, ec);
+    if (ec) throw CaseError("ERRO: nao foi possivel voltar a pasta " + back.string());
     return;
   }
   const std::string failure = reduce_here(o, prefix, plotter);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/file_set.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "reports/run_log.h"
@@ -172,8 +173,8 @@ void write_notes(Output& out, const FiringResult& r, const std::vector<std::stri
                   "rio)"});
 }
 
-void write_text(const FiringResult& r, const LawCheck& check) {
-  Output out = Output::file(result_path(r.firing.in, "_taxa.txt"));
+void write_text(FileSet& set, const FiringResult& r, const LawCheck& check) {
+  Output& out = set.add(result_path(r.firing.in, "_taxa.txt"));
   write_file_header(out, r.firing.in);
   write_grain(out, r);
   write_cstar(out, r);
@@ -181,11 +182,10 @@ void write_text(const FiringResult& r, const LawCheck& check) {
   write_average(out, r.average);
   write_products(out, r.products);
   write_notes(out, r, check.reasons);
-  out.close();
 }
 
-void write_steps(const FiringResult& r) {
-  Output out = Output::file(result_path(r.firing.in, "_taxa.csv"));
+void write_steps(FileSet& set, const FiringResult& r) {
+  Output& out = set.add(result_path(r.firing.in, "_taxa.csv"));
   out.write_block("t_s,P_Pa,s_m,Ab_m2,Kn,r_m_s,estavel\r\n");
   std::string rows;
   for (const Step& s : r.cstar.steps) {
@@ -200,7 +200,6 @@ void write_steps(const FiringResult& r) {
     }
   }
   out.write_block(rows);
-  out.close();
 }
 
 std::string law_row(const char* method, const LawFit& f, double cstar, double closure) {
@@ -209,10 +208,8 @@ std::string law_row(const char* method, const LawFit& f, double cstar, double cl
                      csv_number(f.u_n), csv_number(f.r2), csv_number(cstar), csv_number(closure)});
 }
 
-void write_whole(const std::string& path, const std::string& bytes) {
-  Output out = Output::file(path);
-  out.write_block(bytes);
-  out.close();
+void write_whole(FileSet& set, const std::string& path, const std::string& bytes) {
+  set.add(path).write_block(bytes);
 }
 
 // The text of a YAML double-quoted scalar.
@@ -264,9 +261,10 @@ void section(Output& out, const char* title) {
   line(out, "");
 }
 
-void write_combined_text(const std::string& path, const std::vector<NamedFiring>& firings,
-                         const CombinedLaw& law, const std::vector<std::string>& failed) {
-  Output out = Output::file(path);
+void write_combined_text(FileSet& set, const std::string& path,
+                         const std::vector<NamedFiring>& firings, const CombinedLaw& law,
+                         const std::vector<std::string>& failed) {
+  Output& out = set.add(path);
   // clang-format off
   line(out, "#");
   line(out, "#  Lei de queima do programa KORVEL, vers\xE3" "o " KORVEL_VERSION);
@@ -349,7 +347,6 @@ void write_combined_text(const std::string& path, const std::vector<NamedFiring>
             "incertezas da regress\xE3" "o (NaN com menos de tr\xEA" "s pontos); T0, R e Gamma: "
             "m\xE9" "dias das correla\xE7\xF5" "es nos pontos est\xE1" "veis de todos os ensaios");
   // clang-format on
-  out.close();
 }
 
 }  // namespace
@@ -408,9 +405,10 @@ std::string marked_unsound(const std::string& yaml, const std::string& why) {
 
 void write_firing_files(const FiringResult& r, const LawCheck& check) {
   const std::vector<std::string>& unsound = check.reasons;
-  write_text(r, check);
-  write_steps(r);
-  write_whole(result_path(r.firing.in, "_taxa_lei.csv"),
+  FileSet set;  // the files of a firing all or none: a full disk leaves the earlier ones
+  write_text(set, r, check);
+  write_steps(set, r);
+  write_whole(set, result_path(r.firing.in, "_taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", r.cstar.fit, r.cstar.cstar, r.cstar.closure));
   const std::string caso(trimmed(r.firing.in.caso));
@@ -421,18 +419,20 @@ void write_firing_files(const FiringResult& r, const LawCheck& check) {
                       utf8_from_1252(caso), r.firing.grain.rho, r.cstar.fit, r.products);
   std::string why;
   for (const std::string& w : unsound) why += (why.empty() ? "" : "; ") + w;
-  write_whole(std::string(kResultFolder) + "propelente.yaml",
+  write_whole(set, std::string(kResultFolder) + "propelente.yaml",
               unsound.empty() ? yaml
                               : marked_unsound(yaml,
                                                "lei de queima NAO determinada por este "
                                                "ensaio, nao use: " +
                                                    why));
+  set.commit();
 }
 
 void write_combined_files(const std::vector<NamedFiring>& firings, const CombinedLaw& law,
                           const std::vector<std::string>& failed, const std::string& folder) {
-  write_combined_text(path_in(folder, "taxa.txt"), firings, law, failed);
-  write_whole(path_in(folder, "taxa_lei.csv"),
+  FileSet set;
+  write_combined_text(set, path_in(folder, "taxa.txt"), firings, law, failed);
+  write_whole(set, path_in(folder, "taxa_lei.csv"),
               std::string(kLawColumns) + "\r\n" +
                   law_row("cstar", law.pooled, law.cstar, law.closure) +
                   (law.average_found ? law_row("media", law.average, law.cstar, law.closure)
@@ -440,17 +440,16 @@ void write_combined_files(const std::vector<NamedFiring>& firings, const Combine
   std::string name;
   for (const NamedFiring& f : firings)
     name += (name.empty() ? "" : " + ") + utf8_from_1252(trimmed(f.result->firing.in.caso));
-  if (!law.average_found) {
-    write_whole(path_in(folder, "propelente.yaml"),
-                "# korvel " KORVEL_VERSION ": " + name + "\n# NOTA: " + no_average_law(law) + "\n");
-    return;
-  }
   write_whole(
-      path_in(folder, "propelente.yaml"),
-      propellant_yaml(
-          "korvel " KORVEL_VERSION ": propelente para o openMotor, lei de queima r = a P^n de " +
-              std::to_string(firings.size()) + " ensaios pelo metodo da media (a em m/s, P em Pa)",
-          name, law.rho, law.average, law.products));
+      set, path_in(folder, "propelente.yaml"),
+      law.average_found
+          ? propellant_yaml("korvel " KORVEL_VERSION
+                            ": propelente para o openMotor, lei de queima r = a P^n de " +
+                                std::to_string(firings.size()) +
+                                " ensaios pelo metodo da media (a em m/s, P em Pa)",
+                            name, law.rho, law.average, law.products)
+          : "# korvel " KORVEL_VERSION ": " + name + "\n# NOTA: " + no_average_law(law) + "\n");
+  set.commit();
 }
 
 }  // namespace korvel

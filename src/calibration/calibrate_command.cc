@@ -26,7 +26,7 @@ CLI::App* define_calibrate_command(CLI::App& app, CalibrateOptions& o) {
       ->type_name("");
   cmd->add_option("--grau", o.grau, "grau do polinomio, 1 a 3 (padrao: o que os residuos pedem)")
       ->type_name("N")
-      ->check(CLI::Range(1, 3));
+      ->check(number_in(1, 3));
   cmd->add_option("--saida", o.saida, "arquivo .cal a escrever (padrao: PONTOS com .cal)")
       ->type_name("ARQ.cal");
   return cmd;
@@ -70,6 +70,14 @@ int run_calibrate_command(const CalibrateOptions& o) {
       [&] {
         const std::string cal_path = o.saida.empty() ? default_calibration_path(o.points) : o.saida;
         const std::string report_path = calibration_report_path(cal_path);
+        for (const std::string& out : {cal_path, report_path}) {
+          std::error_code ec;
+          const auto type = std::filesystem::status(out, ec).type();
+          if (type != std::filesystem::file_type::not_found &&
+              type != std::filesystem::file_type::regular)
+            throw FileError(out, 0, FileError::Kind::refused,
+                            "nao e um arquivo comum (use --saida ARQ.cal)");
+        }
         for (const std::string& out : {cal_path, report_path})
           if (same_file(out, o.points))
             throw FileError(out, 0, FileError::Kind::refused,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "core/errors.h"
@@ -198,6 +199,10 @@ Readings checked_points(const CalibrationPoints& p, int32_t grau, const std::str
     refuse(path, "a calibracao pede pelo menos 3 pontos (ha " + std::to_string(points) + ")");
   if (distinct < 2)
     refuse(path, "todas as leituras sao iguais: as cargas diferentes pedem leituras diferentes");
+  const auto [least, most] = std::minmax_element(p.y.begin(), p.y.end());
+  if (*least == *most)
+    refuse(path, "todas as cargas sao iguais (" + plain_number(*least, 9) +
+                     " N): a calibracao pede cargas diferentes (confira o separador decimal)");
   r.lo = sorted.front();
   r.hi = sorted[static_cast<std::size_t>(distinct - 1)];
   return r;
@@ -286,25 +291,46 @@ void check_fit(const Calibration& cal, const std::string& path) {
                      " (use --grau com um grau menor)");
 }
 
+// A reading typed wrong or points out of order leave residuals no cell has: the largest above
+// kMostResidualShare of the loads' range is refused, naming its line.
+void check_residuals(const CalibrationPoints& p, CalibrationFit& fit, const std::string& path) {
+  const Calibration& cal = fit.cal;
+  const double range = cal.carga_maxima - cal.carga_minima;
+  fit.worst_share = std::fabs(fit.residual[fit.worst]) / range;
+  if (fit.worst_share > kMostResidualShare)
+    throw FileError(path, p.line[fit.worst], FileError::Kind::refused,
+                    "o ajuste deixa nesta linha um residuo de " +
+                        plain_number(fit.residual[fit.worst], 6) + " N, " +
+                        plain_number(100 * fit.worst_share, 3) +
+                        " % da faixa das cargas: confira as leituras e as cargas");
+}
+
 // At every load read both ways, the mean residual unloading minus the mean residual loading;
-// the calibration's hysteresis is the largest in size.
+// the calibration's hysteresis is the largest in size. One pass: each load in order of first
+// appearance, its residuals summed in the order of the points.
 void hysteresis(const CalibrationPoints& p, CalibrationFit& fit) {
-  const std::size_t n = p.y.size();
-  std::vector<double> seen;
-  for (std::size_t k = 0; k < n; ++k) {
-    const double load = p.y[k];
-    if (std::find(seen.begin(), seen.end(), load) != seen.end()) continue;
-    seen.push_back(load);
+  struct Sums {
     double sum[2] = {0, 0};
     int count[2] = {0, 0};
-    for (std::size_t j = k; j < n; ++j) {
-      if (p.y[j] != load) continue;
-      const int side = p.mark[j] > 0 ? 0 : 1;
-      sum[side] += fit.residual[j];
-      ++count[side];
+  };
+  std::map<double, std::size_t> slot_of;
+  std::vector<double> loads;
+  std::vector<Sums> sums;
+  for (std::size_t k = 0; k < p.y.size(); ++k) {
+    const auto [at, added] = slot_of.try_emplace(p.y[k], loads.size());
+    if (added) {
+      loads.push_back(p.y[k]);
+      sums.emplace_back();
     }
-    if (count[0] > 0 && count[1] > 0)
-      fit.levels.push_back({load, sum[1] / count[1] - sum[0] / count[0]});
+    Sums& s = sums[at->second];
+    const int side = p.mark[k] > 0 ? 0 : 1;
+    s.sum[side] += fit.residual[k];
+    ++s.count[side];
+  }
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    const Sums& s = sums[i];
+    if (s.count[0] > 0 && s.count[1] > 0)
+      fit.levels.push_back({loads[i], s.sum[1] / s.count[1] - s.sum[0] / s.count[0]});
   }
   Calibration& cal = fit.cal;
   for (const CalibrationFit::Level& l : fit.levels) {
@@ -335,7 +361,9 @@ CalibrationFit fit_calibration(const CalibrationPoints& p, int32_t grau, const s
   for (std::size_t k = 0; k < z.size(); ++k) {
     fit.fitted.push_back(evaluate(cal.a, z[k]));
     fit.residual.push_back(p.y[k] - fit.fitted.back());
+    if (std::fabs(fit.residual[k]) > std::fabs(fit.residual[fit.worst])) fit.worst = k;
   }
+  check_residuals(p, fit, path);
   if (!p.mark.empty()) hysteresis(p, fit);
   return fit;
 }

@@ -31,6 +31,9 @@ namespace korvel {
 inline constexpr int32_t kHighestDegree = 3;
 inline constexpr double kSignificance = 0.05;
 inline constexpr double kLowerLimitFactor = 2.4;  // the lower limit is 2.4 residual deviations
+// A residual above 1 % of the loads' range is warned of, above 10 % refused.
+inline constexpr double kWarnedResidualShare = 0.01;
+inline constexpr double kMostResidualShare = 0.10;
 
 // The fit of one degree.
 struct DegreeFit {
@@ -53,11 +56,14 @@ struct CalibrationFit {
     double hysteresis;  // mean residual unloading - loading [N]
   };
   std::vector<Level> levels;  // loads read both ways, in order of first appearance
+  std::size_t worst = 0;      // the point of the largest residual
+  double worst_share = 0;     // its size over the loads' range
 };
 
 // Fits the points; grau 0 chooses the degree. Throws FileError (refused) naming path for too
-// few points or distinct readings for the degree, a reading or load that is not finite, and a
-// polynomial that does not rise or fall strictly over the readings.
+// few points or distinct readings for the degree, a reading or load that is not finite, loads
+// all equal, a polynomial that does not rise or fall strictly over the readings, and a residual
+// above kMostResidualShare of the loads' range (naming its line).
 CalibrationFit fit_calibration(const CalibrationPoints& points, int32_t grau,
                                const std::string& path);
 

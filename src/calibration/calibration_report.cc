@@ -1,8 +1,11 @@
 #include "calibration/calibration_report.h"
 
+#include <cmath>
+
 #include "core/output.h"
 #include "text/csv.h"
 #include "text/layout.h"
+#include "text/number_format.h"
 
 namespace korvel {
 
@@ -57,18 +60,29 @@ void write_polynomial(Output& out, const CalibrationPoints& p, const Calibration
       "'   limite_inferior = 2.4 desvios residuais, a menor for\xE7" "a calibrada (N) = ',"
       "1PE15.6)");
   static const Layout hysteresis(
-      "(/,'   histerese = maior diferen\xE7" "a descarga - carga numa mesma carga (N) = ',"
-      "1PE15.6)");
+      "(/,'   histerese = maior diferen\xE7" "a entre descarga e carga numa mesma carga (N) = ',"
+      "1PE15.6,A)");
   static const Layout no_hysteresis(
       "(/,'   histerese: nenhuma carga lida na subida e na descida')");
+  static const Layout large_residual(
+      "(/,'   AVISO: o maior res\xED" "duo, na linha ',A,', \xE9" " de ',1PE12.4,' N, ',A,"
+      "' % da faixa das cargas: confira as leituras e as cargas')");
   // clang-format on
   const Calibration& c = fit.cal;
   write_record(out, opening, {});
   for (std::size_t i = 0; i < c.c.size(); ++i)
     write_record(out, coefficient, {static_cast<int32_t>(i), c.c[i]});
   write_record(out, limits, {c.desvio_residual, c.limite_inferior});
+  if (fit.worst_share > kWarnedResidualShare)
+    write_record(out, large_residual,
+                 {std::to_string(p.line[fit.worst]), fit.residual[fit.worst],
+                  plain_number(100 * fit.worst_share, 3)});
+  // The size of the difference, and which way it goes.
   if (c.histerese_medida)
-    write_record(out, hysteresis, {c.histerese});
+    write_record(out, hysteresis,
+                 {std::fabs(c.histerese), c.histerese < 0   ? " (descarga abaixo da carga)"
+                                          : c.histerese > 0 ? " (descarga acima da carga)"
+                                                            : ""});
   else if (!p.mark.empty())
     write_record(out, no_hysteresis, {});
 }

@@ -9,7 +9,9 @@
 #include "campaign/campaign_report.h"
 #include "campaign/folder_process.h"
 #include "campaign/overlay_plots.h"
+#include "campaign/series_report.h"
 #include "core/errors.h"
+#include "core/open_files.h"
 #include "core/platform.h"
 #include "core/read_file.h"
 #include "core/worker_threads.h"
@@ -18,6 +20,9 @@
 namespace korvel {
 
 namespace {
+
+constexpr std::size_t kFilesPerChild = 4;
+constexpr std::size_t kFilesKept = 16;
 
 // The folder named twice, or "" when every one is named once.
 std::string repeated(const std::vector<CampaignFolder>& folders) {
@@ -124,7 +129,11 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (!line.saida.empty() && !std::filesystem::is_directory(fs_path(line.saida), error))
     return report_failure("ERRO: pasta de saida " + line.saida + ": nao existe");
 
-  const int jobs = line.trabalhos > 0 ? line.trabalhos : static_cast<int>(usable_cores());
+  // Under a low limit of open files the folders run fewer at a time: each child holds the ends
+  // of its two pipes here (four while it starts), and the campaign keeps some for its own files.
+  const int jobs =
+      jobs_within_open_files(line.trabalhos > 0 ? line.trabalhos : static_cast<int>(usable_cores()),
+                             open_file_limit(), kFilesPerChild, kFilesKept);
   const std::vector<FolderResult> results = run_folders(folders, jobs, options, stdout);
   const std::string summary = campaign_summary(results);
   bool all = true;
@@ -136,6 +145,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   if (any) {
     try {
       write_campaign_reports(results, line.saida);
+      write_series_verdict(results, line.saida);
       if (!options.sem_html) write_campaign_page(results, line.saida);
       write_overlay_plots(results, line.saida, options.plotter);
     } catch (const FileError& e) {

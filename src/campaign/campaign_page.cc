@@ -7,6 +7,7 @@
 
 #include "analysis/bucket_extremes.h"
 #include "campaign/campaign_report.h"
+#include "campaign/series_report.h"
 #include "campaign/statistics.h"
 #include "core/output.h"
 #include "core/run_date.h"
@@ -242,6 +243,7 @@ std::string campaign_page(const std::vector<FolderResult>& results, const std::s
   if (!failed.empty()) out += " Pastas que falharam: " + failed + ".";
   out += "</p>\n<h2 id=\"ensaios\">Ensaios</h2>\n" + firings_table(shown, folder);
   out += "<h2 id=\"resultados\">Resultados</h2>\n" + figures_table(shown, stats);
+  out += series_verdict_section(results);
   out +=
       "<h2 id=\"desvios\">Desvio da m\xC3\xA9"
       "dia (%)</h2>\n" +

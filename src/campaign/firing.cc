@@ -38,6 +38,13 @@ Firing firing_of(const Run& run) {
     if (!run.unc.Itc.partial()) f.U_Itc = run.unc.Itc.U;
     if (run.unc.has_Is && !run.unc.Is.partial()) f.U_Is = run.unc.Is.U;
   }
+  if (run.cert.ejection) f.delay = run.cert.delay;
+  f.delays = run.motor.delays;
+  if (run.sea.present) {
+    f.p_site = run.sea.p_site;
+    f.Itc_sea = run.sea.It_total;
+    f.Fmed5_sea = run.sea.Favg;
+  }
   const bool measured = run.pc.present;
   if (measured) {
     f.value[kPmaxM] = run.mp.Pmax_m / kPascalsPerBar;
@@ -97,15 +104,16 @@ std::optional<double> number(std::string_view text) {
 
 }  // namespace
 
-// Lines: caso, classe, designation, series_csv (hex), t5, one per figure, U_Itc and U_Is ("-"
-// when absent), then one per point of the curve.
+// Lines: caso, classe, designation, series_csv, delays (hex), t5, one per figure, U_Itc, U_Is,
+// delay, p_site, Itc_sea and Fmed5_sea ("-" when absent), then one per point of the curve.
 std::string encode(const Firing& f) {
   std::string out;
-  for (const std::string* s : {&f.caso, &f.classe, &f.designation, &f.series_csv})
+  for (const std::string* s : {&f.caso, &f.classe, &f.designation, &f.series_csv, &f.delays})
     out += hex(*s) + "\n";
   out += csv_number(f.t5) + "\n";
   for (const std::optional<double>& v : f.value) out += (v ? csv_number(*v) : "-") + "\n";
-  for (const std::optional<double>* v : {&f.U_Itc, &f.U_Is})
+  for (const std::optional<double>* v :
+       {&f.U_Itc, &f.U_Is, &f.delay, &f.p_site, &f.Itc_sea, &f.Fmed5_sea})
     out += (*v ? csv_number(**v) : "-") + "\n";
   for (const std::array<double, 4>& p : f.curve) {
     out += csv_number(p[0]);
@@ -123,27 +131,30 @@ std::optional<Firing> decode(std::string_view text) {
     lines.push_back(text.substr(0, end));
     text.remove_prefix(end + 1);
   }
-  constexpr std::size_t kHead = 5 + kFigureCount + 2;  // the lines before the curve
+  constexpr std::size_t kTexts = 5;
+  constexpr std::size_t kOptional = 6;
+  constexpr std::size_t kHead = kTexts + 1 + kFigureCount + kOptional;  // before the curve
   if (lines.size() < kHead) return std::nullopt;
   Firing f;
-  std::string* texts[] = {&f.caso, &f.classe, &f.designation, &f.series_csv};
-  for (int k = 0; k < 4; ++k) {
-    const std::optional<std::string> s = unhex(lines[static_cast<std::size_t>(k)]);
+  std::string* texts[] = {&f.caso, &f.classe, &f.designation, &f.series_csv, &f.delays};
+  for (std::size_t k = 0; k < kTexts; ++k) {
+    const std::optional<std::string> s = unhex(lines[k]);
     if (!s) return std::nullopt;
     *texts[k] = *s;
   }
-  const std::optional<double> t5 = number(lines[4]);
+  const std::optional<double> t5 = number(lines[kTexts]);
   if (!t5) return std::nullopt;
   f.t5 = *t5;
   for (std::size_t k = 0; k < kFigureCount; ++k) {
-    const std::string_view line = lines[5 + k];
+    const std::string_view line = lines[kTexts + 1 + k];
     if (line == "-") continue;
     f.value[k] = number(line);
     if (!f.value[k]) return std::nullopt;
   }
-  std::optional<double>* uncertainties[] = {&f.U_Itc, &f.U_Is};
-  for (std::size_t k = 0; k < 2; ++k) {
-    const std::string_view line = lines[5 + kFigureCount + k];
+  std::optional<double>* uncertainties[] = {&f.U_Itc,  &f.U_Is,    &f.delay,
+                                            &f.p_site, &f.Itc_sea, &f.Fmed5_sea};
+  for (std::size_t k = 0; k < kOptional; ++k) {
+    const std::string_view line = lines[kTexts + 1 + kFigureCount + k];
     if (line == "-") continue;
     *uncertainties[k] = number(line);
     if (!*uncertainties[k]) return std::nullopt;

@@ -43,8 +43,14 @@ struct Firing {
   std::optional<double> U_Itc;  // expanded uncertainty (k = 2) of Itc [N.s]; empty without a
                                 // budget
   std::optional<double> U_Is;   // of Is [s]; empty without a budget or a propellant mass
-  double t5 = 0;                // the 5 % rise on the time scale of <caso>_serie.csv [s]
-  std::string series_csv;       // that file, relative to the firing's folder
+  // What the certification rules judge besides the figures.
+  std::optional<double> delay;      // measured ejection delay tret [s]; empty without a charge
+  std::string delays = "P";         // the stated delays of the motor file ("P", "6", "6-10-14")
+  std::optional<double> p_site;     // the site's pressure [Pa]; empty when not known
+  std::optional<double> Itc_sea;    // Itc at sea level [N.s]; empty without the correction
+  std::optional<double> Fmed5_sea;  // Fmed5 at sea level [N]; empty without the correction
+  double t5 = 0;                    // the 5 % rise on the time scale of <caso>_serie.csv [s]
+  std::string series_csv;           // that file, relative to the firing's folder
   // The curve of the overlay plots: every k-th window sample (and the last), at most
   // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar] and
   // measured pressure [bar] (NaN when the run has none).

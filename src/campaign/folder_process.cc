@@ -28,6 +28,7 @@ std::string child_arguments(const CampaignFolder& folder, const RunOptions& opti
                             intptr_t figures_pipe) {
   std::string args;
   if (options.timing) args += " --timing";
+  if (options.sem_submissao) args += " --sem-submissao";
   if (!options.plotter.program.empty())
     args += " --gnuplot " + quoted_argument(options.plotter.program);
   char limit[32];

@@ -14,6 +14,7 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/worker_threads.h"
+#include "plots/image_check.h"
 #include "plots/plot_scripts.h"
 #include "plots/run_command.h"
 #include "text/csv.h"
@@ -112,11 +113,7 @@ std::string fault_of(const ProcessResult& p, const std::string& drawn) {
   if (p.timed_out) return "o gnuplot nao terminou no tempo limite e foi encerrado";
   if (p.exit_code != 0) return "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
   if (drawn.empty()) return "";
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(fs_path(drawn), ec);
-  if (ec) return "a imagem nao foi criada";
-  if (size == 0) return "a imagem esta vazia";
-  return "";
+  return image_fault(drawn);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ constexpr struct {
   const char* meant = "ERRO: opcao desconhecida {} (quis dizer {}?)";
   const char* extra = "ERRO: argumento a mais: {}";
   const char* no_value = "ERRO: a opcao {} pede um valor";
+  const char* repeated = "ERRO: a opcao {} foi dada mais de uma vez";
   const char* bad_value = "ERRO: valor invalido para {}: {}";
   const char* missing = "ERRO: falta o argumento {}";
   const char* no_subcommand = "ERRO: falta o subcomando";
@@ -72,7 +73,9 @@ const CLI::Option* option_of(CLI::App& app, const std::string& what) {
   for_each_app(app, [&](CLI::App& a) {
     for (const CLI::Option* o : a.get_options()) {
       const std::string name = o->get_name();
-      if (name.empty() || name.size() <= best_length) continue;
+      // Of two options of one name (korvel's --saida and a subcommand's), the one given.
+      if (name.empty() || name.size() < best_length) continue;
+      if (name.size() == best_length && (best->count() > 0 || o->count() == 0)) continue;
       if (what.rfind(name + ":", 0) == 0 || what.rfind(name + " ", 0) == 0 ||
           what.find(": " + name + " =") != std::string::npos) {
         best = o;
@@ -93,7 +96,7 @@ std::string refusal_of_error(CLI::App& app, const CLI::ParseError& e) {
   const CLI::Option* o = option_of(app, e.what());
   const std::string name = o != nullptr ? o->get_name() : std::string();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr && o != nullptr)
-    return say(kSay.no_value, {name});
+    return say(o->count() > 1 ? kSay.repeated : kSay.no_value, {name});
   if ((dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
        dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) &&
       o != nullptr)
@@ -190,15 +193,40 @@ CLI::App* add_korvel_subcommand(CLI::App& app, const std::string& name,
   return cmd;
 }
 
-CLI::Validator finite_number(double low) {
+CLI::Validator finite_number(double low) { return number_in(low, HUGE_VAL); }
+
+CLI::Validator number_in(double low, double high, bool low_open) {
   return CLI::Validator(
-      [low](std::string& text) -> std::string {
+      [low, high, low_open](std::string& text) -> std::string {
         double x = 0;
-        if (!CLI::detail::lexical_cast(text, x) || !std::isfinite(x) || !(x >= low))
+        if (!is_decimal_text(text) || !CLI::detail::lexical_cast(text, x) || !std::isfinite(x) ||
+            !(low_open ? x > low : x >= low) || !(x <= high))
           return "invalido";
         return "";
       },
       "");
+}
+
+bool is_decimal_text(const std::string& text) {
+  std::size_t k = 0;
+  const auto digits = [&] {
+    const std::size_t from = k;
+    while (k < text.size() && text[k] >= '0' && text[k] <= '9') ++k;
+    return k - from;
+  };
+  if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+  std::size_t mantissa = digits();
+  if (k < text.size() && text[k] == '.') {
+    ++k;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (k < text.size() && (text[k] == 'e' || text[k] == 'E')) {
+    ++k;
+    if (k < text.size() && (text[k] == '+' || text[k] == '-')) ++k;
+    if (digits() == 0) return false;
+  }
+  return k == text.size();
 }
 
 void check_options(CLI::App& command, std::function<std::string()> fault) {

@@ -24,8 +24,15 @@ CLI::App* add_korvel_subcommand(CLI::App& app, const std::string& name,
                                 const std::string& description, const std::string& footer);
 
 // An option's check: a finite number, at or above low (NaN and infinities refused, as every
-// input file refuses them).
+// input file refuses them), written in decimal (0x10 is no number of a measurement).
 CLI::Validator finite_number(double low = -HUGE_VAL);
+
+// The same within [low, high]; above low when low_open (a size or a mass cannot be 0).
+CLI::Validator number_in(double low, double high, bool low_open = false);
+
+// Whether text is a number in decimal: [+-]digits[.digits][e[+-]digits] (digits on one side of
+// the point at least); no hexadecimal, no "nan" or "inf", no blanks.
+bool is_decimal_text(const std::string& text);
 
 // A check of a subcommand's options taken together, run once the command line has been parsed
 // and the subcommand given: fault returns "" when they hold together, or why they do not

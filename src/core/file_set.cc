@@ -33,8 +33,15 @@ void FileSet::make_folder(const std::string& path) {
 }
 
 Output& FileSet::add(const std::string& path) {
+  // The set's files are written one after another: the one before lets go of its handle, so a
+  // set of many files holds one open (a campaign's child under a low limit of open files).
+  if (!files_.empty()) files_.back()->let_go();
   files_.push_back(std::make_unique<Output>(Output::file(path)));
   return *files_.back();
+}
+
+void FileSet::drop_last() {
+  if (!files_.empty()) files_.pop_back();  // an Output never closed removes its hidden file
 }
 
 void FileSet::commit() {

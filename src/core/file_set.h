@@ -24,7 +24,12 @@ class FileSet {
   void make_folder(const std::string& path);
 
   // The next file of the set, created under its hidden name. Throws FileError as Output::file.
+  // The file added before is finished and lets go of its handle (Output::let_go): write each
+  // file whole before adding the next.
   Output& add(const std::string& path);
+
+  // Drops the file added last (one that is not to be written after all): its hidden file goes.
+  void drop_last();
 
   // Checks that every file was written whole, then gives each its name in the order they were
   // added. Throws FileError (cannot_write, with the cause) naming the first file that was not;

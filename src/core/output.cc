@@ -96,7 +96,10 @@ Output::Output(Output&& other) noexcept
       error_(other.error_) {}
 
 Output::~Output() {
-  if (stream_ == nullptr) return;
+  if (stream_ == nullptr) {
+    if (!hidden_.empty()) std::remove(hidden_.c_str());  // let go of, never closed
+    return;
+  }
   if (!hidden_.empty()) {  // never closed: the older file keeps the name
     std::fclose(stream_);
     std::remove(hidden_.c_str());
@@ -148,7 +151,11 @@ void Output::reset() {
 }
 
 void Output::flush() {
-  if (stream_ == nullptr || buf_.empty()) return;
+  if (buf_.empty()) return;
+  if (stream_ == nullptr) {
+    if (kind_ == Kind::file) note_failure(EBADF);  // written after let_go() or close()
+    return;
+  }
   if (std::fwrite(buf_.data(), 1, buf_.size(), stream_) != buf_.size()) note_failure(errno);
   if (kind_ == Kind::console) std::fflush(stream_);
   if (kind_ == Kind::file) wrote(buf_.size());
@@ -161,14 +168,21 @@ void Output::finish() {
   if (failed_) throw write_error(path_, error_);
 }
 
+void Output::let_go() {
+  if (kind_ != Kind::file || stream_ == nullptr) return;
+  flush();
+  if (std::fclose(std::exchange(stream_, nullptr)) != 0) note_failure(errno);
+  if (failed_) throw write_error(path_, error_);
+}
+
 void Output::close() {
   if (kind_ != Kind::file) {
     flush();
     return;
   }
-  if (stream_ == nullptr) return;
+  if (stream_ == nullptr && hidden_.empty()) return;
   flush();
-  if (std::fclose(std::exchange(stream_, nullptr)) != 0) note_failure(errno);
+  if (stream_ != nullptr && std::fclose(std::exchange(stream_, nullptr)) != 0) note_failure(errno);
   const std::string hidden = std::exchange(hidden_, {});
   if (!failed_ && !hidden.empty()) {
     const int error_number = rename_over(hidden, path_);

@@ -53,6 +53,10 @@ class Output {
   // any write so far failed, as close() would; the file keeps its hidden name until close().
   void finish();
 
+  // Hands every pending byte to the file and closes its handle, throwing as finish(); the file
+  // keeps its hidden name until close(). Records written after it are a failed write.
+  void let_go();
+
   // Hands every pending byte to the file, closes it and gives it its name. Throws FileError
   // (cannot_write, with the cause) when any write failed; the older file then stays. A memory
   // output keeps its contents.

@@ -11,7 +11,7 @@ std::string result_path(const Inputs& in, std::string_view suffix) {
   return kResultFolder + std::string(trimmed(in.caso)) + std::string(suffix);
 }
 
-std::string motor_file_path() { return input_path("korvel_motor.txt"); }
+std::string motor_file_path() { return input_path(kMotorFileName); }
 
 std::string origin_file_path() { return input_path(kOriginFileName); }
 

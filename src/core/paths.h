@@ -15,6 +15,7 @@ inline constexpr char kScriptFolder[] = "./gnu/";
 // The optional input files that `korvel importar` writes beside the record, in entrada/.
 inline constexpr char kOriginFileName[] = "korvel_origem.txt";
 inline constexpr char kUncertaintyFileName[] = "korvel_incerteza.txt";
+inline constexpr char kMotorFileName[] = "korvel_motor.txt";
 
 // "./entrada/" + the trimmed name.
 std::string input_path(std::string_view name);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "core/interruption.h"
@@ -78,6 +79,15 @@ void release_file(int held);
 void send_pages_on(std::FILE* stream);
 // The size of the open file when it is a regular one.
 bool regular_file_size(std::FILE* stream, std::uint64_t& size);
+
+// Exchanges the names of two folders in one step (renameat2 with RENAME_EXCHANGE on Linux):
+// true when done; false with error clear where the system cannot (Windows, some file systems),
+// false with error set when it failed.
+bool exchange_names(const std::string& a, const std::string& b, std::error_code& error);
+
+// The process's limit of open files (the soft RLIMIT_NOFILE); 0 when there is none to speak of
+// (unlimited, unknown, or Windows, whose handles have no such small limit).
+std::size_t open_file_limit();
 
 // --- The cores and the allocator ---
 

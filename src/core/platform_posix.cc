@@ -4,6 +4,8 @@
 #include <poll.h>
 #include <sched.h>
 #include <signal.h>
+#include <stdio.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -109,6 +111,26 @@ bool regular_file_size(std::FILE* stream, std::uint64_t& size) {
 }
 
 // --- The cores and the allocator ---
+
+bool exchange_names(const std::string& a, const std::string& b, std::error_code& error) {
+  error.clear();
+#ifdef RENAME_EXCHANGE
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+  const int cause = errno;
+  if (cause != EINVAL && cause != ENOSYS && cause != ENOTSUP && cause != EOPNOTSUPP)
+    error = std::error_code(cause, std::generic_category());
+#else
+  (void)a;
+  (void)b;
+#endif
+  return false;
+}
+
+std::size_t open_file_limit() {
+  rlimit r{};
+  if (getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<std::size_t>(r.rlim_cur);
+}
 
 unsigned cores_of_process() {
 #if defined(__linux__)

@@ -185,6 +185,13 @@ bool regular_file_size(std::FILE* stream, std::uint64_t& size) {
 
 // --- The cores and the allocator ---
 
+bool exchange_names(const std::string&, const std::string&, std::error_code& error) {
+  error.clear();  // no such exchange: the caller renames in two steps
+  return false;
+}
+
+std::size_t open_file_limit() { return 0; }
+
 unsigned cores_of_process() {
   DWORD_PTR process = 0;
   DWORD_PTR system = 0;

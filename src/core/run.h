@@ -49,12 +49,25 @@ struct Inputs {
 // read_motor_file: the optional motor file ./entrada/korvel_motor.txt, what the program cannot
 // measure about the motor, for the header of the RASP file. Defaults when the file is missing.
 struct MotorFile {
-  bool given = false;        // the file exists and was read
+  bool given = false;        // the file gives all of the five fields below
   double diameter = 0;       // casing diameter [mm]
   double length = 0;         // casing length [mm]
   double loaded_mass = 0;    // loaded motor mass [kg]; without the file, M
   std::string delays = "P";  // delays text, one word ("P": plugged)
   std::string maker = "korvel";
+  // The optional lines after the fifth, for the submission files; a text "" and a number NaN
+  // where the file ends before them or gives "*" (not known).
+  std::string operador;            // who fired the motor
+  std::string estojo;              // casing code
+  std::string tipo_propelente;     // propellant type, one word
+  std::string data_ensaio;         // date of the firing, one word (2026-05-14)
+  std::string hora_ensaio;         // time of day of the firing, one word (14:05:00)
+  double altitude = NAN;           // elevation of the site above sea level [m]
+  double temperatura = NAN;        // temperature of the motor [degrees C]
+  double massa_final = NAN;        // motor mass after the firing [kg]
+  double pressao_local = NAN;      // atmospheric pressure at the site during the firing [Pa]
+  std::string tipo_motor;          // "single-use", "reloadable" or "hybrid"
+  bool loaded_mass_given = false;  // the file gives the loaded mass
 };
 
 // read_import_notes: the stand file `korvel importar` made the record from, when the import left
@@ -263,6 +276,23 @@ struct Uncertainty {
   double h_sampling = NAN;     // the interval the sampling bounds are taken at [s]
 };
 
+// correct_to_sea_level: the certification figures as the motor would give them at 101.325 kPa,
+// F + (p_site - p0) A_e over the burn (t_rise to t_fall), when the site's pressure (given, or from
+// its altitude by the standard atmosphere) and the exit diameter De are known.
+struct SeaLevel {
+  bool present = false;        // the correction was made
+  bool from_altitude = false;  // p_site from the altitude, not given
+  double p_site = 0;           // atmospheric pressure at the site [Pa]
+  double Ae = 0;               // exit area pi De^2 / 4 [m2]
+  double dF = 0;               // thrust shift (p_site - p0) Ae [N]
+  double It_total = 0;         // whole-curve impulse corrected: Itc + dF tb [N.s]
+  double It_window = 0;        // impulse between the crossings corrected: It5 + dF tb [N.s]
+  double Favg = 0;             // average thrust corrected: Fmed5 + dF [N]
+  double Fpk = 0;              // peak thrust corrected: Fpico + dF [N]
+  double Is = 0;               // specific impulse of It_total [s]
+  std::string classe;          // class of It_total, four characters
+};
+
 // measure_pressure: the measured chamber pressure against the thrust and the model. Window
 // means and integrals over the burn window; medians, extremes and RMS over the window samples
 // whose Pm is above 10 % of Pmax_m. Times on the record's scale.
@@ -312,6 +342,7 @@ struct Run {
   Summary sum;
   Certification cert;
   Uncertainty unc;
+  SeaLevel sea;
   MeasuredPressure mp;
 };
 

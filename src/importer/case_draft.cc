@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "core/file_set.h"
+#include "core/folder_swap.h"
 #include "core/platform.h"
 #include "importer/import_report.h"
 #include "input/input_writer.h"
+#include "input/motor_file.h"
 #include "input/read_inputs.h"
 #include "input/uncertainty_file.h"
 
@@ -31,20 +33,6 @@ std::string title_of(const ImportOptions& o, const StandRead& read) {
   return "Ensaio importado de " + path_name(fs_path(o.file).filename());
 }
 
-// The title as gnuplot's enhanced text shows it as written: each of _ ^ @ & ~ { } (a subscript,
-// a superscript, ...) after a backslash, in the plot scripts, whose single-quoted strings pass the
-// backslash on. At most length characters, never cutting a pair.
-std::string plot_safe(const std::string& title, std::size_t length) {
-  std::string out;
-  for (char c : title) {
-    const bool special = std::string_view("_^@&~{}").find(c) != std::string_view::npos;
-    if (out.size() + (special ? 2 : 1) > length) break;
-    if (special) out += '\\';
-    out += c;
-  }
-  return out;
-}
-
 CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
                        const Conditioned& c, const std::optional<double>& M,
                        std::vector<std::string>& to_fill) {
@@ -68,7 +56,8 @@ CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const Sta
   v.De = {input_real(o.De.value_or(0.0), 15)};
   v.propellant = {input_integer(o.propellant.value_or(0))};
   v.caso = {input_text(t.name, kTextLength)};
-  v.titulo = {input_text(plot_safe(title_of(o, read), kTextLength), kTextLength)};
+  // The title as written: the plot scripts make gnuplot show it so (enhanced_title).
+  v.titulo = {input_text(title_of(o, read), kTextLength)};
   if (!M) to_fill.push_back("M (linha 5 de " + t.case_file + ")");
   if (!o.Dg) to_fill.push_back("Dg (linha 11 de " + t.case_file + ")");
   return v;
@@ -89,20 +78,28 @@ CaseDraft draft_inputs(const ImportOptions& o, const ImportTargets& t, const Sta
   if (t.write_uncertainty) d.files.push_back({t.uncertainty, uncertainty_file_text(notes.budget)});
   if (t.write_calibration) d.files.push_back({t.calibration, read.calibration.bytes});
   if (t.write_grain) d.files.push_back({t.grain, grain_file_text(*notes.grain)});
+  if (t.write_motor) d.files.push_back({t.motor, motor_file_text(o.motor.motor)});
   return d;
 }
 
 void write_case_folder(const ImportTargets& t, const CaseDraft& d) {
   FileSet set;
-  for (const char* sub : {"/entrada", "/resultados", "/gnu"}) set.make_folder(t.folder + sub);
+  for (const char* sub : {"resultados", "gnu"}) set.make_folder(in_folder(t.folder, sub));
+  // entrada/ is replaced as a whole: its new files are written into a new folder beside it that
+  // holds the files kept, which then takes its place in one step.
+  const std::string entrada = in_folder(t.folder, "entrada");
+  std::vector<std::string> replaced;
+  for (const DraftFile& f : d.files) replaced.push_back(f.path.substr(entrada.size() + 1));
+  FolderSwap swap(entrada, replaced);
   for (const DraftFile& f : d.files) {
-    Output& out = set.add(f.path);
+    Output& out = set.add(swap.inside(f.path));
     if (f.write)
       f.write(out);
     else
       out.write_block(f.bytes);
   }
   set.commit();
+  swap.commit();
 }
 
 CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,

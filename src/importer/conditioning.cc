@@ -3,11 +3,32 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/errors.h"
+#include "core/message_text.h"
 #include "core/worker_threads.h"
 #include "importer/baseline.h"
 #include "importer/robust_level.h"
 
 namespace korvel {
+
+namespace {
+
+std::string number(double x) { return message_number(x); }
+
+// Values each finite, near the largest a double holds, can overflow where the curve is
+// interpolated between them or its zero taken away: such a record is refused, never written.
+void refuse_overflow(const std::vector<double>& x, int32_t w, double start, const char* what,
+                     const std::string& path) {
+  for (std::size_t k = 0; k < x.size(); ++k) {
+    if (std::isfinite(x[k])) continue;
+    throw FileError(path, 0, FileError::Kind::refused,
+                    std::string(what) +
+                        " reamostrado em t = " + number(start + static_cast<double>(k) / w) +
+                        " s nao cabe num numero (valores do arquivo perto do maior numero)");
+  }
+}
+
+}  // namespace
 
 ConditioningOptions conditioning_options(const ImportOptions& o) {
   return {o.file, o.frequency, o.keep_zero, o.drift, o.sort, o.gauge_pressure, o.invert};
@@ -54,6 +75,10 @@ Conditioned condition(StandSeries s, bool curve, const ConditioningOptions& o) {
       }
     c.burn_samples = first < 0 ? 0 : last - first + 1;
   });
+  // The time of the file's clock.
+  const double start = c.r.curve ? (c.r.moved_to_zero ? c.r.t0 : 0) - kCurveMargin : c.r.t0;
+  refuse_overflow(c.r.F, c.r.w, start, "o empuxo", o.file);
+  refuse_overflow(c.r.P, c.r.w, start, "a pressao", o.file);
   return c;
 }
 

@@ -10,6 +10,75 @@
 
 namespace korvel {
 
+// What a test cannot measure, for entrada/korvel_motor.txt and the submission files.
+void define_motor_options(CLI::App* cmd, MotorOptions& mo) {
+  MotorFile& m = mo.motor;
+  const auto real = [cmd, &mo](const char* name, double& field, double scale, const char* what,
+                               const char* unit) {
+    return cmd
+        ->add_option_function<double>(
+            name,
+            [&mo, &field, scale](const double& v) {
+              field = v * scale;
+              mo.any = true;
+            },
+            what)
+        ->type_name(unit);
+  };
+  const auto text = [cmd, &mo](const char* name, std::string& field, const char* what,
+                               const char* type) {
+    return cmd
+        ->add_option_function<std::string>(
+            name,
+            [&mo, &field](const std::string& v) {
+              field = v;
+              mo.any = true;
+            },
+            what)
+        ->type_name(type);
+  };
+  real("--diametro-motor", m.diameter, 1, "diametro do estojo do motor (mm)", "MM")
+      ->check(finite_number())
+      ->check(CLI::Range(1.0, 1e6));
+  real("--comprimento-motor", m.length, 1, "comprimento do estojo do motor (mm)", "MM")
+      ->check(finite_number())
+      ->check(CLI::Range(1.0, 1e6));
+  real("--massa-total", m.loaded_mass, 1e-3, "massa do motor carregado (g)", "G")
+      ->check(finite_number())
+      ->check(CLI::Range(0.001, 1e9));
+  text("--retardos", m.delays, "retardos do motor: P ou 6-10-14", "D-D-D");
+  text("--fabricante", m.maker, "fabricante do motor, uma palavra", "NOME");
+  text("--operador", m.operador, "quem fez o ensaio", "NOME");
+  text("--estojo", m.estojo, "codigo do estojo", "CODIGO");
+  text("--tipo-propelente", m.tipo_propelente, "tipo de propelente, uma palavra", "TIPO");
+  text("--data-ensaio", m.data_ensaio, "data do ensaio (2026-05-14)", "DATA");
+  text("--hora-ensaio", m.hora_ensaio, "hora do ensaio (14:05:00)", "HORA");
+  real("--altitude", m.altitude, 1,
+       "altitude do local (m); sem --pressao-local, da a pressao pela atmosfera padrao", "M")
+      ->check(finite_number())
+      ->check(CLI::Range(0.0, 11000.0));
+  real("--pressao-local", m.pressao_local, 1000,
+       "pressao atmosferica do local (kPa), para as figuras ao nivel do mar", "KPA")
+      ->check(finite_number())
+      ->check(CLI::Range(1.0, 200.0));
+  real("--temperatura", m.temperatura, 1, "temperatura do motor (C)", "C")
+      ->check(finite_number())
+      ->check(CLI::Range(-100.0, 200.0));
+  real("--massa-final", m.massa_final, 1e-3, "massa do motor depois da queima (g)", "G")
+      ->check(finite_number())
+      ->check(CLI::Range(0.0, 1e9));
+  text("--tipo-motor", m.tipo_motor, "single-use, reloadable ou hybrid", "TIPO")
+      ->check(CLI::IsMember({"single-use", "reloadable", "hybrid"}));
+}
+
+namespace {
+
+// Bounds no motor reaches: a propellant mass of 1000 t (in g), a nozzle of 10 m (in m).
+constexpr double kMostMass = 1e9;
+constexpr double kMostSize = 10;
+
+}  // namespace
+
 CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   CLI::App* cmd = add_korvel_subcommand(
       app, "importar",
@@ -41,10 +110,11 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option_function<double>(
          "--fator", [&o](const double& v) { o.counts_factor = v; },
          "N por contagem de uma coluna de contagens brutas")
-      ->type_name("NUMERO");
+      ->type_name("NUMERO")
+      ->check(finite_number());
   cmd->add_option("--frequencia", o.frequency, "frequencia a escrever (Hz)")
       ->type_name("HZ")
-      ->check(CLI::Range(1, 10000000));
+      ->check(number_in(1, 10000000));
   cmd->add_flag("--sem-tara", o.keep_zero, "mantem o zero do arquivo");
   cmd->add_flag("--deriva", o.drift, "remove tambem a deriva linear ate depois da queima");
   cmd->add_flag("--ordenar", o.sort, "ordena pelo tempo as linhas cujo tempo volta");
@@ -55,28 +125,31 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_flag("--substituir", o.replace, "substitui arquivos existentes");
   cmd->add_option_function<double>(
          "--massa", [&o](const double& v) { o.M = v / 1000; }, "massa de propelente M (g)")
-      ->type_name("G");
+      ->type_name("G")
+      ->check(number_in(0, kMostMass, true));
   cmd->add_option_function<double>(
          "--garganta", [&o](const double& v) { o.Dg = v; }, "diametro da garganta Dg (m)")
-      ->type_name("M");
+      ->type_name("M")
+      ->check(number_in(0, kMostSize, true));
   cmd->add_option_function<double>(
          "--saida", [&o](const double& v) { o.De = v; },
          "diametro de saida da tubeira De (m); com ele, expansao = 2")
-      ->type_name("M");
+      ->type_name("M")
+      ->check(number_in(0, kMostSize, true));
   cmd->add_option_function<int32_t>(
          "--propelente", [&o](const int32_t& v) { o.propellant = v; },
          "conjunto de coeficientes do propelente, 0 a 3")
       ->type_name("N")
-      ->check(CLI::Range(0, 3));
+      ->check(number_in(0, 3));
   cmd->add_option_function<int32_t>(
          "--expansao", [&o](const int32_t& v) { o.expansao = v; },
          "0 garganta, 1 otima, 2 diametro fixo De")
       ->type_name("N")
-      ->check(CLI::Range(0, 2));
+      ->check(number_in(0, 2));
   cmd->add_option("--caso", o.caso, "nome do caso e dos arquivos (padrao: o do arquivo)")
       ->type_name("NOME");
   cmd->add_option("--titulo", o.titulo,
-                  "titulo do ensaio (_ ^ @ & ~ { } recebem \\ antes, para os graficos)")
+                  "titulo do ensaio, como aparece nos relatorios e nos graficos")
       ->type_name("TEXTO");
   cmd->add_option("--calibracao", o.calibration,
                   "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")
@@ -84,18 +157,19 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--incerteza-relogio", o.u_clock,
                   "incerteza padrao do intervalo entre amostras (ppm)")
       ->type_name("PPM")
-      ->check(finite_number(0));
+      ->check(number_in(0, 1e6));
   cmd->add_option("--incerteza-massa", o.u_mass, "incerteza padrao da massa de propelente (g)")
       ->type_name("G")
-      ->check(finite_number(0));
+      ->check(number_in(0, kMostMass));
   cmd->add_option("--incerteza-carga", o.u_scale,
                   "incerteza padrao relativa da escala da celula, sem --calibracao (%)")
       ->type_name("PCT")
-      ->check(finite_number(0));
+      ->check(number_in(0, 100));
   GrainOptions& g = o.grain;
   cmd->add_option_function<int32_t>(
          "--graos", [&g](const int32_t& v) { g.N = v; }, "segmentos BATES do grao")
-      ->type_name("N");
+      ->type_name("N")
+      ->check(finite_number());
   cmd->add_option_function<double>(
          "--diametro-grao", [&g](const double& v) { g.D = v; }, "diametro externo do grao D (m)")
       ->type_name("M")
@@ -117,12 +191,14 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option_function<int32_t>(
          "--inibidas", [&g](const int32_t& v) { g.E = v; },
          "faces inibidas em cada segmento: 0 (padrao), 1 ou 2")
-      ->type_name("E");
+      ->type_name("E")
+      ->check(finite_number());
   cmd->add_option("--segmento", g.segments,
                   "um segmento do grao, D,d0,L0[,E] (m; E faces inibidas, 0 padrao), uma vez "
                   "por segmento da cabeca ao bocal, com --densidade")
       ->type_name("D,d0,L0[,E]")
       ->allow_extra_args(false);
+  define_motor_options(cmd, o.motor);
   check_options(*cmd, [&o] { return import_options_fault(o); });
   return cmd;
 }

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/message_text.h"
+
 namespace korvel {
 
 namespace {
@@ -66,6 +68,14 @@ bool parse_segment(const std::string& text, Segment& segment) {
   return true;
 }
 
+MotorFile unknown_motor() {
+  MotorFile m;
+  m.diameter = m.length = m.loaded_mass = NAN;
+  m.delays.clear();
+  m.maker.clear();
+  return m;
+}
+
 std::optional<Grain> grain_of(const ImportOptions& o) {
   const GrainOptions& g = o.grain;
   if (!g.segments.empty()) {
@@ -94,6 +104,11 @@ std::string import_options_fault(const ImportOptions& o) {
       return "--calibracao e --incerteza-carga nao vao juntas: com a calibracao a incerteza da "
              "escala vem do arquivo .cal";
   }
+  if (o.folder.empty()) return "--pasta \"\": o nome da pasta do ensaio esta vazio";
+  if (o.Dg && o.De && *o.De < *o.Dg)
+    return "--saida " + message_number(*o.De) + " m e menor que --garganta " +
+           message_number(*o.Dg) +
+           " m: a saida da tubeira nao pode ser mais estreita que a garganta";
   if (!o.grain.segments.empty()) {
     if (const std::string other = beside_segments(o.grain); !other.empty())
       return std::string(kSegmentOption) + " e " + other +
@@ -126,7 +141,25 @@ std::string import_options_fault(const ImportOptions& o) {
                                    "(--diametro-grao, --comprimento-grao, --densidade)"
                                  : "a massa da geometria do grao nao cabe num numero "
                                    "(--segmento, --densidade)";
+    if (const GrainFault size = grain_size_fault(*g); size.value != 0)
+      return size.segment ? "valor invalido para --segmento (segmento " +
+                                std::to_string(size.segment) + "): " + size.why
+                          : "valor invalido para " + std::string(kGrainOptions[size.value - 1]) +
+                                ": " + size.why;
   }
+  const MotorFile& m = o.motor.motor;
+  const std::pair<const char*, const std::string*> words[] = {
+      {"--retardos", &m.delays},         {"--fabricante", &m.maker},
+      {"--estojo", &m.estojo},           {"--tipo-propelente", &m.tipo_propelente},
+      {"--data-ensaio", &m.data_ensaio}, {"--hora-ensaio", &m.hora_ensaio}};
+  for (const auto& [option, word] : words) {
+    const bool blank = word->find_first_of(" \t\r\n'\",/") != std::string::npos;
+    if (blank || word->starts_with(";") || *word == "*")
+      return "valor invalido para " + std::string(option) +
+             ": uma palavra sem brancos, virgulas, barras ou aspas, que nao comece por ;";
+  }
+  if (m.operador.find_first_of("\r\n") != std::string::npos || m.operador == "*")
+    return "valor invalido para --operador: um texto de uma linha";
   return "";
 }
 

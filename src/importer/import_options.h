@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/run.h"
 #include "input/grain_file.h"
 
 namespace korvel {
@@ -25,6 +26,16 @@ struct GrainOptions {
 // A segment of --segmento's text "D,d0,L0" or "D,d0,L0,E" (metres, E 0 by default); false when
 // the text is not four or three numbers so.
 bool parse_segment(const std::string& text, Segment& segment);
+
+// A motor file without a single field known.
+MotorFile unknown_motor();
+
+// The motor's fields that a test cannot measure, each NaN or "" until given; with any of them the
+// import writes entrada/korvel_motor.txt ("*" for the others).
+struct MotorOptions {
+  MotorFile motor = unknown_motor();
+  bool any = false;  // some field was given
+};
 
 struct ImportOptions {
   std::string file;           // the stand file
@@ -58,6 +69,7 @@ struct ImportOptions {
   double u_scale = NAN;                 // relative standard uncertainty of the scale [%]
                                         // (each NaN while not given)
   GrainOptions grain;
+  MotorOptions motor;
 };
 
 // The grain of the options, when the five are given.
@@ -65,7 +77,8 @@ std::optional<Grain> grain_of(const ImportOptions& options);
 
 // Why the options do not hold together ("" when they do): --calibracao with --fator,
 // --unidade-empuxo, --inverter or --incerteza-carga; the grain given in part, or values that
-// make no grain (its fault, naming the option).
+// make no grain (its fault, naming the option); a motor's word with blanks or a text with a line
+// end.
 std::string import_options_fault(const ImportOptions& options);
 
 }  // namespace korvel

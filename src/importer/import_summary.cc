@@ -14,6 +14,7 @@ namespace {
 constexpr struct {
   const char* record = "korvel importar: {} -> {}";
   const char* samples = "  {} amostras a {} Hz ({}), empuxo maximo {} N";
+  const char* pressure_file = "  pressao do arquivo {}, interpolada nos tempos do registro";
   const char* resampled_curve = "curva reamostrada";
   const char* kept = "mantidas";
   const char* interpolated = "interpoladas";
@@ -78,6 +79,7 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
                          : r.kept ? kSay.kept
                                   : kSay.interpolated,
                          num(tare.peak)}));
+  if (!o.pressure_file.empty()) add(say(kSay.pressure_file, {o.pressure_file}));
   data_lines(read, c, out);
   if (!notes.range_warning.empty()) add("  " + notes.range_warning);
   if (!notes.sampling_warning.empty()) add("  " + notes.sampling_warning);

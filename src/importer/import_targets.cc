@@ -8,16 +8,45 @@
 #include "core/message_text.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "core/text_encoding.h"
 #include "input/read_inputs.h"
 
 namespace korvel {
 
 namespace {
 
-// Letters, digits, '_', '-' and '.' (others become '_'), at most 40 of them.
-std::string safe_name(std::string name) {
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '-' && c != '.') c = '_';
+// The ASCII of a Latin-1 letter (U+00C0 .. U+00FF) without its accent, "" for none.
+const char* without_accent(char32_t c) {
+  // clang-format off
+  static const char* const kLatin1[64] = {
+      "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I", "I",
+      "D", "N", "O", "O", "O", "O", "O", "",  "O", "U", "U", "U", "U", "Y", "TH", "ss",
+      "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i", "i",
+      "d", "n", "o", "o", "o", "o", "o", "",  "o", "u", "u", "u", "u", "y", "th", "y"};
+  // clang-format on
+  return c >= 0xC0 && c <= 0xFF ? kLatin1[c - 0xC0] : "";
+}
+
+// Letters, digits, '_', '-' and '.', at most 40 of them: a Latin-1 letter loses its accent
+// ("ensaio são" gives ensaio_sao), any other character, of UTF-8 or a byte that is not, becomes
+// one '_', so that the same name gives the same file on every system.
+std::string safe_name(const std::string& given) {
+  std::string name;
+  for (std::size_t k = 0; k < given.size();) {
+    char32_t c = 0;
+    std::size_t n = utf8_at(given, k, c);
+    if (n == 0) {  // a byte that is not UTF-8: a Windows-1252 name
+      c = from_windows1252(static_cast<unsigned char>(given[k]));
+      n = 1;
+    }
+    k += n;
+    if (c < 0x80 && (std::isalnum(static_cast<int>(c)) || c == '_' || c == '-' || c == '.')) {
+      name += static_cast<char>(c);
+      continue;
+    }
+    const char* ascii = without_accent(c);
+    name += *ascii != '\0' ? ascii : "_";
+  }
   if (name.size() > 40) name.resize(40);
   if (name.empty() || name == "." || name == "..") name = "ensaio";
   return name;
@@ -37,11 +66,18 @@ bool same_file(const std::string& a, const std::string& b) {
 
 }  // namespace
 
+std::string in_folder(const std::string& folder, const std::string& name) {
+  constexpr auto native = std::filesystem::path::preferred_separator;
+  const bool backslashes = native == '\\' && folder.find('\\') != std::string::npos &&
+                           folder.find('/') == std::string::npos;
+  return folder + (backslashes ? '\\' : '/') + name;
+}
+
 ImportTargets find_targets(const ImportOptions& o) {
   ImportTargets t;
   t.folder = o.folder.empty() ? "." : o.folder;
   t.name = safe_name(o.caso.empty() ? path_name(fs_path(o.file).stem()) : o.caso);
-  const std::string entrada = t.folder + "/entrada/";
+  const std::string entrada = in_folder(in_folder(t.folder, "entrada"), "");
   t.record = entrada + t.name + ".txt";
   t.report = entrada + t.name + "_importacao.txt";
   t.case_file = entrada + t.name + "_caso.txt";
@@ -71,6 +107,8 @@ ImportTargets find_targets(const ImportOptions& o) {
   t.write_origin = o.replace || !exists(t.origin);
   t.write_uncertainty = o.replace || !exists(t.uncertainty);
   t.write_grain = grain_of(o) && (o.replace || !exists(t.grain));
+  t.motor = entrada + kMotorFileName;
+  t.write_motor = o.motor.any && (o.replace || !exists(t.motor));
   if (!o.calibration.empty()) {
     t.calibration_name = t.name + ".cal";
     t.calibration = entrada + t.calibration_name;
@@ -82,6 +120,23 @@ ImportTargets find_targets(const ImportOptions& o) {
   if (same_file(o.file, t.record))
     throw FileError(o.file, 0, FileError::Kind::refused,
                     "o registro importado teria o nome do arquivo de origem (use --caso)");
+  // A source is never replaced by a file of the set it makes.
+  const std::pair<bool, const std::string*> written[] = {{true, &t.report},
+                                                         {t.write_parameters, &t.parameters},
+                                                         {t.write_general, &t.general},
+                                                         {t.write_case, &t.case_file},
+                                                         {t.write_origin, &t.origin},
+                                                         {t.write_uncertainty, &t.uncertainty},
+                                                         {t.write_grain, &t.grain},
+                                                         {t.write_calibration, &t.calibration}};
+  for (const std::string* source : {&o.file, &o.pressure_file, &o.calibration}) {
+    if (source->empty()) continue;
+    for (const auto& [writes, target] : written)
+      if (writes && same_file(*source, *target))
+        throw FileError(*source, 0, FileError::Kind::refused,
+                        "a importacao escreveria " + *target +
+                            " sobre este arquivo, que ela le (use --caso ou outra --pasta)");
+  }
   return t;
 }
 

@@ -19,6 +19,7 @@ struct ImportTargets {
   std::string origin;       // folder/entrada/korvel_origem.txt
   std::string uncertainty;  // folder/entrada/korvel_incerteza.txt
   std::string grain;        // folder/entrada/korvel_grao.txt
+  std::string motor;        // folder/entrada/korvel_motor.txt
   std::string calibration;  // folder/entrada/<name>.cal, the copy of --calibracao's file
   std::string calibration_name;  // <name>.cal ("" without --calibracao), as the uncertainty
                                  // file names it
@@ -32,8 +33,13 @@ struct ImportTargets {
   bool write_origin = false;
   bool write_uncertainty = false;
   bool write_grain = false;
+  bool write_motor = false;  // only with a motor option
   bool write_calibration = false;
 };
+
+// folder + the separator + name: the system's own separator where the folder was given with it
+// (casos\wkgf\entrada on Windows), '/' elsewhere.
+std::string in_folder(const std::string& folder, const std::string& name);
 
 // Throws FileError (refused) when the record, the report or the copy of the calibration to be
 // written exists and options.replace is not set, and when the record would replace the stand

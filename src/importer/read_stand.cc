@@ -63,6 +63,21 @@ void to_si(std::vector<double>& v, const std::vector<int32_t>& lines, double fac
   }
 }
 
+// An absolute pressure below zero is no pressure: a relative one read as absolute, or a sign
+// lost. Refused naming its line.
+void refuse_negative_pressure(const std::vector<double>& P, const std::vector<int32_t>& lines,
+                              double factor, bool gauge, const char* unit,
+                              const std::string& path) {
+  for (std::size_t k = 0; k < P.size(); ++k) {
+    if (P[k] >= 0) continue;
+    throw FileError(
+        path, k < lines.size() ? lines[k] : 0, FileError::Kind::refused,
+        "a pressao " + message_number((P[k] - (gauge ? kAmbient : 0.0)) / factor) + " " + unit +
+            (gauge ? " relativa, somada a pressao ambiente, da uma pressao absoluta negativa"
+                   : " e absoluta e negativa (se e relativa: --pressao-relativa)"));
+  }
+}
+
 // Converts a time column to seconds; a column without a unit of integers a step of 1 or more
 // apart is a millisecond clock.
 ColumnRead to_seconds(std::vector<double>& t, const std::vector<int32_t>& lines, std::string unit,
@@ -98,9 +113,7 @@ StandFile read_table(std::string_view bytes, const ImportOptions& o, const std::
   const int wanted[3] = {c.time, c.force, c.pressure};
   TableColumns cols = read_columns(bytes, shape, wanted, path);
   if (cols.line.empty())
-    throw FileError(path, 0, FileError::Kind::refused,
-                    "nenhuma linha completa de n\xFA"
-                    "meros");
+    throw FileError(path, 0, FileError::Kind::refused, "nenhuma linha completa de numeros");
   table.counts = std::move(cols.counts);
   table.rows_used = cols.line.size();
   src.s.line = std::move(cols.line);
@@ -142,8 +155,7 @@ StandFile read_table(std::string_view bytes, const ImportOptions& o, const std::
     src.s.P = std::move(cols.values[2]);
     if (c.pressure_unit.empty())
       throw FileError(path, shape.names_line, FileError::Kind::refused,
-                      "a unidade da press\xE3"
-                      "o nao consta do nome da coluna " +
+                      "a unidade da pressao nao consta do nome da coluna " +
                           column_label(shape, c.pressure) + ": use --unidade-pressao (" +
                           unit_names(Quantity::pressure) + ")");
     const Unit& u = unit_of(Quantity::pressure, c.pressure_unit, path);
@@ -155,6 +167,7 @@ StandFile read_table(std::string_view bytes, const ImportOptions& o, const std::
     pressure.factor = u.factor;
     pressure.gauge = c.pressure_gauge || u.gauge;
     to_si(src.s.P, src.s.line, u.factor, pressure.gauge ? kAmbient : 0.0, u.name, path);
+    refuse_negative_pressure(src.s.P, src.s.line, u.factor, pressure.gauge, u.name, path);
     src.pressure = true;
   }
   src.curve = c.time >= 0 && src.s.t.size() <= kMostKnots;
@@ -182,23 +195,19 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
   if (shape.fields == 2 && pressure < 0) pressure = 1 - time;
   if (time < 0 || pressure < 0)
     throw FileError(path, shape.names_line, FileError::Kind::refused,
-                    "as colunas de tempo e de press\xE3"
-                    "o nao foram achadas; colunas: " +
+                    "as colunas de tempo e de pressao nao foram achadas; colunas: " +
                         listed_columns(shape.names));
   if (!o.time_unit.empty()) time_unit = o.time_unit;
   if (pressure_unit.empty())
     throw FileError(path, shape.names_line, FileError::Kind::refused,
-                    "a unidade da press\xE3"
-                    "o nao consta do arquivo: use --unidade-pressao (" +
+                    "a unidade da pressao nao consta do arquivo: use --unidade-pressao (" +
                         unit_names(Quantity::pressure) + ")");
   const Unit& pu = unit_of(Quantity::pressure, pressure_unit, path);
   gauge = gauge || pu.gauge;
   const int wanted[3] = {time, pressure, -1};
   TableColumns cols = read_columns(bytes, shape, wanted, path);
   if (cols.line.size() < 2)
-    throw FileError(path, 0, FileError::Kind::refused,
-                    "menos de duas amostras de press\xE3"
-                    "o");
+    throw FileError(path, 0, FileError::Kind::refused, "menos de duas amostras de pressao");
   to_seconds(cols.values[0], cols.line, time_unit, path);
   const std::vector<double>& pt = cols.values[0];
   for (std::size_t k = 1; k < pt.size(); ++k)
@@ -206,6 +215,15 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
       throw FileError(path, cols.line[k], FileError::Kind::refused, "o tempo volta");
   std::vector<double> P = cols.values[1];
   to_si(P, cols.line, pu.factor, gauge ? kAmbient : 0.0, pu.name, path);
+  refuse_negative_pressure(P, cols.line, pu.factor, gauge, pu.name, path);
+  // Two loggers whose clocks do not meet: every sample of the thrust would get the first or the
+  // last pressure.
+  if (!record.t.empty() && (pt.back() < record.t.front() || pt.front() > record.t.back()))
+    throw FileError(path, 0, FileError::Kind::refused,
+                    "os tempos da pressao (de " + message_number(pt.front()) + " s a " +
+                        message_number(pt.back()) + " s) nao se sobrepoem aos do empuxo (de " +
+                        message_number(record.t.front()) + " s a " +
+                        message_number(record.t.back()) + " s): os relogios sao outros?");
   record.P.resize(record.t.size());
   for (std::size_t k = 0; k < record.t.size(); ++k) record.P[k] = interpolate(pt, P, record.t[k]);
 }
@@ -254,8 +272,7 @@ StandFile read_form(const std::string& bytes, const ImportOptions& o) {
              has_extension(path, ".dat") && (dat = read_dat(bytes, o.frequency))) {
     if (dat->rate <= 0)
       throw FileError(path, 0, FileError::Kind::refused,
-                      "o cabe\xE7"
-                      "alho nao diz os pontos por segundo: use --frequencia HZ");
+                      "o cabecalho nao diz os pontos por segundo: use --frequencia HZ");
     src.form = StandRead::Form::dat;
     src.s = std::move(dat->samples);
     src.title = dat->name + " (registro .DAT)";

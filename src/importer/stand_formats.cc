@@ -1,5 +1,6 @@
 #include "importer/stand_formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <vector>
@@ -72,7 +73,14 @@ std::optional<DatRecord> read_dat(std::string_view bytes, int32_t frequency) {
     long v = 0;
     if (integer_line(lines[static_cast<std::size_t>(k)], v)) integers.emplace_back(k, v);
   }
-  for (std::size_t a = 0; a < integers.size(); ++a) {
+  // The largest count first: a field of the header that happens to be a whole number (a casing
+  // code, a mass) is then never taken for the count of fewer lines at the end.
+  std::vector<std::size_t> order(integers.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+    return integers[x].second > integers[y].second;
+  });
+  for (const std::size_t a : order) {
     const auto [index, count] = integers[a];
     if (count < 2 || count >= m) continue;
     const long header = m - count;

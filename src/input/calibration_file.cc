@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "core/read_file.h"
 #include "text/csv.h"
 #include "text/list_input.h"
@@ -97,6 +98,49 @@ Value read_value(std::string_view text, Kind kind, const std::string& path, long
   return v;
 }
 
+// The force comes from coeficientes, its uncertainty from the centred set: both must be one
+// polynomial, at every reading of the range (to a millionth of the loads' range, far above the
+// rounding of one set written from the other).
+void check_agreement(const Calibration& cal, const std::string& path, long line) {
+  const double range = std::fabs(cal.carga_maxima - cal.carga_minima);
+  for (int k = 0; k <= 4; ++k) {
+    const double x = cal.leitura_minima + (cal.leitura_maxima - cal.leitura_minima) * k / 4;
+    const double z = centred_reading(cal, x);
+    double centred = 0;
+    for (std::size_t i = cal.a.size(); i-- > 0;) centred = centred * z + cal.a[i];
+    const double F = calibrated_force(cal, x);
+    const double scale = std::fmax(range, std::fmax(std::fabs(F), std::fabs(centred)));
+    if (!(std::fabs(F - centred) <= 1e-6 * scale))
+      refuse(path, line,
+             "coeficientes e coeficientes_centrados nao sao o mesmo polinomio: na leitura " +
+                 message_number(x) + " dao " + message_number(F) + " N e " +
+                 message_number(centred) + " N");
+  }
+}
+
+// A covariance of the coefficients that a fit gives: symmetric, no correlation beyond 1, and no
+// coefficient less known than the whole range of the loads.
+void check_covariance(const Calibration& cal, const std::string& path, long line) {
+  const std::size_t m = cal.a.size();
+  const double range = std::fabs(cal.carga_maxima - cal.carga_minima);
+  for (std::size_t i = 0; i < m; ++i) {
+    const double sd = std::sqrt(cal.cov[i * m + i]);
+    if (!(sd <= range))
+      refuse(path, line,
+             "a covariancia_centrada da ao coeficiente " + std::to_string(i) +
+                 " uma incerteza de " + message_number(sd) + " N, maior que a faixa das cargas (" +
+                 message_number(range) + " N): nao e a de um ajuste");
+    for (std::size_t j = 0; j < i; ++j) {
+      const double cij = cal.cov[i * m + j], cji = cal.cov[j * m + i];
+      const double bound = std::sqrt(cal.cov[i * m + i] * cal.cov[j * m + j]);
+      if (!(std::fabs(cij - cji) <= 1e-9 * bound) || !(std::fabs(cij) <= bound * (1 + 1e-9)))
+        refuse(path, line,
+               "a covariancia_centrada nao e simetrica ou tem uma correlacao maior que 1 (termos " +
+                   std::to_string(i) + ", " + std::to_string(j) + ")");
+    }
+  }
+}
+
 }  // namespace
 
 Calibration parse_calibration(std::string_view bytes, const std::string& path) {
@@ -179,6 +223,8 @@ Calibration parse_calibration(std::string_view bytes, const std::string& path) {
   if (!monotonic(cal.a))
     refuse(path, line_of("coeficientes_centrados"),
            "o polinomio nao e monotono entre leitura_minima e leitura_maxima");
+  check_agreement(cal, path, line_of("coeficientes_centrados"));
+  check_covariance(cal, path, line_of("covariancia_centrada"));
   return cal;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/constants.h"
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "core/output.h"
 #include "core/paths.h"
 #include "input/input_writer.h"
@@ -60,7 +61,12 @@ Grain read_segment_rows(ListReader& f, const std::string& path) {
                       "segmento " + std::to_string(j + 1) + ": " + fault.why);
     segments.push_back(s);
   }
-  return segmented_grain(std::move(segments), rho);
+  const Grain g = segmented_grain(std::move(segments), rho);
+  if (const GrainFault size = grain_size_fault(g); size.value != 0)
+    throw FileError(
+        path, 0, FileError::Kind::refused,
+        (size.segment ? "segmento " + std::to_string(size.segment) + ": " : "") + size.why);
+  return g;
 }
 
 double segment_area_factor(const Segment& s) { return kQuarterPi * (s.D * s.D - s.d0 * s.d0); }
@@ -115,6 +121,21 @@ GrainFault grain_fault(const Grain& g) {
   return {};
 }
 
+GrainFault grain_size_fault(const Grain& g) {
+  // Sizes typed in millimetres where metres are asked give a grain of thousands of tonnes.
+  const char* in_metres = " m passa de 10 m: os tamanhos do grao sao em metros, nao em milimetros";
+  if (g.N > 1000) return {1, "N = " + std::to_string(g.N) + ": mais de 1000 segmentos"};
+  for (std::size_t j = 0; j < g.segments.size(); ++j) {
+    const Segment& s = g.segments[j];
+    const int segment = static_cast<int>(j + 1);
+    if (s.D > 10) return {2, "o diametro externo D = " + message_number(s.D) + in_metres, segment};
+    if (s.L0 > 10) return {4, "o comprimento L0 = " + message_number(s.L0) + in_metres, segment};
+  }
+  if (g.D > 10) return {2, "o diametro externo D = " + message_number(g.D) + in_metres};
+  if (g.L0 > 10) return {4, "o comprimento L0 = " + message_number(g.L0) + in_metres};
+  return {};
+}
+
 std::optional<Grain> read_grain_file(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) return std::nullopt;
@@ -138,7 +159,8 @@ std::optional<Grain> read_grain_file(const std::string& path) {
   lines[4] = f.line();
   g.E = f.read_integer();
   lines[5] = f.line();
-  const GrainFault fault = grain_fault(g);
+  GrainFault fault = grain_fault(g);
+  if (fault.value == 0) fault = grain_size_fault(g);
   if (fault.value != 0)
     throw FileError(path, lines[fault.value - 1], FileError::Kind::refused, fault.why);
   return g;

@@ -58,6 +58,10 @@ struct GrainFault {
 };
 GrainFault grain_fault(const Grain& g);
 
+// A grain no motor has (GrainFault as above): more than 1000 segments, or a diameter or a
+// length of more than 10 m (millimetres typed where metres are asked).
+GrainFault grain_size_fault(const Grain& g);
+
 // The grain of the file, or nothing when there is no such file. Throws FileError naming the file
 // and the line for a file that ends early, an unreadable value (an integer N or E written with a
 // point) or values that are not a grain (grain_fault).

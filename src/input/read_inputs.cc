@@ -1,6 +1,10 @@
 #include "input/read_inputs.h"
 
+#include <cerrno>
+#include <filesystem>
+
 #include "core/errors.h"
+#include "core/message_text.h"
 #include "core/paths.h"
 #include "core/trimmed.h"
 #include "text/layout.h"
@@ -9,6 +13,10 @@
 namespace korvel {
 
 namespace {
+
+[[noreturn]] void refuse(const ListReader& f, const std::string& why) {
+  throw FileError(f.path(), f.line(), FileError::Kind::refused, why);
+}
 
 [[noreturn]] void bad_name(const ListReader& f, const std::string& name, const std::string& note) {
   throw FileError(f.path(), f.line(), FileError::Kind::unreadable, printable_text(name), note);
@@ -59,15 +67,22 @@ void read_case(Inputs& in) {
   in.tf = f.read_real();
   in.Fcor = f.read_real();
   in.M = f.read_real();
+  if (!(in.M > 0)) refuse(f, "a massa de propelente M deve ser maior que zero");
   in.w = f.read_integer();
   in.nmax = f.read_integer();
   in.torig = f.read_integer();
   in.graficos = f.read_integer();
   in.reservado = f.read_integer();
   in.Dg = f.read_real();
+  if (!(in.Dg > 0)) refuse(f, "o diametro da garganta Dg deve ser maior que zero");
   in.pa = f.read_real();
   in.expansao = f.read_integer();
   in.De = f.read_real();
+  // A fixed exit narrower than the throat is no nozzle: the exit Mach number has no solution.
+  if (in.expansao == 2 && !(in.De >= in.Dg)) {
+    refuse(f, "com expansao 2 o diametro de saida De = " + message_number(in.De) +
+                  " m nao pode ser menor que o da garganta Dg = " + message_number(in.Dg) + " m");
+  }
   in.propellant = f.read_integer();
   in.caso = read_name(f, kTextLength);
   // The case name names files inside ./resultados/; a slash would reach other folders.
@@ -82,6 +97,20 @@ void read_case(Inputs& in) {
 std::string read_case_file_name(const std::string& general_data_path) {
   ListReader f = ListReader::open(general_data_path);
   return std::string(trimmed(read_file_name(f, kTextLength)));
+}
+
+std::string not_a_case_folder(const std::string& folder) {
+  std::error_code error;
+  const std::filesystem::file_status s = std::filesystem::status("entrada", error);
+  std::string cause;
+  if (error || !std::filesystem::exists(s))
+    cause = system_cause(error ? error.value() : ENOENT);
+  else if (!std::filesystem::is_directory(s))
+    cause = system_cause(ENOTDIR);
+  if (cause.empty()) return "";
+  const std::string what = "nao e uma pasta de ensaio (entrada/: " + cause + ")";
+  return folder.empty() || folder == "." ? "ERRO: a pasta atual " + what
+                                         : "ERRO: pasta " + shown_text(folder) + ": " + what;
 }
 
 void read_inputs(Inputs& in) {

@@ -165,6 +165,17 @@ std::string gnuplot_quoted(std::string_view text) {
   std::string quoted;
   quoted.reserve(text.size());
   for (std::size_t j = 0; j < text.size();) {
+    const auto b = static_cast<unsigned char>(text[j]);
+    if (b != 0 && (b < 0x20 || b == 0x7F)) {
+      // A line end or another control byte would end the script's line: an octal escape of a
+      // double-quoted string gives the byte itself.
+      const char octal[] = {'\\', static_cast<char>('0' + (b >> 6)),
+                            static_cast<char>('0' + ((b >> 3) & 7)),
+                            static_cast<char>('0' + (b & 7)), '\0'};
+      quoted += "'.\"" + std::string(octal) + "\".'";
+      ++j;
+      continue;
+    }
     if (text[j] != '\'') {
       quoted += text[j] == '\0' ? '?' : text[j];
       ++j;
@@ -175,6 +186,17 @@ std::string gnuplot_quoted(std::string_view text) {
     j = end;
   }
   return quoted;
+}
+
+std::string enhanced_title(std::string_view title) {
+  std::string out;
+  for (std::size_t k = 0; k < title.size(); ++k) {
+    const char c = title[k];
+    const bool special = std::string_view("_^@&~{}").find(c) != std::string_view::npos;
+    if (special && (k == 0 || title[k - 1] != '\\')) out += '\\';
+    out += c;
+  }
+  return out;
 }
 
 namespace {
@@ -195,7 +217,7 @@ void write_head(Output& out, const Inputs& in, const char* suffix, const char* l
   // is the same command in every gnuplot since 4.0.
   put_line(out, "set timestamp");
   put_line(out, "set grid");
-  write_record(out, title_line, {gnuplot_quoted(trimmed(in.titulo))});
+  write_record(out, title_line, {gnuplot_quoted(enhanced_title(trimmed(in.titulo)))});
 }
 
 }  // namespace

@@ -34,9 +34,16 @@ std::string image_path(const Inputs& in, int k);
 // each run of apostrophes ends the string and is joined to it, in double quotes, with gnuplot's
 // concatenation ("a'b" gives a'."'".'b, so 'a'."'".'b'). A doubled apostrophe, which gnuplot
 // 5.4 reads as one only after another character of the string, is never written; nor a NUL
-// byte, which would end the line for gnuplot and is written as "?". Other bytes stand as they
-// are: inside single quotes gnuplot takes backslashes, backquotes and @ literally.
+// byte, which would end the line for gnuplot and is written as "?". Any other control byte (a
+// line end in a folder's name) is joined the same way as an octal escape in double quotes
+// ("a\nb" gives a'."\012".'b), so the script's line goes on. Other bytes stand as they are:
+// inside single quotes gnuplot takes backslashes, backquotes and @ literally.
 std::string gnuplot_quoted(std::string_view text);
+
+// A title as gnuplot's enhanced text shows it as written: each of _ ^ @ & ~ { } (a subscript, a
+// superscript, ...) gets a backslash before it, unless one stands there already (a title
+// written so by hand, or by an earlier import).
+std::string enhanced_title(std::string_view title);
 
 // Writes every line of script k (2..11) to out.
 void write_plot_script(Output& out, const Inputs& in, int k);

@@ -16,6 +16,7 @@
 #include "core/process_slots.h"
 #include "core/trimmed.h"
 #include "core/worker_threads.h"
+#include "plots/image_check.h"
 #include "plots/plot_scripts.h"
 #include "text/layout.h"
 
@@ -43,11 +44,7 @@ std::string plot_fault(const ProcessResult& r, const std::string& image, double 
   }
   if (r.exit_code == -1) return r.why;
   if (r.exit_code != 0) return "o gnuplot terminou com o codigo " + std::to_string(r.exit_code);
-  std::error_code ec;
-  const std::uintmax_t size = fs::file_size(fs_path(image), ec);
-  if (ec) return "a imagem nao foi criada";
-  if (size == 0) return "a imagem esta vazia";
-  return "";
+  return image_fault(image);
 }
 
 // The hidden folder a plot is drawn in, ./resultados/.<image name>.desenho/, laid out as the

@@ -143,6 +143,38 @@ void write_action_and_noise(Output& out, const Certification& c) {
   write_record(out, noise, {c.noise_sd, c.noise_pp});
 }
 
+// With the site's pressure and the exit: the figures as the motor would give them at sea level,
+// after the measured ones above, which stay as they were.
+void write_sea_level(Output& out, const Run& run) {
+  const SeaLevel& sea = run.sea;
+  // clang-format off
+  static const Layout figures(
+      "(/,/,' ---------- AO NIVEL DO MAR (101,325 kPa) ----------',/,/,/,"
+      "'   As figuras acima s\xE3" "o as medidas no local do ensaio; estas s\xE3" "o as do motor "
+      "ao nivel do mar, F + (p_local - p0) Ae de t5i a t5f.',/,/,"
+      "'   p_local = press\xE3" "o atmosf\xE9" "rica do local, ',A,' (kPa) = ',1PE15.6,/,/,"
+      "'   Ae    = \xE1" "rea de sa\xED" "da da tubeira = pi De**2/4 (m2) = ',1PE15.6,/,/,"
+      "'   dF    = (p_local - p0) Ae (N) = ',1PE15.6,/,/,"
+      "'   Itc   = impulso total ao nivel do mar = Itc + dF tq5 (Ns) = ',1PE15.6,/,/,"
+      "'   It5   = impulso entre t5i e t5f ao nivel do mar (Ns) = ',1PE15.6,/,/,"
+      "'   Fmed5 = empuxo m\xE9" "dio ao nivel do mar (N) = ',1PE15.6,/,/,"
+      "'   Fpico = empuxo m\xE1" "ximo ao nivel do mar (N) = ',1PE15.6,/,/,"
+      "'   Is    = impulso espec\xED" "fico ao nivel do mar (s) = ',1PE15.6,/,/,"
+      "'   classe = classe do motor ao nivel do mar =   ',A,/,/,"
+      "'   designa\xE7\xE3" "o ao nivel do mar = ',A)");
+  // clang-format on
+  Certification at_sea = run.cert;
+  at_sea.It_total = sea.It_total;
+  at_sea.Favg = sea.Favg;
+  at_sea.classe = sea.classe;
+  const char* source = sea.from_altitude ? "da atmosfera padr\xE3"
+                                           "o na altitude"
+                                         : "informada";
+  write_record(out, figures,
+               {source, sea.p_site / 1000, sea.Ae, sea.dF, sea.It_total, sea.It_window, sea.Favg,
+                sea.Fpk, sea.Is, trimmed(sea.classe), full_designation(at_sea)});
+}
+
 }  // namespace
 
 void write_certification_report(const Run& run, Output& log) {
@@ -158,6 +190,7 @@ void write_certification_report(const Run& run, Output& log) {
   write_comparison(out, run, run.cert);
   write_wild_samples(out, run, run.cert);
   write_action_and_noise(out, run.cert);
+  if (run.sea.present) write_sea_level(out, run);
   out.close();
 }
 

@@ -25,8 +25,9 @@ std::string_view uplot_code() {
   return code;
 }
 
-void append_json_string(std::string& out, std::string_view utf8) {
+void append_json_string(std::string& out, std::string_view bytes) {
   static const char kHex[] = "0123456789abcdef";
+  const std::string utf8 = utf8_text(bytes);
   out += '"';
   for (char c : utf8) {
     const auto b = static_cast<unsigned char>(c);
@@ -129,7 +130,8 @@ void append_chart(std::string& out, const Chart& c) {
 
 }  // namespace
 
-std::string html_text(std::string_view utf8) {
+std::string html_text(std::string_view bytes) {
+  const std::string utf8 = utf8_text(bytes);
   std::string out;
   out.reserve(utf8.size());
   for (char c : utf8) {

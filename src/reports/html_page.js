@@ -114,15 +114,28 @@
           ctx.lineWidth = px;
           ctx.font = Math.round(11 * px) + "px sans-serif";
           ctx.setLineDash([4 * px, 4 * px]);
+          // Every label's box, so that no label is drawn over another: one that would be is
+          // moved up a line at a time.
+          var caixas = [], alto = 13 * px;
+          function livre(x, y, w) {
+            return caixas.every(function (c) {
+              return x + w <= c.x || c.x + c.w <= x || y <= c.y - alto || c.y <= y - alto;
+            });
+          }
+          function rotular(texto, x, y, direita) {
+            var w = ctx.measureText(texto).width, x0 = direita ? x - w : x;
+            for (var k = 0; k < 6 && !livre(x0, y, w); ++k) y -= alto;
+            caixas.push({ x: x0, y: y, w: w });
+            ctx.textAlign = "left";
+            ctx.fillText(texto, x0, y);
+          }
           (m.niveis || []).forEach(function (n) {
             var y = u.valToPos(n.y, "y", true);
             ctx.beginPath();
             ctx.moveTo(bb.left, y);
             ctx.lineTo(bb.left + bb.width, y);
             ctx.stroke();
-            ctx.textAlign = "right";
-            ctx.fillText(n.nome, bb.left + bb.width - 4 * px, y - 3 * px);
-            ctx.textAlign = "left";
+            rotular(n.nome, bb.left + bb.width - 4 * px, y - 3 * px, true);
           });
           ctx.setLineDash([]);
           (m.pontos || []).forEach(function (p) {
@@ -130,7 +143,13 @@
             ctx.beginPath();
             ctx.arc(x, y, 4 * px, 0, 2 * Math.PI);
             ctx.fill();
-            ctx.fillText(p.nome, x + 5 * px, y - 5 * px);
+          });
+          (m.pontos || []).forEach(function (p) {
+            var x = u.valToPos(p.x, "x", true), y = u.valToPos(p.y, "y", true);
+            rotular(p.nome, x + 5 * px, y - 5 * px, false);
+          });
+          u.korvel_rotulos = caixas.map(function (c) {
+            return { x: c.x, y: c.y - alto, w: c.w, h: alto };
           });
           ctx.restore();
         }
@@ -157,6 +176,20 @@
     });
   }
 
+  // The numbers of an axis as the page writes its figures: a point before the decimals and no
+  // thousands separator (7000, 0.25), whatever the browser's language, with the decimals the
+  // step between the marks needs.
+  function marcas_do_eixo(u, valores, eixo, espaco, passo) {
+    var casas = 0;
+    while (casas < 12 && Math.abs(Math.round(passo * Math.pow(10, casas)) -
+                                  passo * Math.pow(10, casas)) > 1e-6) ++casas;
+    return valores.map(function (v) {
+      if (v == null) return "";
+      var texto = v.toFixed(casas);
+      return /^-0(\.0*)?$/.test(texto) ? texto.slice(1) : texto;
+    });
+  }
+
   function desenhar(g, el) {
     var area = el.querySelector(".area");
     g.extensao = extensao(g);
@@ -179,7 +212,8 @@
       height: 380,
       mode: g.modo === 2 ? 2 : 1,
       scales: { x: { time: false, auto: false, min: g.extensao[0], max: g.extensao[1] } },
-      axes: [{ label: g.eixo_x }, { label: g.eixo_y, size: 70 }],
+      axes: [{ label: g.eixo_x, values: marcas_do_eixo },
+             { label: g.eixo_y, size: 70, values: marcas_do_eixo }],
       series: series,
       cursor: { drag: { x: true, y: false } },
       legend: { live: g.modo !== 2 },

@@ -45,9 +45,13 @@ std::string figure_table(const std::vector<FigureRow>& rows, const ExpandedUncer
            html_text(r.value) + "</td>";
     if (U != nullptr) {
       std::string cell = r.U ? "\xC2\xB1 " + shown_number(*r.U, 2) : std::string();
+      const char* kind = "incerteza";
       for (const auto& [key, missing] : U->partial)
-        if (key == r.key) cell = html_text("incompleta, falta " + missing);
-      out += "<td class=\"incerteza\">" + cell + "</td>";
+        if (key == r.key) {
+          cell = html_text("incompleta, falta " + missing);
+          kind = "incerteza parcial";  // a sentence, which wraps
+        }
+      out += "<td class=\"" + std::string(kind) + "\">" + cell + "</td>";
     }
     out += "<td class=\"unidade\">" + html_text(r.unit) + "</td><td>" + html_text(r.meaning) +
            "</td></tr>\n";
@@ -137,6 +141,35 @@ std::string certification_section(const Run& run, const HtmlReportExtras& extras
          "- 1 sobre w), como no relat\xC3\xB3rio de certifica\xC3\xA7\xC3\xA3o.</p>\n";
   // clang-format on
   return out;
+}
+
+// The figures at sea level beside the measured ones, when the site's pressure and the exit are
+// known.
+std::string sea_level_section(const Run& run) {
+  const SeaLevel& sea = run.sea;
+  if (!sea.present) return "";
+  Certification at_sea = run.cert;
+  at_sea.It_total = sea.It_total;
+  at_sea.Favg = sea.Favg;
+  at_sea.classe = sea.classe;
+  // clang-format off
+  const std::vector<FigureRow> rows = {
+      {"designacao_mar", full_designation(at_sea), "", "designa\xC3\xA7\xC3\xA3o ao nivel do mar", {},
+       "designa\xC3\xA7\xC3\xA3o"},
+      {"Itc_mar", shown_number(sea.It_total, kDigits), "N\xC2\xB7s", "Itc + dF tq5", {}, "Itc"},
+      {"Fmed5_mar", shown_number(sea.Favg, kDigits), "N", "Fmed5 + dF", {}, "Fmed5"},
+      {"Fpico_mar", shown_number(sea.Fpk, kDigits), "N", "Fpico + dF", {}, "Fpico"},
+      {"Is_mar", shown_number(sea.Is, kDigits), "s", "Itc/(M go) ao nivel do mar", {}, "Is"},
+      {"p_local", shown_number(sea.p_site / 1000, kDigits), "kPa",
+       sea.from_altitude ? "press\xC3\xA3o do local, da atmosfera padr\xC3\xA3o na altitude"
+                         : "press\xC3\xA3o do local, informada"},
+      {"dF", shown_number(sea.dF, kDigits), "N", "(p_local - 101,325 kPa) Ae, Ae a \xC3\xA1rea de sa\xC3\xAD" "da"},
+  };
+  std::string out = "<h3 id=\"nivel_do_mar\">Figuras ao nivel do mar (101,325 kPa)</h3>\n";
+  out += "<p class=\"nota\">As figuras acima s\xC3\xA3o as medidas no local do ensaio; estas, as "
+         "do motor ao nivel do mar: F + (p_local - p0) Ae de t5i a t5f.</p>\n";
+  // clang-format on
+  return out + figure_table(rows, nullptr);
 }
 
 std::string summary_section(const Run& run) {
@@ -355,11 +388,13 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   out += "<h1>" + html_text(title) + "</h1>\n";
   out += "<p class=\"nota\">Relat\xC3\xB3rio do ensaio est\xC3\xA1tico gerado pelo korvel.</p>\n";
   out += identification(run, extras);
+  // The curves first, so that a reader sees them without scrolling past the tables.
+  out += charts_section(run);
   out += certification_section(run, extras);
+  out += sea_level_section(run);
   out += summary_section(run);
   out += measured_pressure_section(run);
   out += import_section(run);
-  out += charts_section(run);
   const std::string footer = "korvel " KORVEL_VERSION ", " + html_text(extras.date) +
                              ". Gr\xC3\xA1"
                              "ficos: uPlot 1.6.32 (licen\xC3\xA7"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/constants.h"
+#include "core/message_text.h"
 #include "core/paths.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
@@ -105,6 +106,30 @@ void write_notes(Output& out, const Run& run) {
 }
 
 }  // namespace
+
+void warn_of_measured_pressure(const Run& run, Console& console) {
+  if (!run.pc.present) return;
+  const MeasuredPressure& m = run.mp;
+  static const Layout line("(1X,A)");
+  const std::string where = " (" + result_path(run.in, "_pressao.txt") + ")";
+  const char* causes =
+      ": verifique a unidade da pressao (Pa, nao psi nem bar), pressao relativa contra absoluta, o "
+      "diametro da garganta Dg e a massa de propelente M";
+  if (m.Cf_implausible)
+    write_record(
+        console.screen, line,
+        {"AVISO: Cfm = " + message_number(m.Cf_m) + " fora de 0,8 a 2,2" + causes + where});
+  if (m.cstar_implausible)
+    write_record(console.screen, line,
+                 {"AVISO: eficiencia de c* = " + message_number(m.eta_cstar) +
+                  " acima de 1,15 ou abaixo de 0,5" + causes +
+                  ", ou o conjunto de propelente do "
+                  "modelo" +
+                  where});
+  if (m.never_rises)
+    write_record(console.screen, line,
+                 {"AVISO: a pressao medida nunca passa de 1,5 pa" + std::string(causes) + where});
+}
 
 void write_pressure_report(const Run& run, Output& log) {
   if (!run.pc.present) return;

@@ -117,7 +117,7 @@ void write_figure(Output& out, const Uncertainty& u, const FigureRow& row) {
       "(/,/,' ---------- ',A,' = ',A,' (',A,') ----------',/,/,/,"
       "'   ',A,' = ',1PE15.6,/,/,"
       "'   fonte',T22,'u (',A,')',T34,'parcela de u\xB2" " (%)')");
-  static const Layout part("('   ',A,T14,1PE15.6,T32,1PE15.6)");
+  static const Layout part("('   ',A,T14,1PE15.6,T32,F15.2)");  // a share in plain percent
   static const Layout unknown("('   ',A,T14,'n\xE3" "o informada: ',A)");
   static const Layout expanded("(/,'   U = k u = ',1PE15.6,' ',A,' (k = ',I1,')')");
   static const Layout partial(

@@ -6,6 +6,7 @@
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/terminal.h"
+#include "input/read_inputs.h"
 #include "reports/series_csv.h"
 #include "run/finished_line.h"
 #include "run/run_sequence.h"
@@ -17,6 +18,8 @@ int run_in_folder(const std::string& folder, const FolderRun& how_given, Run& ru
   how.run.plotter.program = program_from_here(how.run.plotter.program);
   if (const int error = folder.empty() ? 0 : enter_folder(folder); error != 0)
     return report_failure("ERRO: pasta " + folder + ": " + system_cause(error));
+  if (const std::string fault = not_a_case_folder(folder); !fault.empty())
+    return report_failure(fault);
   Output screen = Output::console();
   Console console{screen, std::cin, how.pause};
   std::string message;  // told after the console's own output is out

@@ -1,12 +1,14 @@
 #include "run/run_sequence.h"
 
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/burn_window.h"
 #include "analysis/classification.h"
 #include "analysis/impulse.h"
+#include "analysis/sea_level.h"
 #include "analysis/uncertainty.h"
 #include "core/fp_mode.h"
 #include "core/run.h"
@@ -28,6 +30,7 @@
 #include "reports/reports_ahead.h"
 #include "reports/rse_file.h"
 #include "reports/run_log.h"
+#include "reports/submission.h"
 #include "reports/summary_report.h"
 #include "reports/time_series_table.h"
 #include "reports/uncertainty_report.h"
@@ -46,6 +49,11 @@ Speculation speculation_setting() {
   if (std::string_view(value) == "1") return Speculation::on;
   return Speculation::automatic;
 }
+
+// The options of the run that shape its files, for the submission's manifest: the plotter's
+// program and time limit only draw the images (and its path is this machine's, no business of
+// the firing's), --timing only prints.
+std::string options_text(const RunOptions& options) { return options.sem_html ? "--sem-html" : ""; }
 
 }  // namespace
 
@@ -77,13 +85,19 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   write_time_series_table(run, log, &table);        clock.lap("saida B");
   ahead.certify_motor(run);
   budget_uncertainty(run);
+  correct_to_sea_level(run);
   write_uncertainty_reports(run, log);
   write_certification_report(run, log);
   const std::vector<CurvePoint> points = ahead.eng_points(run);
   write_eng_file(run, log, points);
   write_rse_file(run, points);                      clock.lap("certificacao e .eng");
+  if (!options.sem_submissao) {
+    write_submission(run, options_text(options), console);
+                                                    clock.lap("submissao");
+  }
   measure_pressure(run);
-  write_pressure_report(run, log);                  clock.lap("pressao medida");
+  write_pressure_report(run, log);
+  warn_of_measured_pressure(run, console);          clock.lap("pressao medida");
   if (!options.sem_html) {
     write_html_report(run, log);                    clock.lap("relatorio HTML");
   }

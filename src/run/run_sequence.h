@@ -10,9 +10,10 @@ namespace korvel {
 
 // What the command line may change in a run.
 struct RunOptions {
-  bool timing = false;     // the wall time of each phase goes to standard error
-  PlotterOptions plotter;  // the plotting program and its time limit
-  bool sem_html = false;   // --sem-html: no HTML report (nor a campaign's page)
+  bool timing = false;         // the wall time of each phase goes to standard error
+  PlotterOptions plotter;      // the plotting program and its time limit
+  bool sem_html = false;       // --sem-html: no HTML report (nor a campaign's page)
+  bool sem_submissao = false;  // --sem-submissao: no resultados/submissao/
 };
 
 void run_korvel(Console& console, const RunOptions& options = {});

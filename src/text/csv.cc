@@ -34,8 +34,9 @@ std::string csv_number(double x) {
   return s;
 }
 
-std::string csv_text(std::string_view utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(utf8);
+std::string csv_text(std::string_view bytes) {
+  const std::string utf8 = utf8_text(bytes);
+  if (utf8.find_first_of(",\"\r\n") == std::string_view::npos) return utf8;
   std::string out = "\"";
   for (char c : utf8) {
     if (c == '"') out += '"';
@@ -59,6 +60,24 @@ std::string utf8_from_1252(std::string_view text) {
     const auto b = static_cast<unsigned char>(ch);
     const char32_t c = from_windows1252(b);
     put_utf8(out, c != 0 || b == 0 ? c : 0xFFFD);
+  }
+  return out;
+}
+
+std::string utf8_text(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t k = 0; k < bytes.size();) {
+    char32_t c = 0;
+    const std::size_t n = utf8_at(bytes, k, c);
+    if (n > 0) {
+      out.append(bytes.substr(k, n));
+      k += n;
+      continue;
+    }
+    const char32_t code = from_windows1252(static_cast<unsigned char>(bytes[k]));
+    put_utf8(out, code != 0 ? code : 0xFFFD);
+    ++k;
   }
   return out;
 }

@@ -90,6 +90,31 @@ TEST(Certification, EjectionChargeStaysOutOfTheBurn) {
   EXPECT_NEAR(3.598, d.t_fall, 1e-12);  // 10 N four fifths of the way from sample 359 to 360
 }
 
+// A dropout of the thrust below 5 % for a sample (and for 0.3 s) inside the burn is no end of
+// it: the charge 2.36 s after the burn is still told apart, with the delay of the trapezoid's
+// charge above, and the dip's lost impulse (two half intervals of 200 N x 0.01 s; for the 30
+// samples of 0, the 29 intervals between them and the two half intervals at its edges) counts in
+// the burn.
+TEST(Certification, ADropoutInsideTheBurnLeavesTheChargeOut) {
+  struct Case {
+    int from, to;  // the samples of 0
+    double It_total;
+  };
+  for (const Case d : {Case{40, 40, 90.0 - 2.0}, Case{25, 54, 90.0 - 29 * 2.0 - 2.0}}) {
+    SCOPED_TRACE(d.to - d.from + 1);
+    std::vector<double> F = trapezoid(350);
+    for (int k = d.from; k <= d.to; ++k) F[static_cast<std::size_t>(k)] = 0;
+    for (int k = 300; k < 305; ++k) F[static_cast<std::size_t>(k)] = 50;
+    const Certification c = certify(F, kDt, 0.05);
+    ASSERT_TRUE(c.ejection);
+    EXPECT_NEAR(0.105, c.t_rise, 1e-12);
+    EXPECT_NEAR(0.645, c.t_fall, 1e-12);
+    EXPECT_NEAR(2.992, c.t_ejection, 1e-12);
+    EXPECT_NEAR(2.347, c.delay, 1e-12);
+    EXPECT_NEAR(d.It_total, c.It_total, 1e-11);
+  }
+}
+
 // The record ends on the plateau: the burn lasts to the last sample and the whole curve ends
 // there. 10 N.s of rise and 0.2 s x 200 N of plateau; the window misses one corner triangle.
 TEST(Certification, RecordEndsBeforeTheThrustFalls) {

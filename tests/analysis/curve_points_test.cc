@@ -108,3 +108,34 @@ TEST(CurvePoints, NoBurnIsOneZeroPoint) {
 }  // namespace
 
 }  // namespace korvel
+
+namespace korvel {
+
+// The values of the whole curve by hand: from the last zero sample before the burn, (0, 0) first
+// and a zero after a record that ends burning; the same as the points kept all.
+TEST(CurvePoints, TheWholeCurveValuesAreThePointsKeptAll) {
+  struct Case {
+    std::vector<double> F;
+    std::vector<double> y;
+  };
+  const Case cases[] = {
+      {{0, 0, 5, 10, 5, 0, 0}, {0, 5, 10, 5, 0}},
+      {{0, 3, 10, 8}, {0, 3, 10, 8, 0}},     // ends burning: a zero after it
+      {{4, 10, 2, 0, 0}, {0, 4, 10, 2, 0}},  // begins burning: the implied zero before it
+      {{0, 0, 0}, {0, 0}},                   // no burn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.F.size());
+    const Certification cert = certify(c.F, 0.01, 0.1);
+    EXPECT_EQ(c.y, whole_curve_values(c.F, cert));
+    if (!cert.burn) continue;
+    const std::vector<CurvePoint> all = curve_points(c.F, 0.01, cert, c.F.size() + 2);
+    ASSERT_EQ(c.y.size() - 1, all.size());
+    for (std::size_t j = 1; j < c.y.size(); ++j) {
+      EXPECT_EQ(static_cast<double>(j) * 0.01, all[j - 1].t);
+      EXPECT_EQ(c.y[j], all[j - 1].F);
+    }
+  }
+}
+
+}  // namespace korvel

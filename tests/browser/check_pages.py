@@ -443,6 +443,50 @@ def check_campaign_figures(page, csv_path):
         raise Fault('campanha.html: ' + '; '.join(faults))
 
 
+def check_layout(page, name, report):
+    """At 1280 px no table needs a horizontal scroll; the axes' numbers have no thousands
+    separator of any language; no two labels of a chart's marks overlap; a report shows its
+    thrust chart before its tables of figures."""
+    faults = []
+    page.b.call('Emulation.setDeviceMetricsOverride',
+                {'width': 1280, 'height': 900, 'deviceScaleFactor': 1, 'mobile': False},
+                session=page.s)
+    page.js('new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))')
+    wide = page.js('''[document.documentElement.scrollWidth,
+        ...[...document.querySelectorAll('.tabela-larga')].map(e => e.scrollWidth - e.clientWidth)]''')
+    if wide[0] > 1280 or any(w > 0 for w in wide[1:]):
+        # The innermost elements that reach past the window, so the fault names what to mend.
+        out = page.js('''[...document.querySelectorAll('body *')]
+            .filter(e => e.getBoundingClientRect().right > 1280 &&
+                         ![...e.children].some(c => c.getBoundingClientRect().right > 1280))
+            .slice(0, 3).map(e => e.tagName + '.' + e.className + ': ' +
+                                  (e.textContent || '').trim().slice(0, 60))''')
+        faults.append(f'at 1280 px the page is {wide[0]} px wide, its tables overflow by '
+                      f'{wide[1:]}; past the edge: {out}')
+    ticks = page.js('window.korvel.graficos.map(u => u.axes.map(a => a._values || []))')
+    for chart in ticks:
+        for axis in chart:
+            bad = [v for v in axis if not re.fullmatch(r'-?\d+(\.\d+)?', v or '0')]
+            if bad:
+                faults.append(f'axis numbers {bad[:3]}')
+    for boxes in page.js('window.korvel.graficos.map(u => u.korvel_rotulos || [])'):
+        for i, a in enumerate(boxes):
+            for b in boxes[:i]:
+                if a['x'] < b['x'] + b['w'] and b['x'] < a['x'] + a['w'] and \
+                        a['y'] < b['y'] + b['h'] and b['y'] < a['y'] + a['h']:
+                    faults.append(f'two labels overlap: {a} and {b}')
+    if report and not page.js('''(() => {
+            const g = document.querySelector('.grafico'), f = document.querySelector('tr[data-figura]');
+            return !!g && !!f && !!(g.compareDocumentPosition(f) & Node.DOCUMENT_POSITION_FOLLOWING);
+        })()'''):
+        faults.append('the tables of figures come before the thrust chart')
+    page.b.call('Emulation.setDeviceMetricsOverride',
+                {'width': 1200, 'height': 900, 'deviceScaleFactor': 1, 'mobile': False},
+                session=page.s)
+    if faults:
+        raise Fault(f'{name}: ' + '; '.join(faults))
+
+
 # --- the cases ---------------------------------------------------------------------------------
 
 def make_cases(korvel, work):
@@ -527,6 +571,7 @@ def main():
                             if not near:
                                 faults.append(f'{path.name}: {key} shown as {noise.get(key)!r}, '
                                               f'the import wrote {origin[key]!r}')
+                    check_layout(page, path.name, bool(caso))
                     check_interaction(page, path.name)
                     check_charts(page, path.name + ' (after zooming and switching curves)')
                     expect_not_blank(page.screenshot(0.25), path.name)

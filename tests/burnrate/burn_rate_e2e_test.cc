@@ -17,6 +17,7 @@
 #include "input/grain_file.h"
 #include "support/case_folder.h"
 #include "support/run_binary.h"
+#include "support/tiny_png.h"
 #include "text/csv.h"
 
 namespace korvel {
@@ -441,6 +442,72 @@ TEST(BurnRateEndToEnd, TheOlympusRecordDoesNotDetermineItsLaw) {
   const std::string text = here.read("taxa.txt");
   EXPECT_NE(std::string::npos, text.find("   AVISO: o ensaio 2 n\xE3o determina n sozinho ("))
       << text;
+}
+
+// Names in a folder that begin with a dot, and the folder's files by name.
+std::vector<std::string> hidden_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder))
+    if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename().string());
+  return names;
+}
+
+// A plotter that fails, is killed or writes no image leaves the earlier image as it was and
+// nothing hidden; a plotter that draws puts its whole image in place. A disk that fills while
+// a firing's files are written leaves the earlier ones, every one.
+TEST(BurnRateEndToEnd, AnImageOrAFileTakesItsNameOnlyWhenWhole) {
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests/cases/taxa_two_firings";
+  const CaseFolder here = CaseFolder::bare();
+  copy_tree(source / "ensaio1", here.at("ensaio1"));
+  const fs::path results = here.at("ensaio1/resultados");
+  fs::create_directory(results);
+  fs::create_directory(here.at("ensaio1/gnu"));
+  write_file(here.at("png_head"), kPngHead);
+  write_file(here.at("png_end"), kPngEnd);
+  const fs::path image = results / "ensaio1_taxa.png";
+  write_file(image, "anterior");
+  struct Plotter {
+    const char* what;
+    const char* body;  // after $out is the image the script names
+    bool drawn;
+  };
+  const Plotter plotters[] = {
+      {"random bytes", "head -c 300 /dev/urandom > \"$out\"\n", false},
+      {"killed while drawing", "printf meia > \"$out\"; kill -9 $$\n", false},
+      {"exits 3", "cat \"$ROOT/png_head\" > \"$out\"; exit 3\n", false},
+      {"draws", "{ cat \"$ROOT/png_head\"; printf taxa; cat \"$ROOT/png_end\"; } > \"$out\"\n",
+       true},
+  };
+  for (const Plotter& p : plotters) {
+    SCOPED_TRACE(p.what);
+    write_file(here.at("plotter.sh"),
+               "#!/bin/sh\nROOT='" + here.root().string() +
+                   "'\nout=$(sed -n \"s/^set out '\\(.*\\)'$/\\1/p\" \"$1\")\n" + p.body);
+    fs::permissions(here.at("plotter.sh"), fs::perms::owner_all);
+    const RunResult r = run_korvel_in(
+        here.root(), "--gnuplot '" + here.at("plotter.sh").string() + "' taxa ensaio1");
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(p.drawn,
+              r.err.find("AVISO: o grafico ./resultados/ensaio1_taxa.png") == std::string::npos)
+        << r.err;
+    EXPECT_EQ(p.drawn ? tiny_png("taxa") : "anterior", file_bytes(image));
+    EXPECT_EQ(std::vector<std::string>{}, hidden_names(results));
+    EXPECT_EQ(std::vector<std::string>{}, hidden_names(here.at("ensaio1/gnu")));
+  }
+  // The disk fills at the law's file: the report, the steps and the propellant file of the
+  // earlier run stay, and no file of the new run takes a name.
+  std::map<std::string, std::string> before;
+  for (const char* name : {"ensaio1_taxa.txt", "ensaio1_taxa.csv", "propelente.yaml"}) {
+    write_file(results / name, std::string("anterior ") + name);
+    before[name] = file_bytes(results / name);
+  }
+  fs::remove(results / "ensaio1_taxa_lei.csv");
+  fs::create_symlink("/dev/full", results / "ensaio1_taxa_lei.csv");
+  const RunResult full = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa ensaio1");
+  EXPECT_EQ(1, full.status);
+  EXPECT_NE(std::string::npos, full.err.find("(disco cheio)")) << full.err;
+  for (const auto& [name, bytes] : before) EXPECT_EQ(bytes, file_bytes(results / name)) << name;
+  EXPECT_EQ(std::vector<std::string>{}, hidden_names(results));
 }
 
 }  // namespace

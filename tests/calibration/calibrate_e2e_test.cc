@@ -201,6 +201,47 @@ TEST(CalibrateRun, DegreeAndNameAskedFor) {
             dir.read("cal/celula_calibracao.txt").find("\r\n   grau = 2, pedido por --grau\r\n"));
 }
 
+// One load 1 N off at the middle of five equally spaced: the line keeps its slope and rises by
+// 1/5 N, so that point's residual is 0.8 N, 2 % of the range 10 .. 50 N: written, with an AVISO
+// in the report and on the console.
+TEST(CalibrateRun, AResidualPastOnePercentIsWarnedOf) {
+  CaseFolder dir = CaseFolder::bare();
+  dir.write("pontos.csv", "leitura;carga (N)\n100;10\n200;20\n300;31\n400;40\n500;50\n");
+  const RunResult o = run_korvel_in(dir.root(), "calibra pontos.csv --grau 1");
+  ASSERT_EQ(0, o.status) << o.err;
+  const std::string warning =
+      " o maior res\xED"
+      "duo, na linha 4, \xE9"
+      " de   8.0000E-01 N, 2 % "
+      "da faixa das cargas: confira as leituras e as cargas\r\n";
+  EXPECT_NE(std::string::npos, dir.read("pontos_calibracao.txt").find("\r\n   AVISO:" + warning));
+  EXPECT_NE(std::string::npos,
+            o.out.find("\n   AVISO: o maior residuo, na linha 4, e de   8.0000E-01 N, 2 % da faixa "
+                       "das cargas: confira as leituras e as cargas\n"))
+      << o.out;
+}
+
+// Readings 1 off, one way loading and the other unloading, at the loads 10 and 30 N: the line
+// has the slope 1000 / 10001 (sums of the centred products over the squares, 4000 over
+// 4 (10000 + 1)), and at each load the unloading residual lies 2 readings' worth of it below the
+// loading one: the hysteresis is -2000 / 10001 N, reported by its size and its way.
+TEST(CalibrateRun, TheHysteresisBySizeAndWay) {
+  CaseFolder dir = CaseFolder::bare();
+  dir.write("pontos.csv", "leitura;carga (N);sentido\n99;10;1\n299;30;1\n301;30;-1\n101;10;-1\n");
+  const RunResult o = run_korvel_in(dir.root(), "calibra pontos.csv --grau 1");
+  ASSERT_EQ(0, o.status) << o.err;
+  // clang-format off
+  EXPECT_NE(std::string::npos,
+            dir.read("pontos_calibracao.txt")
+                .find("\r\n   histerese = maior diferen\xE7" "a entre descarga e carga numa mesma "
+                      "carga (N) =    1.999800E-01 (descarga abaixo da carga)\r\n"));
+  // clang-format on
+  const std::string cal = dir.read("pontos.cal");
+  const std::size_t at = cal.find("\r\nhisterese = ");
+  ASSERT_NE(std::string::npos, at);
+  EXPECT_NEAR(-2000.0 / 10001, std::stod(cal.substr(at + 14)), 1e-12);
+}
+
 TEST(CalibrateRun, BadPointsWriteNothing) {
   struct Case {
     const char* what;
@@ -219,6 +260,20 @@ TEST(CalibrateRun, BadPointsWriteNothing) {
        "ERRO: pontos.csv, linha 3: ponto com um campo vazio, um nan"},
       {"no unit", "leitura;carga\n1;1\n2;2\n3;3\n", "",
        "ERRO: pontos.csv, linha 1: o nome da coluna das cargas deve dizer a unidade"},
+      // Loads all the same: no calibration, however the readings differ.
+      {"every load equal", "leitura;carga (N)\n100;5\n200;5\n300;5\n", "",
+       "ERRO: pontos.csv: todas as cargas sao iguais (5 N): a calibracao pede cargas diferentes (confira o separador decimal)"},
+      // Loads 20 and 30 swapped: the line 30 + 9 (x - 300) / 100 leaves -10 N, a quarter of the
+      // range 10 .. 50 N, at the third point.
+      {"loads out of order", "leitura;carga (N)\n100;10\n200;30\n300;20\n400;40\n500;50\n",
+       " --grau 1",
+       "ERRO: pontos.csv, linha 4: o ajuste deixa nesta linha um residuo de -10 N, 25 % da faixa das cargas: confira as leituras e as cargas"},
+      {"a reading typed as 1e308", "leitura;carga (N)\n100;10\n200;20\n300;30\n1e308;40\n500;50\n",
+       "", "ERRO: pontos.csv: o ajuste nao deu numeros finitos"},
+      {"a device for the .cal", std::string(kPoints), " --saida /dev/null",
+       "ERRO: /dev/null: nao e um arquivo comum (use --saida ARQ.cal)"},
+      {"a folder for the .cal", std::string(kPoints), " --saida .",
+       "ERRO: .: nao e um arquivo comum (use --saida ARQ.cal)"},
       {"the .cal over the points", std::string(kPoints), " --saida pontos.csv",
        "ERRO: pontos.csv: e o proprio arquivo de pontos"},
   };

@@ -193,7 +193,7 @@ TEST(CalibrationFit, BadPointsAreRefused) {
        {4, 1, 0, 1, 4},
        2,
        "o ajuste de grau 2 nao e monotono entre as leituras -2 e 2"},
-      {"constant loads", {0, 1, 2, 3}, {1, 1, 1, 1}, 0, "nao e monotono"},
+      {"constant loads", {0, 1, 2, 3}, {1, 1, 1, 1}, 0, "todas as cargas sao iguais (1 N)"},
       {"a NaN reading", {0, NAN, 2, 3}, {0, 1, 2, 3}, 0, "p.csv, linha 3: leitura ou carga"},
   };
   for (const Case& c : cases) {

@@ -94,11 +94,14 @@ TEST(Campaign, EachFolderWritesTheBytesOfALoneRun) {
   for (const char* name : {"a", "b"}) {
     SCOPED_TRACE(name);
     std::set<std::string> files;
-    for (const auto& e : fs::directory_iterator(parent.at(name) / "resultados"))
-      files.insert(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(parent.at(name) / "resultados"))
+      if (e.is_regular_file())
+        files.insert(e.path().lexically_relative(parent.at(name) / "resultados").generic_string());
     std::set<std::string> lone;
-    for (const auto& e : fs::directory_iterator(parent.at("sozinho") / "resultados"))
-      lone.insert(e.path().filename().string());
+    for (const auto& e : fs::recursive_directory_iterator(parent.at("sozinho") / "resultados"))
+      if (e.is_regular_file())
+        lone.insert(
+            e.path().lexically_relative(parent.at("sozinho") / "resultados").generic_string());
     lone.insert("demo_serie.csv");  // the one file a campaign adds
     EXPECT_EQ(lone, files);
     for (const std::string& f : files) {
@@ -248,9 +251,8 @@ TEST(Campaign, AFailingFolderDoesNotStopTheOthers) {
   EXPECT_NE(std::string::npos, o.out.find("========== pasta limite: falhou ==========\r\n"
                                           " ERRO\r\n Numero maximo de linhas atingido\r\n"));
   EXPECT_EQ(std::string::npos, o.out.find("Pressione Enter")) << "no pause in a campaign";
-  EXPECT_NE(
-      std::string::npos,
-      o.out.find("ERRO: ./entrada/param.txt: arquivo inexistente ou que nao pode ser aberto"));
+  EXPECT_NE(std::string::npos,
+            o.out.find("ERRO: pasta vazia: nao e uma pasta de ensaio (entrada/: nao existe)"));
   EXPECT_NE(std::string::npos, o.out.find("ERRO: pasta nenhuma: nao existe"));
   const auto rows = csv_rows(parent.read("campanha.csv"));
   ASSERT_EQ(3u, rows.size());
@@ -400,6 +402,56 @@ TEST(Campaign, FiveFiringsWithKnownSpread) {
 }
 
 // Python's csv module and pandas read the campaign's numbers back as the doubles written.
+// Under a limit of 14 open files twelve folders asked to run eight at a time run fewer at a
+// time, and every one completes.
+TEST(Campaign, ALowLimitOfOpenFilesRunsFewerAtATime) {
+  CaseFolder parent = CaseFolder::bare();
+  std::string names;
+  for (int k = 1; k <= 12; ++k) {
+    add_flat_case(parent, "f" + std::to_string(k), 100.0 * k);
+    names += " f" + std::to_string(k);
+  }
+  const RunResult o =
+      run_korvel_in(parent.root(), "--sem-html --trabalhos 8" + names, "ulimit -n 14; ");
+  EXPECT_EQ(0, o.status) << o.out << o.err;
+  EXPECT_EQ(std::string::npos, o.out.find("abertos demais")) << o.out;
+  EXPECT_EQ("Campanha: 12 de 12 pastas completas", last_line(o.out));
+  EXPECT_EQ(13u, records(parent.read("campanha.csv")).size());
+}
+
+// Whether the bytes are UTF-8 throughout (shortest forms, no surrogates).
+bool valid_utf8(const std::string& s) {
+  for (std::size_t k = 0; k < s.size();) {
+    const auto b = static_cast<unsigned char>(s[k]);
+    const std::size_t n = b < 0x80                ? 1
+                          : b >= 0xC2 && b < 0xE0 ? 2
+                          : b >= 0xE0 && b < 0xF0 ? 3
+                          : b >= 0xF0 && b < 0xF5 ? 4
+                                                  : 0;
+    if (n == 0 || k + n > s.size()) return false;
+    for (std::size_t i = 1; i < n; ++i)
+      if ((static_cast<unsigned char>(s[k + i]) & 0xC0) != 0x80) return false;
+    k += n;
+  }
+  return true;
+}
+
+// A folder's name in Windows-1252 (as copied from a FAT medium) is shown in UTF-8, its byte
+// read as Windows-1252: the comparison files stay UTF-8 for every reader.
+TEST(Campaign, AFolderNameNotInUtf8IsShownInUtf8) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "disparo \xE7");  // "disparo ç", the 0xE7 of Windows-1252
+  add_flat_case(parent, "plano", 500);
+  const RunResult o = run_korvel_in(parent.root(), "'disparo \xE7' plano");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const std::string csv = parent.read("campanha.csv");
+  EXPECT_TRUE(valid_utf8(csv));
+  EXPECT_EQ("disparo \xC3\xA7", csv_rows(csv).at(1).at(0));
+  const std::string html = parent.read("campanha.html");
+  EXPECT_TRUE(valid_utf8(html));
+  EXPECT_NE(std::string::npos, html.find(">disparo \xC3\xA7<")) << "the table's cell";
+}
+
 TEST(Campaign, PythonReadsTheCsvBack) {
   CaseFolder parent = CaseFolder::bare();
   add_demo(parent, "um, \"dois\"");

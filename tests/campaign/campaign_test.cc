@@ -25,6 +25,9 @@ TEST(Firing, EncodedAndDecodedWhole) {
   f.value[kFmax] = -INFINITY;
   f.curve = {{-0.25, 1e-300, 3}, {0.1 + 0.2, 400, 44.26926070371414}};
   f.U_Itc = 0.1 + 0.7;
+  f.delay = 6.25;
+  f.delays = "6-10";
+  f.Itc_sea = 690.125;
   const std::optional<Firing> back = decode(encode(f));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(f.caso, back->caso);
@@ -39,6 +42,11 @@ TEST(Firing, EncodedAndDecodedWhole) {
   EXPECT_EQ(f.curve, back->curve);
   EXPECT_EQ(f.U_Itc, back->U_Itc);
   EXPECT_FALSE(back->U_Is.has_value());
+  EXPECT_EQ(f.delay, back->delay);
+  EXPECT_EQ("6-10", back->delays);
+  EXPECT_FALSE(back->p_site.has_value());
+  EXPECT_EQ(f.Itc_sea, back->Itc_sea);
+  EXPECT_FALSE(back->Fmed5_sea.has_value());
 }
 
 TEST(Firing, AnythingElseIsNotDecoded) {

@@ -393,16 +393,15 @@ def certification(F, dt, M):
         return float(n - 1) * dt if k == n - 1 else (
             float(k) * dt + (F[k] - lv) / (F[k] - F[k + 1]) * dt)
 
-    # An ejection charge: what stands above 5 % after the stretch that holds the peak, when it
-    # lasts at most 0.5 s and begins at least 1 s after that stretch ends.
-    stretch_end = p
-    while stretch_end < fall and F[stretch_end + 1] > level:
-        stretch_end += 1
+    # An ejection charge: what stands above 5 % after the burn that holds the peak, when it
+    # lasts at most 0.5 s and begins at least 1 s after the burn ends; the burn goes on across a
+    # dropout below 5 % shorter than 1 s.
+    above = [k for k in range(p, fall + 1) if F[k] > level]
+    gaps = [(a, b) for a, b in zip(above, above[1:]) if float(b - a) * dt >= 1.0]
     end_limit = n - 1
-    if stretch_end < fall:
-        spike = next(k for k in range(stretch_end + 1, n) if F[k] > level)
-        if (float(spike - stretch_end) * dt >= 1.0 and
-                float(fall - spike + 1) * dt <= 0.5):
+    if gaps:
+        spike = gaps[0][1]
+        if float(fall - spike + 1) * dt <= 0.5:
             c.update(ejection=True, t_ej=up(spike, level))
             fall = max(k for k in range(spike) if F[k] > level)
             end_limit = spike - 1
@@ -989,9 +988,9 @@ def uncertainty_report(header, u, b):
                 out.append(place([(1, label), (14, NOT_KNOWN + ': ' + SUPPLY[source])]))
             else:
                 out.append(place([(1, label), (14, E(p, 15, 6)),
-                                  (32, E(div(p * p, squares) * 100, 15, 6))]))
+                                  (32, F(div(p * p, squares) * 100, 15, 2))]))
         out.append(place([(1, '   parcial' if f['missing'] else '   combinada'), (14, E(f['u'], 15, 6)),
-                          (32, E(100.0, 15, 6))]))
+                          (32, F(100.0, 15, 2))]))
         if f['missing']:
             out += ['', '   U parcial = k u = ' + E(f['U'], 15, 6) + ' ' + unit + ' (k = 2): sem ' +
                     missing_text(f) + '; n\xe3o \xe9 a incerteza de ' + name]
@@ -1243,6 +1242,22 @@ def pressure_report(header, m):
                      ', ou o conjunto de propelente do modelo')
     if m['never']:
         lines.append('   AVISO: a press\xe3o medida nunca passa de 1,5 pa' + causes)
+    return lines
+
+
+def pressure_warnings(caso, m):
+    """The report's warnings as the console shows them: ASCII, the figure, where the report is."""
+    causes = (': verifique a unidade da pressao (Pa, nao psi nem bar), pressao relativa contra '
+              'absoluta, o diametro da garganta Dg e a massa de propelente M')
+    where = ' (./resultados/' + caso + '_pressao.txt)'
+    lines = []
+    if m['Cf_bad']:
+        lines.append(' AVISO: Cfm = %.6g fora de 0,8 a 2,2' % m['Cfm'] + causes + where)
+    if m['c_bad']:
+        lines.append(' AVISO: eficiencia de c* = %.6g acima de 1,15 ou abaixo de 0,5' % m['Ec'] +
+                     causes + ', ou o conjunto de propelente do modelo' + where)
+    if m['never']:
+        lines.append(' AVISO: a pressao medida nunca passa de 1,5 pa' + causes + where)
     return lines
 
 
@@ -1514,6 +1529,7 @@ def run(root):
         log += message('vai come\xe7ar a escrita da sa\xedda de press\xe3o medida')
         m = measured_pressure(c, Pm, Fs, P0, dt, i_ti, i_tf, It, Ag, cert)
         pressao = pressure_report(header, m)
+        console += pressure_warnings(caso, m)
     log += message('vai come\xe7ar a escrita do relat\xf3rio HTML')
     log += message('vai come\xe7ar a abrir os arquivos de sa\xedda')
 

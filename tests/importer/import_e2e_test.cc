@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -90,7 +91,8 @@ TEST(ImportRun, APressureColumnChangesNothingOfTheOtherFiles) {
     for (const std::string& name : file_tree(folder.at("resultados"))) {
       if (name == "teste_saida_H.txt") {
         logs[k] = folder.read("resultados/" + name);
-      } else if (name != "teste_pressao.txt" && name != "teste_relatorio.html") {
+      } else if (name != "teste_pressao.txt" && name != "teste_relatorio.html" &&
+                 !name.starts_with("submissao/")) {  // its manifest names the record's bytes
         // the HTML report shows the pressure too
         outputs[k].push_back(name + "\n" + folder.read("resultados/" + name));
       }
@@ -152,12 +154,47 @@ TEST(ImportCommand, PressureOfASecondFileOnTheRecordsTimes) {
   const RunResult r = run_korvel_in(
       folder.root(), "importar empuxo.csv --arquivo-pressao pressao.csv --unidade-pressao bar");
   ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos,
+            r.out.find("\n  pressao do arquivo pressao.csv, interpolada nos tempos do registro\n"))
+      << r.out;
   const std::vector<std::string> record = records(folder.read("entrada/empuxo.txt"));
   ASSERT_EQ(100u, record.size());
   for (int k : {0, 1, 37, 97}) {
     SCOPED_TRACE(k);
     const std::string& line = record[static_cast<std::size_t>(k)];
     EXPECT_NEAR(1e5 * (1 + k / 100.0), std::stod(line.substr(line.rfind(' ') + 1)), 1e-6);
+  }
+}
+
+// A pressure file whose clock never meets the thrust's, or whose pressure is below zero, is
+// refused naming it, and nothing is written.
+TEST(ImportCommand, APressureFileMustMeetTheThrust) {
+  struct Case {
+    const char* what;
+    const char* pressure;
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"another logger's clock", "time (s),pressure (bar)\n100,1\n100.5,2\n101,1\n",
+       "ERRO: pressao.csv: os tempos da pressao (de 100 s a 101 s) nao se sobrepoem aos do empuxo (de 0 s a 0.99 s): os relogios sao outros?"},
+      {"-50 bar absolute", "time (s),pressure (bar)\n0,1\n0.5,-50\n1,1\n",
+       "ERRO: pressao.csv, linha 3: a pressao -50 bar e absoluta e negativa (se e relativa: --pressao-relativa)"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CaseFolder folder = CaseFolder::bare();
+    std::string thrust = "time,thrust\n";
+    for (int i = 0; i < 100; ++i) thrust += std::to_string(i / 100.0) + ",5\n";
+    folder.write("empuxo.csv", thrust);
+    folder.write("pressao.csv", c.pressure);
+    const std::vector<std::string> before = file_tree(folder.root());
+    const RunResult r =
+        run_korvel_in(folder.root(), "importar empuxo.csv --arquivo-pressao pressao.csv");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.says + std::string("\n"), r.err);
+    EXPECT_EQ(before, file_tree(folder.root()));
   }
 }
 
@@ -198,6 +235,16 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
        "ERRO: dados.csv: a reamostragem escreveria 2e+07 amostras a partir de 100 linhas (de 0 s a 20000 s): use --frequencia HZ"},
       {"a value of 10 MB", "t,F\n0,1\n0.001,1" + std::string(10'000'000, 'x') + "\n", "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"1" + std::string(59, 'x') + "...\" (um valor"},
+      {"a pressure without its unit", "t,F,pressao\n0,1,1\n0.001,1,2\n0.002,1,1\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 1: a unidade da pressao nao consta do nome da coluna"},
+      {"a negative absolute pressure", "t,F,P (bar)\n0,1,1\n0.001,1,-50\n0.002,1,1\n", "importar dados.csv",
+       "ERRO: dados.csv, linha 3: a pressao -50 bar e absoluta e negativa (se e relativa: --pressao-relativa)"},
+      {"a relative pressure below the ambient's", "t,F,P (bar)\n0,1,1\n0.001,1,-50\n0.002,1,1\n",
+       "importar dados.csv --pressao-relativa",
+       "ERRO: dados.csv, linha 3: a pressao -50 bar relativa, somada a pressao ambiente, da uma pressao absoluta negativa"},
+      {"finite values whose curve overflows", "t,F\n0,0\n0.001,1e308\n0.002,-1e308\n0.003,1e308\n0.004,0\n",
+       "importar dados.csv",
+       "ERRO: dados.csv: o empuxo reamostrado em t = 0.001 s nao cabe num numero (valores do arquivo perto do maior numero)"},
       {"a NUL inside a number", std::string("t,F\n0,1\n0.001,1\0" "5\n", 18), "importar dados.csv",
        "ERRO: dados.csv, linha 3: valor ilegivel \"1\\x005\" (um valor"},
   };
@@ -212,6 +259,10 @@ TEST(ImportCommand, RefusalsAreOneLineAndWriteNothing) {
     EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
     EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
     EXPECT_GT(300u, r.err.size());
+    // ASCII whatever the console: no byte of Windows-1252 reaches a UTF-8 terminal.
+    EXPECT_TRUE(std::all_of(r.err.begin(), r.err.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) < 0x80;
+    })) << r.err;
     EXPECT_EQ(before, file_tree(folder.root()));
   }
 }
@@ -246,11 +297,11 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
     std::string titulo;  // "" for the one made from the file's name
     std::string line;    // line 17 of the case file, up to its comment
   };
-  const std::string long_title = std::string(89, 'a') + "_b";  // the pair would pass 90
+  const std::string long_title = std::string(89, 'a') + "_b";  // 91 characters, 90 kept
   const Case cases[] = {
-      {"", "'Ensaio importado de olympus\\_knsb.csv'"},
-      {"a^2 {x} @&~", "'a\\^2 \\{x\\} \\@\\&\\~'"},
-      {long_title, "'" + std::string(89, 'a') + "'"},
+      {"", "'Ensaio importado de olympus_knsb.csv'"},
+      {"a^2 {x} @&~", "'a^2 {x} @&~'"},
+      {long_title, "'" + std::string(89, 'a') + "_'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.titulo);
@@ -261,9 +312,11 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
                                "importar olympus_knsb.csv --massa 10 --garganta 0.004" + titulo)
                      .status);
     const std::string line = records(folder.read("entrada/olympus_knsb_caso.txt"))[16];
-    EXPECT_EQ(c.line + "  titulo", line);
+    EXPECT_EQ(0u, line.rfind(c.line + " ", 0)) << line;
+    EXPECT_TRUE(line.ends_with(" titulo")) << line;
   }
-  // The run writes the title into each script as it reads it.
+  // The run writes the title into each script so that gnuplot's enhanced text shows it as
+  // written: a backslash before each of _ ^ @ & ~ { }.
   CaseFolder folder = CaseFolder::bare();
   folder.write("olympus_knsb.csv", rows(300, "50", 150));
   ASSERT_EQ(
@@ -272,6 +325,10 @@ TEST(ImportCommand, TheTitleShowsAsWrittenInThePlots) {
   ASSERT_EQ(0, run_korvel_in(folder.root(), "--gnuplot true").status);
   EXPECT_NE(std::string::npos, folder.read("gnu/korvel_curva_F-t2.gnu")
                                    .find("set title 'Ensaio importado de olympus\\_knsb.csv'"));
+  // The reports show it as written.
+  EXPECT_NE(std::string::npos,
+            folder.read("resultados/olympus_knsb_saida_A.txt")
+                .find("#  T\xEDtulo = Ensaio importado de olympus_knsb.csv\r\n"));
 }
 
 // Names from the file are shown in the console's encoding, whatever the file's: UTF-8 on a UTF-8
@@ -321,6 +378,14 @@ TEST(ImportCommand, ACommandLineFaultIsRefusedBeforeAnythingIsRead) {
       {"importar nada.csv --pasta", "ERRO: a opcao --pasta pede um valor"},
       {"--gnuplt gnuplot", "ERRO: opcao desconhecida --gnuplt (quis dizer --gnuplot?)"},
       {"--tempo-limite-grafico x", "ERRO: valor invalido para --tempo-limite-grafico: \"x\""},
+      {"--tempo-limite-grafico nan", "ERRO: valor invalido para --tempo-limite-grafico: \"nan\""},
+      {"--tempo-limite-grafico 0", "ERRO: valor invalido para --tempo-limite-grafico: \"0\""},
+      {"importar a.csv --massa -5", "ERRO: valor invalido para --massa: \"-5\""},
+      {"importar a.csv --garganta 0", "ERRO: valor invalido para --garganta: \"0\""},
+      {"importar a.csv --incerteza-carga 0x10", "ERRO: valor invalido para --incerteza-carga: \"0x10\""},
+      {"importar a.csv --garganta 0.01 --saida 0.005", "ERRO: --saida 0.005 m e menor que --garganta 0.01 m"},
+      {"importar a.csv --pasta ''", "ERRO: --pasta \"\": o nome da pasta do ensaio esta vazio"},
+      {"importar a.csv --massa 1 --massa 2", "ERRO: a opcao --massa foi dada mais de uma vez"},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -448,6 +513,67 @@ TEST(ImportCommand, AnExistingFileIsReplacedOnlyWhenAsked) {
   const std::vector<std::string> record = records(folder.read("entrada/dados.txt"));
   ASSERT_EQ(70u, record.size());
   EXPECT_EQ("0.069 1", record[69]);
+}
+
+// --substituir never writes a file of the set over a file the import reads: the stand file or
+// the pressure file named like one of the case's files is refused, and nothing is written.
+TEST(ImportCommand, ASourceIsNeverReplacedByTheSetItMakes) {
+  struct Case {
+    const char* source;  // where the stand file is
+    const char* args;
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"entrada/param.txt", "importar entrada/param.txt --caso x --substituir",
+       "ERRO: entrada/param.txt: a importacao escreveria ./entrada/param.txt sobre este arquivo, que ela le (use --caso ou outra --pasta)"},
+      {"entrada/x_importacao.txt", "importar entrada/x_importacao.txt --caso x --substituir",
+       "ERRO: entrada/x_importacao.txt: a importacao escreveria ./entrada/x_importacao.txt sobre este arquivo"},
+      {"entrada/korvel_origem.txt", "importar entrada/korvel_origem.txt --caso x --substituir",
+       "ERRO: entrada/korvel_origem.txt: a importacao escreveria ./entrada/korvel_origem.txt sobre este arquivo"},
+      {"dados.csv", "importar dados.csv --arquivo-pressao entrada/korvel_dados_geral.txt --substituir",
+       "ERRO: entrada/korvel_dados_geral.txt: a importacao escreveria ./entrada/korvel_dados_geral.txt sobre este arquivo"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    CaseFolder folder;
+    folder.write(c.source, rows(300, "", 0));
+    folder.write("entrada/korvel_dados_geral.txt", "t,P\n0,1e5\n0.3,1e5\n");
+    const std::vector<std::string> before = file_tree(folder.root());
+    const std::string source = folder.read(c.source);
+    const RunResult r = run_korvel_in(folder.root(), c.args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.rfind(c.says, 0)) << r.err;
+    EXPECT_EQ(before, file_tree(folder.root()));
+    EXPECT_EQ(source, folder.read(c.source));
+  }
+}
+
+// A name with accents gives one ASCII file name on every system: each Latin-1 letter loses its
+// accent, in UTF-8 or in Windows-1252 alike; any other character becomes one '_'.
+TEST(ImportCommand, AccentedNamesGiveOneAsciiFileName) {
+  struct Case {
+    std::string file;
+    std::string name;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"ensaio s\xC3\xA3o.csv", "ensaio_sao"},           // UTF-8
+      {"ensaio s\xE3o.csv", "ensaio_sao"},                // Windows-1252
+      {"\xC3\x86r\xC3\xB8 \xC3\x9F.csv", "AEro_ss"},
+      {"\xD1\x82\xD0\xB5\xD1\x81\xD1\x82-1.csv", "____-1"},  // Cyrillic: one '_' a letter
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CaseFolder folder = CaseFolder::bare();
+    folder.write(c.file, rows(300, "", 0));
+    const RunResult r = run_korvel_in(folder.root(), "importar '" + c.file + "'");
+    ASSERT_EQ(0, r.status) << r.err;
+    EXPECT_TRUE(fs::exists(folder.at("entrada/" + c.name + ".txt")));
+    EXPECT_TRUE(fs::exists(folder.at("entrada/" + c.name + "_caso.txt")));
+  }
 }
 
 TEST(ImportCommand, HelpListsTheSubcommandAndItsOptions) {

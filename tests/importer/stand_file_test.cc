@@ -142,6 +142,17 @@ TEST(StandFile, DatHeaderGivesTheRate) {
   EXPECT_EQ(8.25, r.s.F[3]);
 }
 
+// A whole number among the header's fields before the point count (a propellant mass of 2 g) is
+// no count of the last two lines: the count of every line after the header is taken.
+TEST(StandFile, DatHeaderFieldThatIsAWholeNumberIsNoCount) {
+  std::string bytes = "X\n2\n 6\n*\n3\n 2\n";
+  for (const char* F : {"0.01", "-0.02", "5.5", "8.25", "1.0", "0.0"})
+    bytes += std::string(F) + "\n";
+  const StandFile r = read(bytes, "X.DAT");
+  EXPECT_EQ(std::vector<double>({0, 1.0 / 3, 2.0 / 3, 1, 4.0 / 3, 5.0 / 3}), r.s.t);
+  EXPECT_EQ(0.01, r.s.F[0]);
+}
+
 // Header integers of any size: a rate times a length that overflows is no match, and a count
 // beyond the file is no point count (a fuzzed header overflowed both products).
 TEST(StandFile, DatHeaderWithHugeIntegers) {

@@ -13,14 +13,14 @@ namespace korvel {
 namespace {
 
 // F = 1 + 0.002 x + 1e-7 x^2 over the readings 0 .. 2000 (centro 1000, escala 1000, so
-// F = 2.1 + 2.2 z + 0.1 z^2).
+// F = 3.1 + 2.2 z + 0.1 z^2).
 Calibration quadratic() {
   Calibration c;
   c.grau = 2;
   c.c = {1, 0.002, 1e-7};
   c.centro = 1000;
   c.escala = 1000;
-  c.a = {2.1, 2.2, 0.1};
+  c.a = {3.1, 2.2, 0.1};
   const double r = (0.1 + 0.2) * 1e-6;  // a number without a short form
   c.cov = {1e-6, r, -2e-9, r, 4e-6, 1e-300, -2e-9, 1e-300, 9e-6};
   c.u_cargas = {1.5e-3, -7e-4, 0};
@@ -120,6 +120,18 @@ TEST(CalibrationFile, FaultsNameTheLine) {
        "o polinomio nao e monotono entre leitura_minima e leitura_maxima"},
       {with("covariancia_centrada", "covariancia_centrada = -1 0 0 0 1 0 0 0 1"),
        "variancia negativa"},
+      // The force from one set and its uncertainty from the other must be of one polynomial:
+      // at the reading 0 (z = -1) the centred set 4.1 2.2 0.1 gives 2 N where F(0) = 1 N.
+      {with("coeficientes_centrados", "coeficientes_centrados = 4.1 2.2 0.1"),
+       "c.cal, linha 17: coeficientes e coeficientes_centrados nao sao o mesmo polinomio: na "
+       "leitura 0 dao 1 N e 2 N"},
+      {with("covariancia_centrada", "covariancia_centrada = 1e300 0 0 0 4e-6 0 0 0 9e-6"),
+       "c.cal, linha 18: a covariancia_centrada da ao coeficiente 0 uma incerteza de 1e+150 N, "
+       "maior que a faixa das cargas (4.4 N): nao e a de um ajuste"},
+      {with("covariancia_centrada", "covariancia_centrada = 1e-6 1e-6 0 0 4e-6 0 0 0 9e-6"),
+       "a covariancia_centrada nao e simetrica ou tem uma correlacao maior que 1 (termos 1, 0)"},
+      {with("covariancia_centrada", "covariancia_centrada = 1e-6 3e-6 0 3e-6 4e-6 0 0 0 9e-6"),
+       "a covariancia_centrada nao e simetrica ou tem uma correlacao maior que 1 (termos 1, 0)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said);

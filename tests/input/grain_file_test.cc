@@ -70,6 +70,12 @@ TEST(GrainFile, AFaultNamesItsLine) {
       {"2\n0.044\n0.016\n0.07\n1800\n3\n", 6, FileError::Kind::refused, "0, 1 ou 2"},
       {"2.0\n0.044\n0.016\n0.07\n1800\n0\n", 1, FileError::Kind::unreadable, "2.0"},
       {"2\n0.044\n0.016\n0.07\n1800\n", 6, FileError::Kind::ended_early, ""},  // E missing
+      // Sizes in millimetres where metres are asked, a count of segments no motor has.
+      {"2\n75\n25\n100\n1800\n0\n", 2, FileError::Kind::refused,
+       "D = 75 m passa de 10 m: os tamanhos do grao sao em metros, nao em milimetros"},
+      {"2\n0.075\n0.025\n100\n1800\n0\n", 4, FileError::Kind::refused, "L0 = 100 m passa de 10 m"},
+      {"5000\n0.075\n0.025\n0.1\n1800\n0\n", 1, FileError::Kind::refused,
+       "N = 5000: mais de 1000 segmentos"},
       // A blank line and comments: the line is the file's own.
       {"2 N\n\n0.044 D\n0.016 d0\n0.07 L0\n1800 rho\n-1 E\n", 7, FileError::Kind::refused,
        "E = -1"},

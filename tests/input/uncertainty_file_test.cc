@@ -159,6 +159,7 @@ TEST(UncertaintyFile, TheRunReadsItAndItsCalibration) {
   c.pontos = 3;
   c.graus_de_liberdade = 1;
   c.leitura_maxima = 10;
+  c.carga_maxima = 20;
   dir.write("entrada/celula.cal", calibration_text(c, "p.csv"));
   read_uncertainty_file(run);
   EXPECT_TRUE(run.unc_in.given);

@@ -28,8 +28,10 @@ Outcome run_demo(const std::function<void(const DemoFolder&)>& change, const cha
   out.run = run_korvel_in(
       demo.root(), "",
       std::string("export SOURCE_DATE_EPOCH=1700000000 KORVEL_ESPECULACAO=") + setting + "; ");
-  for (const auto& entry : std::filesystem::directory_iterator(demo.at("resultados"))) {
-    out.results[entry.path().filename().string()] = file_bytes(entry.path());
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(demo.at("resultados"))) {
+    if (!entry.is_regular_file()) continue;  // the submission's folder: its files by their paths
+    out.results[entry.path().lexically_relative(demo.at("resultados")).generic_string()] =
+        file_bytes(entry.path());
   }
   return out;
 }

@@ -220,14 +220,38 @@ TEST(PlotScripts, ApostrophesAreJoinedInDoubleQuotes) {
     const char* quoted;
   };
   const Case cases[] = {
-      {"", ""},         {"Motor X", "Motor X"}, {"'", "'.\"'\".'"}, {"a''b", "a'.\"''\".'b"},
+      {"", ""},
+      {"Motor X", "Motor X"},
+      {"'", "'.\"'\".'"},
+      {"a''b", "a'.\"''\".'b"},
       {"a\\b", "a\\b"},
+      {"a\nb", "a'.\"\\012\".'b"},
+      {"\x7f", "'.\"\\177\".'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(c.quoted, gnuplot_quoted(c.text));
   }
   EXPECT_EQ("a?b", gnuplot_quoted(std::string("a\0b", 3)));
+}
+
+// The title as written in gnuplot's enhanced text: a backslash before each mark, once.
+TEST(PlotScripts, TheTitleIsEscapedForEnhancedText) {
+  struct Case {
+    const char* title;
+    const char* escaped;
+  };
+  const Case cases[] = {
+      {"Motor X", "Motor X"}, {"motor_x", "motor\\_x"},           {"a^2 {x}", "a\\^2 \\{x\\}"},
+      {"@&~", "\\@\\&\\~"},   {"ja\\_escapado", "ja\\_escapado"}, {"_", "\\_"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(c.escaped, enhanced_title(c.title));
+  }
+  Inputs in = example_inputs(1);
+  in.titulo = "Motor_X {2}";
+  EXPECT_NE(std::string::npos, script(in, 2).find("\r\nset title 'Motor\\_X \\{2\\}' \r\n"));
 }
 
 TEST(PlotScripts, NamesAndCommandLines) {

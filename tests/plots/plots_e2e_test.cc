@@ -18,6 +18,7 @@
 
 #include "plot_support.h"
 #include "support/run_binary.h"
+#include "support/tiny_png.h"
 
 namespace korvel {
 
@@ -260,6 +261,8 @@ std::vector<std::string> hidden_in(const fs::path& dir) {
 // body says with them ($k, $out; ROOT is the case folder).
 fs::path add_stand_in(const Demo& demo, const std::string& body) {
   const fs::path p = demo.root() / "plotter.sh";
+  write_file(demo.root() / "png_head", kPngHead);  // an image's head and end, for tiny_png
+  write_file(demo.root() / "png_end", kPngEnd);
   write_file(p, "#!/bin/sh\nROOT='" + demo.root().string() +
                     "'\nk=${1##*F-t}; k=${k%.gnu}\n"
                     "out=$(sed -n \"s/^set out '\\(.*\\)'.$/\\1/p\" \"$1\")\n" +
@@ -291,14 +294,16 @@ TEST(PlotsEndToEnd, SideBySideTheyLeaveWhatOneAfterAnotherLeaves) {
                                          "[ $n -lt 6000 ]; do sleep 0.01; n=$((n+1)); done\n"
                                          "fi\n"
                                        : "";
-  const fs::path plotter = add_stand_in(demo, wait +
-                                                  "r=0\ncase $k in\n"
-                                                  "  5) printf meia > \"$out\"; r=1 ;;\n"
-                                                  "  7) : > \"$out\" ;;\n"
-                                                  "  *) printf \"imagem $k\" > \"$out\" ;;\n"
-                                                  "esac\n"
-                                                  "echo $k >> \"$ROOT/ordem.txt\"\n"
-                                                  "touch \"$ROOT/feito_$k\"\nexit $r\n");
+  const fs::path plotter =
+      add_stand_in(demo, wait +
+                             "r=0\ncase $k in\n"
+                             "  5) printf meia > \"$out\"; r=1 ;;\n"
+                             "  7) : > \"$out\" ;;\n"
+                             "  *) { cat \"$ROOT/png_head\"; printf \"imagem $k\"; "
+                             "cat \"$ROOT/png_end\"; } > \"$out\" ;;\n"
+                             "esac\n"
+                             "echo $k >> \"$ROOT/ordem.txt\"\n"
+                             "touch \"$ROOT/feito_$k\"\nexit $r\n");
   const RunResult r = run_korvel_in(demo.root(), "--gnuplot '" + plotter.string() + "'");
   EXPECT_EQ(0, r.status) << r.err;
   const std::string p0 =
@@ -318,13 +323,42 @@ TEST(PlotsEndToEnd, SideBySideTheyLeaveWhatOneAfterAnotherLeaves) {
   for (int k = 2; k <= 11; ++k) {
     const std::string suffix = kImageSuffixes[k - 2];
     SCOPED_TRACE(suffix);
-    const std::string want = k == 5 || k == 7 ? "anterior" + suffix : "imagem " + std::to_string(k);
+    const std::string want =
+        k == 5 || k == 7 ? "anterior" + suffix : tiny_png("imagem " + std::to_string(k));
     EXPECT_EQ(want, file_bytes(demo.root() / "resultados" / ("demo_registro" + suffix)));
   }
   EXPECT_EQ(std::vector<std::string>{}, hidden_in(demo.root() / "resultados"));
   if (all_at_once) {
     EXPECT_EQ("11\n10\n9\n8\n7\n6\n5\n4\n3\n2\n", file_bytes(demo.root() / "ordem.txt"));
   }
+}
+
+// A plotter that exits 0 but writes bytes that are no image, or the head of one only: each
+// image is warned of and the earlier one stays.
+TEST(PlotsEndToEnd, BytesThatAreNoImageAreWarnedOf) {
+  Demo demo;
+  for (const char* suffix : kImageSuffixes) {
+    write_file(demo.root() / "resultados" / (std::string("demo_registro") + suffix),
+               std::string("anterior") + suffix);
+  }
+  const fs::path plotter =
+      add_stand_in(demo,
+                   "if [ $k -lt 7 ]; then head -c 300 /dev/urandom > \"$out\"; "
+                   "else cat \"$ROOT/png_head\" > \"$out\"; fi\n");
+  const RunResult r = run_korvel_in(demo.root(), "--gnuplot '" + plotter.string() + "'");
+  EXPECT_EQ(0, r.status) << r.err;
+  std::string want;
+  for (const char* suffix : kImageSuffixes) {
+    want += "AVISO: o grafico ./resultados/demo_registro" + std::string(suffix) +
+            " nao foi desenhado (a imagem nao e um PNG completo)\n";
+  }
+  EXPECT_EQ(want, r.err);
+  for (const char* suffix : kImageSuffixes) {
+    SCOPED_TRACE(suffix);
+    EXPECT_EQ(std::string("anterior") + suffix,
+              file_bytes(demo.root() / "resultados" / (std::string("demo_registro") + suffix)));
+  }
+  EXPECT_EQ(std::vector<std::string>{}, hidden_in(demo.root() / "resultados"));
 }
 
 // Ctrl-C while the plotters draw: every image of the earlier run stays byte for byte, no hidden

@@ -19,6 +19,7 @@
 #include "plots/plots.h"
 #include "plots/run_command.h"
 #include "support/run_binary.h"
+#include "support/tiny_png.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -89,7 +90,7 @@ void draw(const Call& c, const std::string& bytes) {
 }
 
 ProcessResult record(const Argv& argv, double time_limit, const std::string& folder) {
-  draw(note(argv, time_limit, folder, true), "png");
+  draw(note(argv, time_limit, folder, true), tiny_png("png"));
   return {true, 0, false, ""};
 }
 
@@ -182,7 +183,7 @@ TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePath) {
         fs::path(image).parent_path() / ("." + fs::path(image).filename().string() + ".desenho");
     EXPECT_EQ((fs::current_path() / hidden).lexically_normal(),
               fs::path(c.folder).lexically_normal());
-    EXPECT_EQ("png", file_bytes(image));
+    EXPECT_EQ(tiny_png("png"), file_bytes(image));
   }
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator("resultados")) {
@@ -388,7 +389,7 @@ TEST_F(PlotFolder, GnuplotReadsEveryQuotedTextBack) {
   // clang-format off
   const std::string texts[] = {
       "", "'", "''", "'''", "a'", "'a", "a''b", "a'''b'", "''x''y''", "a\\b\\", "`echo x` @m",
-      "\"q\"", "\xE9 ; #", "a\tb\rc"};
+      "\"q\"", "\xE9 ; #", "a\tb\rc", "a\nb", "x\x01y\x7f"};
   // clang-format on
   Output script = Output::file("print.gnu");
   write_record(script, Layout("(A)"), {"set print 'printed.txt'"});

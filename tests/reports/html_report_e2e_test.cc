@@ -59,7 +59,7 @@ TEST(HtmlRun, SemHtmlLeavesOutThePageAndItsMessageAlone) {
   const std::set<std::string> want = {
       "hanaro_p.eng",         "hanaro_p.rse",         "hanaro_p_certificacao.txt",
       "hanaro_p_pressao.txt", "hanaro_p_saida_A.txt", "hanaro_p_saida_B.txt",
-      "hanaro_p_saida_C.txt", "hanaro_p_saida_H.txt"};
+      "hanaro_p_saida_C.txt", "hanaro_p_saida_H.txt", "submissao"};
   EXPECT_EQ(want, results(folder));
   EXPECT_EQ(expected("hanaro_p.rse"), folder.read("resultados/hanaro_p.rse"));
 }

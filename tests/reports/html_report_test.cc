@@ -113,9 +113,10 @@ TEST(HtmlReport, APartialUncertaintyShowsWhatIsMissing) {
   U.Fpico = 0.5;
   U.partial = {{"Itc", "escala (--incerteza-carga PCT ou --calibracao ARQ.cal)"}};
   const std::string page = html_report(run, {kDate, U});
-  EXPECT_NE(std::string::npos,
-            page.find("<td class=\"valor\">300</td><td class=\"incerteza\">incompleta, falta "
-                      "escala (--incerteza-carga PCT ou --calibracao ARQ.cal)</td>"));
+  EXPECT_NE(
+      std::string::npos,
+      page.find("<td class=\"valor\">300</td><td class=\"incerteza parcial\">incompleta, falta "
+                "escala (--incerteza-carga PCT ou --calibracao ARQ.cal)</td>"));
   EXPECT_NE(std::string::npos, page.find("\xC2\xB1 0.5</td>"));
   EXPECT_NE(std::string::npos, page.find("<td class=\"valor\">n\xC3\xA3o informada</td>"));
 }

@@ -35,7 +35,8 @@ struct Demo : DemoFolder {
 
 const std::set<std::string> kCompleteRun = {
     "demo.eng",         "demo.rse",         "demo_certificacao.txt", "demo_relatorio.html",
-    "demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt",      "demo_saida_H.txt"};
+    "demo_saida_A.txt", "demo_saida_B.txt", "demo_saida_C.txt",      "demo_saida_H.txt",
+    "submissao"};
 
 const std::string kTableNotWritten =
     "ERRO: ./resultados/demo_saida_B.txt: nao foi possivel escrever o arquivo";

@@ -62,6 +62,7 @@ void expect_case_output(const std::string& name) {
     }
     EXPECT_EQ(want, got);
   }
+  want_files.insert("submissao");  // the files to upload, checked by their own tests
   std::set<std::string> written;
   for (const auto& entry : fs::directory_iterator(folder.root() / "resultados")) {
     written.insert(entry.path().filename().string());

@@ -147,6 +147,19 @@ std::vector<Row> rows() {
   r.push_back({"nmax negative", [](Case& c) { c.set_line("demo_caso.txt", 7, "-5"); }, 1, "ERRO"});
   r.push_back({"w 0", [](Case& c) { c.set_line("demo_caso.txt", 6, "0"); }, 1, "ERRO"});
   r.push_back({"w negative", [](Case& c) { c.set_line("demo_caso.txt", 6, "-1000"); }, 1, "ERRO"});
+  r.push_back(
+      {"negative mass", [](Case& c) { c.set_line("demo_caso.txt", 5, "-0.86"); }, 1,
+       "./entrada/demo_caso.txt, linha 5: a massa de propelente M deve ser maior que zero"});
+  r.push_back(
+      {"mass 0", [](Case& c) { c.set_line("demo_caso.txt", 5, "0"); }, 1,
+       "./entrada/demo_caso.txt, linha 5: a massa de propelente M deve ser maior que zero"});
+  r.push_back({"throat 0", [](Case& c) { c.set_line("demo_caso.txt", 11, "0"); }, 1,
+               "./entrada/demo_caso.txt, linha 11: o diametro da garganta Dg deve ser maior que "
+               "zero"});
+  r.push_back({"fixed exit narrower than the throat",
+               [](Case& c) { c.set_line("demo_caso.txt", 14, "0.005"); }, 1,
+               "./entrada/demo_caso.txt, linha 14: com expansao 2 o diametro de saida De = 0.005 m "
+               "nao pode ser menor que o da garganta Dg = 0.01 m"});
   r.push_back({"caso with a slash", [](Case& c) { c.set_line("demo_caso.txt", 16, "'a/b'"); }, 1,
                "o nome do caso nao pode conter barras"});
   r.push_back({"caso with ..", [](Case& c) { c.set_line("demo_caso.txt", 16, "'../demo'"); }, 1,
@@ -175,6 +188,20 @@ std::vector<Row> rows() {
       {"disk full",
        [](Case& c) { fs::create_symlink("/dev/full", c.root() / "resultados/demo_saida_B.txt"); },
        1, "./resultados/demo_saida_B.txt: nao foi possivel escrever o arquivo (disco cheio)"});
+  // The optional motor file's later lines, and a file where the submission's folder goes.
+  const std::string motor = "54\n236\n1.2\nP\nEquipe\n*\n*\n*\n*\n*\n";
+  r.push_back({"motor file: a word for the altitude",
+               [motor](Case& c) { c.put("korvel_motor.txt", motor + "alto\n"); }, 1,
+               "./entrada/korvel_motor.txt, linha 11: valor ilegivel \"alto\""});
+  r.push_back({"motor file: a site pressure of 0",
+               [motor](Case& c) { c.put("korvel_motor.txt", motor + "*\n*\n*\n0\n"); }, 1,
+               "./entrada/korvel_motor.txt, linha 14: valor ilegivel \"0\""});
+  r.push_back({"motor file: a motor type of no list",
+               [motor](Case& c) { c.put("korvel_motor.txt", motor + "*\n*\n*\n*\nfoguete\n"); }, 1,
+               "./entrada/korvel_motor.txt, linha 15: valor ilegivel \"foguete\""});
+  r.push_back({"file in the way of the submission's folder",
+               [](Case& c) { write_file(c.root() / "resultados/submissao", "x"); }, 1,
+               "resultados/submissao/: nao foi possivel criar a pasta"});
   // The optional uncertainty file and the calibration it names fail before anything is written.
   const std::string budget = "0.3\n0.5\n0.1\n0.02\n0.01\n50\n0.5\n0.5\n'celula.cal'\n";
   const std::string cal =
@@ -316,9 +343,11 @@ namespace {
 // Every file of resultados/, hidden ones too, by name.
 std::map<std::string, std::string> results_of(const Case& c) {
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(c.at("resultados"))) {
+  for (const auto& e : fs::recursive_directory_iterator(c.at("resultados"))) {
     const bool link = fs::is_symlink(e.symlink_status());  // /dev/full reads without end
-    files[e.path().filename().string()] = link ? "" : file_bytes(e.path());
+    if (!link && e.is_directory()) continue;  // the submission's folder: its files by their paths
+    files[e.path().lexically_relative(c.at("resultados")).generic_string()] =
+        link ? "" : file_bytes(e.path());
   }
   return files;
 }

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "support/run_binary.h"
 
@@ -74,6 +76,38 @@ TEST(InputsEndToEnd, MissingParameterFileIsNotCreated) {
   EXPECT_EQ(1, r.status);
   EXPECT_NE(std::string::npos, r.err.find("./entrada/param.txt: arquivo inexistente")) << r.err;
   EXPECT_FALSE(fs::exists(f.root() / "entrada/param.txt"));
+}
+
+// A folder that is no case folder (no entrada/) is named with the cause, by the run and by
+// taxa alike, and nothing is written there.
+TEST(InputsEndToEnd, AFolderThatIsNoCaseSaysSo) {
+  struct Case {
+    const char* args;
+    const char* setup;  // in the folder, before
+    const char* says;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"docs", "mkdir docs", "ERRO: pasta docs: nao e uma pasta de ensaio (entrada/: nao existe)\n"},
+      {"", "", "ERRO: a pasta atual nao e uma pasta de ensaio (entrada/: nao existe)\n"},
+      {"docs", "mkdir docs && touch docs/entrada",
+       "ERRO: pasta docs: nao e uma pasta de ensaio (entrada/: nao e uma pasta)\n"},
+      {"taxa docs", "mkdir docs", "ERRO: pasta docs: nao e uma pasta de ensaio (entrada/: nao existe)\n"},
+      {"taxa nada", "", "ERRO: pasta nada: nao existe\n"},
+  };
+  // clang-format on
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    CaseFolder d = CaseFolder::bare();
+    if (*c.setup != '\0') {
+      ASSERT_EQ(0, std::system(("cd '" + d.root().string() + "' && " + c.setup).c_str()));
+    }
+    const std::vector<std::string> before = file_tree(d.root());
+    const RunResult r = run_korvel_in(d.root(), c.args);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(c.says, r.err);
+    EXPECT_EQ(before, file_tree(d.root()));
+  }
 }
 
 TEST(InputsEndToEnd, MissingResultsFolderIsAWriteError) {

@@ -25,8 +25,10 @@ std::map<std::string, std::string> outputs(const CaseFolder& folder, const std::
       folder.root(), "", "SOURCE_DATE_EPOCH=1700000000; export SOURCE_DATE_EPOCH; " + setup);
   EXPECT_EQ(0, r.status) << r.err;
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(folder.at("resultados"))) {
-    files[e.path().filename().string()] = file_bytes(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(folder.at("resultados"))) {
+    if (!e.is_regular_file()) continue;  // the submission's folder: its files by their paths
+    files[e.path().lexically_relative(folder.at("resultados")).generic_string()] =
+        file_bytes(e.path());
   }
   return files;
 }
@@ -58,7 +60,7 @@ TEST(SameBytes, WhicheverPowTheCLibraryTakes) {
     const CaseFolder folder = c.make();
     const std::map<std::string, std::string> plain = outputs(folder, "");
     const std::map<std::string, std::string> other = outputs(folder, kOtherPath);
-    ASSERT_EQ(8u, plain.size());
+    ASSERT_EQ(15u, plain.size());  // eight reports, seven files to upload
     ASSERT_EQ(plain.size(), other.size());
     for (const auto& [name, bytes] : plain) {
       SCOPED_TRACE(name);

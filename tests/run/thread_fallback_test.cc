@@ -48,8 +48,10 @@ std::map<std::string, std::string> demo_run(int32_t min_samples, int64_t chunk_r
   Console console{screen, keyboard};
   run_korvel(console);
   std::map<std::string, std::string> files;
-  for (const auto& e : fs::directory_iterator(demo.at("resultados"))) {
-    files[e.path().filename().string()] = file_bytes(e.path());
+  for (const auto& e : fs::recursive_directory_iterator(demo.at("resultados"))) {
+    if (!e.is_regular_file()) continue;  // the submission's folder: its files by their paths
+    files[e.path().lexically_relative(demo.at("resultados")).generic_string()] =
+        file_bytes(e.path());
   }
   return files;
 }
@@ -62,7 +64,7 @@ TEST(ThreadFallback, ThreadsThatCannotStartLeaveTheSameBytes) {
   setenv("SOURCE_DATE_EPOCH", "1700000000", 1);
 #endif
   const std::map<std::string, std::string> plain = demo_run(1 << 30, 1 << 30, -1);
-  ASSERT_EQ(8u, plain.size());
+  ASSERT_EQ(15u, plain.size());  // eight reports, seven files to upload
   struct Case {
     const char* what;
     int threads;
