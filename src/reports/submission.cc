@@ -82,6 +82,51 @@ std::string or_unknown(const std::string& text, const char* what) {
   return text.empty() ? std::string(what) : ascii_text(text);
 }
 
+// Delays as the curve library takes them: "P" (plugged), or whole seconds "d-d-d".
+bool delays_stated(const std::string& text) {
+  bool delays = text == "P";
+  if (!delays) {
+    bool digit = false;
+    delays = true;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') {
+        digit = true;
+      } else if (c == '-' && digit) {
+        digit = false;
+      } else {
+        delays = false;
+      }
+    }
+    delays = delays && digit;
+  }
+  return delays;
+}
+
+// The stand file's name, size and digest: the import's note of it, or the record itself.
+void stand_file(const Run& run, Sheet& s) {
+  if (run.notes.source_given) {
+    s.stand_name = run.notes.source_name;
+    s.stand_size = run.notes.source_size;
+    s.stand_sha256 = run.notes.source_sha256;
+  } else {
+    // The record, read in blocks: a long one need not be held whole a second time.
+    const std::string path = input_path(run.in.original);
+    std::ifstream in(fs_path(path), std::ios::binary);
+    if (!in) read_file(path);  // throws FileError with the cause
+    Sha256 sha;
+    std::string block(1 << 20, '\0');
+    while (in) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      const std::size_t got = static_cast<std::size_t>(in.gcount());
+      sha.update(std::string_view(block.data(), got));
+      s.stand_size += got;
+    }
+    if (in.bad()) read_file(path);
+    s.stand_name = std::string(trimmed(run.in.original));
+    s.stand_sha256 = hex_digits(sha.finish());
+  }
+}
+
 Sheet make_sheet(const Run& run) {
   Sheet s;
   const MotorFile& m = run.motor;
@@ -100,21 +145,7 @@ Sheet make_sheet(const Run& run) {
   s.length_mm = least(m.length, 1, "comprimento do estojo");
   s.diameter = plain_number(s.diameter_mm, kDigits);
   s.length = plain_number(s.length_mm, kDigits);
-  bool delays = m.delays == "P";
-  if (!delays) {
-    bool digit = false;
-    delays = true;
-    for (char c : m.delays) {
-      if (c >= '0' && c <= '9') {
-        digit = true;
-      } else if (c == '-' && digit) {
-        digit = false;
-      } else {
-        delays = false;
-      }
-    }
-    delays = delays && digit;
-  }
+  const bool delays = delays_stated(m.delays);
   s.delays = delays ? m.delays : "P";
   if (!delays)
     s.warnings.push_back("os retardos '" + ascii_text(m.delays) +
@@ -155,27 +186,7 @@ Sheet make_sheet(const Run& run) {
         "corrigidas ao nivel do mar");
   if (!s.budget)
     s.warnings.push_back("sem o orcamento de incerteza completo, as figuras nao levam U");
-  if (run.notes.source_given) {
-    s.stand_name = run.notes.source_name;
-    s.stand_size = run.notes.source_size;
-    s.stand_sha256 = run.notes.source_sha256;
-  } else {
-    // The record, read in blocks: a long one need not be held whole a second time.
-    const std::string path = input_path(run.in.original);
-    std::ifstream in(fs_path(path), std::ios::binary);
-    if (!in) read_file(path);  // throws FileError with the cause
-    Sha256 sha;
-    std::string block(1 << 20, '\0');
-    while (in) {
-      in.read(block.data(), static_cast<std::streamsize>(block.size()));
-      const std::size_t got = static_cast<std::size_t>(in.gcount());
-      sha.update(std::string_view(block.data(), got));
-      s.stand_size += got;
-    }
-    if (in.bad()) read_file(path);
-    s.stand_name = std::string(trimmed(run.in.original));
-    s.stand_sha256 = hex_digits(sha.finish());
-  }
+  stand_file(run, s);
   return s;
 }
 
