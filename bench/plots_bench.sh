@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Plots benchmark: the 1,000,000-sample case (bench/make_case.py) run with its ten plots against
-# the same case without them, and the slowest of its plots drawn alone (gnuplot on one of the
-# run's scripts, in the run's folder). The plots are drawn side by side, so the target is a run
-# with plots of at most its time without them plus 1.3 times its slowest single plot, on a
-# machine with at least as many cores as images. The runs are interleaved; each figure is the
-# median of the runs. Every image must be a whole PNG.
+# the same case without them, and with its plots drawn from the whole table (KORVEL_REDUCAO set
+# above the table's rows, as before the tables were reduced). The target is a run with plots of
+# at most 1.25 times its time without them, the runs interleaved on the same machine; each figure
+# is the median of the runs. Then one more run with each plotter under /usr/bin/time gives the
+# largest plotter's peak memory, reduced and whole; the target is at most 60 MiB. Every image must
+# be a whole PNG.
 #
 # Usage: bench/plots_bench.sh [runs] [samples]
 #   KORVEL=path/to/korvel (default build/release/korvel), KORVEL_BENCH_DIR (default
-#   /tmp/korvel-plots-bench); gnuplot on the PATH.
+#   /tmp/korvel-plots-bench); gnuplot on the PATH and /usr/bin/time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-5}
@@ -30,23 +31,33 @@ with=$work/with
 without=$work/without
 [ -f "$with/entrada/registro.txt" ] || python3 bench/make_case.py --graficos "$with" "$samples"
 [ -f "$without/entrada/registro.txt" ] || python3 bench/make_case.py "$without" "$samples"
+whole=1000000000000  # KORVEL_REDUCAO: no table is reduced
 
 : >"$work/with.txt"
 : >"$work/without.txt"
-: >"$work/slowest.txt"
+: >"$work/whole.txt"
 for r in $(seq "$runs"); do
   seconds "$with" "$korvel" >>"$work/with.txt"
   seconds "$without" "$korvel" >>"$work/without.txt"
-  slowest=0
-  for script in "$with"/gnu/korvel_curva_F-t*.gnu; do
-    t=$(seconds "$with" gnuplot "./gnu/$(basename "$script")")
-    slowest=$(echo "if ($t > $slowest) $t else $slowest" | bc -l)
-  done
-  echo "$slowest" >>"$work/slowest.txt"
+  seconds "$with" env KORVEL_REDUCAO=$whole "$korvel" >>"$work/whole.txt"
 done
 w=$(median <"$work/with.txt")
 o=$(median <"$work/without.txt")
-s=$(median <"$work/slowest.txt")
+a=$(median <"$work/whole.txt")
+
+# The peak memory of every plotter run, through a plotter that is gnuplot under /usr/bin/time.
+plotter=$work/gnuplot_timed.sh
+printf '#!/bin/sh\nexec /usr/bin/time -a -o "$KORVEL_BENCH_MEMORY" -f %%M gnuplot "$@"\n' >"$plotter"
+chmod +x "$plotter"
+peak() {  # the largest peak of the plotters of one run with plots, in KiB
+  local memory=$work/memory.txt
+  : >"$memory"
+  (cd "$with" && env KORVEL_BENCH_MEMORY="$memory" "$@" "$korvel" --gnuplot "$plotter" >/dev/null 2>&1)
+  sort -g "$memory" | tail -1
+}
+m=$(peak env)
+mw=$(peak env KORVEL_REDUCAO=$whole)
+
 status=0
 for image in "$with"/resultados/*.png; do
   head -c 8 "$image" | cmp -s - <(printf '\x89PNG\r\n\x1a\n') &&
@@ -55,7 +66,10 @@ for image in "$with"/resultados/*.png; do
     status=1
   }
 done
-printf '%d samples, %d cores, median of %d runs\n' "$samples" "$(nproc)" "$runs"
-printf 'with plots %.3f s, without %.3f s, slowest plot alone %.3f s\n' "$w" "$o" "$s"
-printf '(with - without) / slowest %.2f (target <= 1.3)\n' "$(echo "($w - $o) / $s" | bc -l)"
+printf '%d samples, %d cores, median of %d runs; %s\n' "$samples" "$(nproc)" "$runs" "$(uptime)"
+printf 'with plots %.3f s, without %.3f s, with plots from the whole tables %.3f s\n' "$w" "$o" "$a"
+printf 'with / without %.2f (target <= 1.25); whole tables / without %.2f\n' \
+  "$(echo "$w / $o" | bc -l)" "$(echo "$a / $o" | bc -l)"
+printf 'largest plotter %.1f MiB (target <= 60); from the whole tables %.1f MiB\n' \
+  "$(echo "$m / 1024" | bc -l)" "$(echo "$mw / 1024" | bc -l)"
 exit $status

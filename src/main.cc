@@ -15,8 +15,10 @@
 #include "core/interruption.h"
 #include "core/platform.h"
 #include "core/run.h"
+#include "design/design_command.h"
 #include "importer/import_command.h"
 #include "run/run_folder.h"
+#include "thermo/propellant_command.h"
 
 namespace korvel {
 namespace {
@@ -45,6 +47,8 @@ struct CommandLine {
   CalibrateOptions calibrate;
   CLI::App* calibra = nullptr;
   BurnRateLine taxa;
+  DesignLine projeto;
+  PropellantLine propelente;
 };
 
 void define_command_line(CLI::App& app, CommandLine& line) {
@@ -71,6 +75,8 @@ void define_command_line(CLI::App& app, CommandLine& line) {
   line.importar = define_import_command(app, line.import);
   line.calibra = define_calibrate_command(app, line.calibrate);
   define_burn_rate_command(app, line.taxa);
+  define_design_command(app, line.projeto);
+  define_propellant_command(app, line.propelente);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; }))
     sub->group("Subcomandos");
   portuguese_help(app);
@@ -91,6 +97,8 @@ int main(int argc, char** argv) {
   if (line.importar->parsed()) return run_import_command(line.import);
   if (line.calibra->parsed()) return run_calibrate_command(line.calibrate);
   if (line.taxa.command->parsed()) return run_burn_rate_command(line.taxa, line.run.plotter);
+  if (line.projeto.command->parsed()) return run_design_command(line.projeto, line.run);
+  if (line.propelente.command->parsed()) return run_propellant_command(line.propelente);
   if (is_campaign(line.campaign, line.folders))
     return run_campaign(line.campaign, line.folders, line.run);
   Run run;

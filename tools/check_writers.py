@@ -35,7 +35,7 @@ RULES = [
      re.compile(r'\b(std::)?(basic_)?w?o?fstream\b(?!>)|\b_?w?fopen\s*\([^;]*,\s*L?"(?!rb?")|'
                 r'\bfreopen\s*\(|\bCreateFile[AW]?\s*\(|\bcreat\s*\(|'
                 r'\bopen\s*\([^;]*O_(CREAT|WRONLY|RDWR|TRUNC|APPEND)'),
-     PLATFORM | {'core/output.cc'}),
+     PLATFORM | {'core/output.cc', 'core/hidden_files.cc'}),
     ('makes or moves a file or folder',
      re.compile(r'\b(create_directory|create_directories|create_hard_link|create_symlink|'
                 r'create_directory_symlink|copy_file|copy_symlink|resize_file|_?w?mkdir|'

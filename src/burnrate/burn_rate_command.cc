@@ -14,7 +14,9 @@
 #include "core/errors.h"
 #include "core/platform.h"
 #include "input/read_inputs.h"
+#include "model/equilibrium_set.h"
 #include "text/number_format.h"
+#include "thermo/firing_efficiency.h"
 
 namespace korvel {
 
@@ -63,6 +65,11 @@ std::string check_lines(const LawCheck& c) {
 std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOptions& plotter) {
   const std::string failure = failure_of([&o] {
     o.result = reduce_firing();
+    if (o.result.firing.in.propellant == kEquilibriumPropellant) {
+      throw CaseError(
+          "ERRO: korvel taxa nao usa o propellant 4 (o conjunto da formulacao): use 0 a 3 no "
+          "arquivo do caso");
+    }
     o.check = check_law(o.result);
     write_firing_files(o.result, o.check);
   });
@@ -81,6 +88,19 @@ std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOpti
     warn(prefix + "AVISO: n nao determinado por este ensaio: " + why +
          ". Ensaios do mesmo propelente em gargantas diferentes o determinam (korvel taxa PASTA1 "
          "PASTA2 ..., metodo da media); propelente.yaml guarda esta lei so como comentario");
+  }
+  // With the firing's formulation, its c* against the ideal at the mean pressure.
+  double ideal = NAN;
+  const std::string bad = failure_of([&] { ideal = formulation_cstar(r.average.Pmed); });
+  if (!bad.empty()) return bad;
+  if (std::isfinite(ideal)) {
+    say("  c* ideal da formulacao a Pmed = " + shown(ideal, 4) + " m/s (equilibrio deslocado); " +
+        "c* / c* ideal = " + shown(r.cstar.cstar / ideal, 4));
+    if (!(r.cstar.cstar / ideal > 0.8 && r.cstar.cstar / ideal < 1.02)) {
+      warn(prefix + "AVISO: o c* medido e " + shown(r.cstar.cstar / ideal, 4) +
+           " do ideal da formulacao, fora de 0,8 a 1,02: verifique a massa M, a garganta Dg e a "
+           "pressao (absoluta, em Pa)");
+    }
   }
   if (closure_off(r.cstar)) {
     warn(prefix + "AVISO: o fecho da alma e de " + shown(r.cstar.closure, 4) +

@@ -190,6 +190,17 @@ void write_csv(const std::string& path, const Completed& c, const std::vector<Fi
     header.push_back("U_Itc [N.s]");
     header.push_back("U_Is [s]");
   }
+  // The efficiencies against the ideal of the recorded formulation, when any firing has them.
+  bool efficiencies = false, efficiency_U = false;
+  for (const Firing& f : c.firings) {
+    efficiencies = efficiencies || f.efficiency[0].has_value();
+    efficiency_U = efficiency_U || f.efficiency[4].has_value();
+  }
+  if (efficiencies) {
+    for (const char* name : {"cstar_ideal [m/s]", "eta_cstar", "eta_Cf", "eta_Isp"})
+      header.push_back(name);
+    if (efficiency_U) header.push_back("U_eta_Isp");
+  }
   out.write_block(csv_record(header));
   for (std::size_t j = 0; j < c.firings.size(); ++j) {
     const Firing& f = c.firings[j];
@@ -203,6 +214,8 @@ void write_csv(const std::string& path, const Completed& c, const std::vector<Fi
     if (budget)
       for (const std::optional<double>* v : {&f.U_Itc, &f.U_Is})
         row.push_back(*v ? csv_number(**v) : "");
+    for (std::size_t k = 0; efficiencies && k < (efficiency_U ? 5u : 4u); ++k)
+      row.push_back(f.efficiency[k] ? csv_number(*f.efficiency[k]) : "");
     out.write_block(csv_record(row));
   }
   out.close();

@@ -34,6 +34,11 @@ Firing firing_of(const Run& run) {
   f.value[kFmax] = run.win.Fmax;
   f.value[kIsp] = run.ch.c / kGo;
   f.value[kPmax] = run.sum.pmax;
+  if (run.eff.present) {
+    f.efficiency = {run.eff.cstar_ideal, run.eff.eta_cstar, run.eff.eta_Cf, run.eff.eta_Isp,
+                    std::nullopt};
+    if (run.eff.has_U) f.efficiency[4] = run.eff.U_eta_Isp;
+  }
   if (run.unc.present) {  // a partial U is none: its cell stays empty
     if (!run.unc.Itc.partial()) f.U_Itc = run.unc.Itc.U;
     if (run.unc.has_Is && !run.unc.Is.partial()) f.U_Is = run.unc.Is.U;
@@ -105,7 +110,8 @@ std::optional<double> number(std::string_view text) {
 }  // namespace
 
 // Lines: caso, classe, designation, series_csv, delays (hex), t5, one per figure, U_Itc, U_Is,
-// delay, p_site, Itc_sea and Fmed5_sea ("-" when absent), then one per point of the curve.
+// delay, p_site, Itc_sea and Fmed5_sea ("-" when absent), the five of the efficiencies (the same),
+// then one per point of the curve.
 std::string encode(const Firing& f) {
   std::string out;
   for (const std::string* s : {&f.caso, &f.classe, &f.designation, &f.series_csv, &f.delays})
@@ -115,6 +121,7 @@ std::string encode(const Firing& f) {
   for (const std::optional<double>* v :
        {&f.U_Itc, &f.U_Is, &f.delay, &f.p_site, &f.Itc_sea, &f.Fmed5_sea})
     out += (*v ? csv_number(**v) : "-") + "\n";
+  for (const std::optional<double>& v : f.efficiency) out += (v ? csv_number(*v) : "-") + "\n";
   for (const std::array<double, 4>& p : f.curve) {
     out += csv_number(p[0]);
     for (std::size_t k = 1; k < p.size(); ++k) out += " " + csv_number(p[k]);
@@ -133,8 +140,10 @@ std::optional<Firing> decode(std::string_view text) {
   }
   constexpr std::size_t kTexts = 5;
   constexpr std::size_t kOptional = 6;
-  constexpr std::size_t kHead = kTexts + 1 + kFigureCount + kOptional;  // before the curve
-  if (lines.size() < kHead) return std::nullopt;
+  constexpr std::size_t kHead = kTexts + 1 + kFigureCount + kOptional;  // before the efficiencies
+  constexpr std::size_t kEfficiencies = kHead;  // the first of the efficiencies
+  constexpr std::size_t kLines = kHead + 5;     // the lines before the curve
+  if (lines.size() < kLines) return std::nullopt;
   Firing f;
   std::string* texts[] = {&f.caso, &f.classe, &f.designation, &f.series_csv, &f.delays};
   for (std::size_t k = 0; k < kTexts; ++k) {
@@ -159,7 +168,13 @@ std::optional<Firing> decode(std::string_view text) {
     *uncertainties[k] = number(line);
     if (!*uncertainties[k]) return std::nullopt;
   }
-  for (std::size_t k = kHead; k < lines.size(); ++k) {
+  for (std::size_t k = 0; k < f.efficiency.size(); ++k) {
+    const std::string_view line = lines[kEfficiencies + k];
+    if (line == "-") continue;
+    f.efficiency[k] = number(line);
+    if (!f.efficiency[k]) return std::nullopt;
+  }
+  for (std::size_t k = kLines; k < lines.size(); ++k) {
     std::array<double, 4> p{};
     std::string_view rest = lines[k];
     for (double& x : p) {

@@ -49,8 +49,11 @@ struct Firing {
   std::optional<double> p_site;     // the site's pressure [Pa]; empty when not known
   std::optional<double> Itc_sea;    // Itc at sea level [N.s]; empty without the correction
   std::optional<double> Fmed5_sea;  // Fmed5 at sea level [N]; empty without the correction
-  double t5 = 0;                    // the 5 % rise on the time scale of <caso>_serie.csv [s]
-  std::string series_csv;           // that file, relative to the firing's folder
+  // Against the ideal of the recorded formulation (core/run.h, Efficiencies): cstar_ideal
+  // [m/s], eta_cstar, eta_Cf, eta_Isp and U of eta_Isp; empty without them.
+  std::array<std::optional<double>, 5> efficiency;
+  double t5 = 0;           // the 5 % rise on the time scale of <caso>_serie.csv [s]
+  std::string series_csv;  // that file, relative to the firing's folder
   // The curve of the overlay plots: every k-th window sample (and the last), at most
   // kCurvePoints: time from the 5 % rise [s], thrust [N], reconstructed pressure [bar] and
   // measured pressure [bar] (NaN when the run has none).

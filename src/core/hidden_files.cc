@@ -1,6 +1,7 @@
 #include "core/hidden_files.h"
 
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "core/platform.h"
@@ -27,6 +28,13 @@ void place_hidden_copy(const std::string& from, const std::string& to,
   if (!link) fs::create_hard_link(source, at, ec);
   if (link || ec) fs::copy_file(source, at, ec);
   notes.back().made();
+}
+
+bool write_noted_file(const std::string& path, std::string_view bytes) {
+  std::ofstream out(fs_path(path), std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  return static_cast<bool>(out);
 }
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 // or starts a process (tools/check_writers.py checks it).
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/interruption.h"
@@ -20,5 +21,9 @@ bool make_hidden_folder(const std::string& path, std::vector<HiddenPath>& notes)
 // before it exists; a failure leaves nothing there to use (the plotter then finds no file).
 void place_hidden_copy(const std::string& from, const std::string& to,
                        std::vector<HiddenPath>& notes);
+
+// Writes bytes as the whole file at path, whose hidden path is noted already (a drawing
+// folder's own script or table, noted when the folder was laid out); false when it fails.
+bool write_noted_file(const std::string& path, std::string_view bytes);
 
 }  // namespace korvel

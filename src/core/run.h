@@ -326,6 +326,33 @@ struct MeasuredPressure {
   bool never_rises = false;        // Pm never above 1.5 pa
 };
 
+// read_formulation / measure_efficiencies: with ./entrada/korvel_formulacao.txt and a measured
+// pressure, the firing against the ideal of its propellant, the chemical equilibrium at the
+// mean measured chamber pressure (shifting equilibrium for c* and Cf). The measured c* and Cf
+// take the pressure integral over the whole choked action (Pm at or above pa times the ideal's
+// chamber-to-throat ratio), so that eta_Isp = eta_c* eta_Cf = (It/M) / Isp_ideal.
+struct Efficiencies {
+  bool given = false;              // the formulation file was read
+  std::vector<std::string> parts;  // "KNO3:65", ... as the file gives them
+  std::string formulation;         // "KNO3 65 %, sorbitol 35 %"
+  bool present = false;            // computed: given, a measured pressure, the ideal solved
+  std::string why_not;             // given and a measured pressure, not computed: why
+  double P = 0;                    // chamber pressure of the ideal, Pmed_m [Pa]
+  double cstar_ideal = 0;          // [m/s]
+  double Cf_ideal = 0;             // for the firing's nozzle at pa, flowing full
+  double Isp_ideal = 0;            // cstar_ideal Cf_ideal [m/s]
+  double eps = 0;                  // area ratio of the ideal's nozzle
+  double pe = 0;                   // its exit pressure [Pa]
+  double choke_ratio = 0;          // chamber over throat pressure of the ideal
+  double t_choked = 0;             // time of the choked action [s]
+  double Pm_choked = 0;            // integral of Pm dt over the choked action [Pa.s]
+  double cstar_m = 0;              // Ag Pm_choked / M [m/s]
+  double Cf_m = 0;                 // It / (Ag Pm_choked)
+  double eta_cstar = 0, eta_Cf = 0, eta_Isp = 0;
+  bool has_U = false;  // the budget gave U of Is: eta_Isp carries it
+  double U_eta_Isp = 0;
+};
+
 // One run, its groups in the order of the phases that write them.
 struct Run {
   Inputs in;
@@ -344,6 +371,7 @@ struct Run {
   Uncertainty unc;
   SeaLevel sea;
   MeasuredPressure mp;
+  Efficiencies eff;
 };
 
 }  // namespace korvel

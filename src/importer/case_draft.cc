@@ -5,11 +5,13 @@
 #include "core/file_set.h"
 #include "core/folder_swap.h"
 #include "core/platform.h"
+#include "core/read_file.h"
 #include "importer/import_report.h"
 #include "input/input_writer.h"
 #include "input/motor_file.h"
 #include "input/read_inputs.h"
 #include "input/uncertainty_file.h"
+#include "thermo/formulation_file.h"
 
 namespace korvel {
 
@@ -25,6 +27,16 @@ GeneralDataValues general_data(const ImportTargets& t, const Conditioned& c) {
   g.tqmin = {"0.1"};
   g.Fzero = {input_real(c.tare.Fzero, 6), ", sugerida pelo ruido"};
   return g;
+}
+
+// The formulation file of --formula or --formula-arquivo, its ingredients checked against the
+// library (CaseError or FileError otherwise, before anything is written).
+std::string formulation_of(const ImportOptions& o) {
+  const IngredientLibrary library;
+  const std::vector<std::string> parts =
+      o.formula_file.empty() ? formulation_parts(o.formula, "--formula")
+                             : formulation_parts(read_file(o.formula_file), o.formula_file);
+  return formulation_file_text(read_formulation(parts, library));
 }
 
 std::string title_of(const ImportOptions& o, const StandRead& read) {
@@ -79,6 +91,7 @@ CaseDraft draft_inputs(const ImportOptions& o, const ImportTargets& t, const Sta
   if (t.write_calibration) d.files.push_back({t.calibration, read.calibration.bytes});
   if (t.write_grain) d.files.push_back({t.grain, grain_file_text(*notes.grain)});
   if (t.write_motor) d.files.push_back({t.motor, motor_file_text(o.motor.motor)});
+  if (t.write_formulation) d.files.push_back({t.formulation, formulation_of(o)});
   return d;
 }
 

@@ -6,6 +6,8 @@
 #include "core/errors.h"
 #include "core/worker_threads.h"
 #include "importer/importer.h"
+#include "input/motor_design.h"
+#include "input/ric_file.h"
 #include "text/units.h"
 
 namespace korvel {
@@ -151,6 +153,12 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
   cmd->add_option("--titulo", o.titulo,
                   "titulo do ensaio, como aparece nos relatorios e nos graficos")
       ->type_name("TEXTO");
+  cmd->add_option("--formula", o.formula,
+                  "formulacao do propelente, \"KNO3:65,sorbitol:35\" (korvel propelente)")
+      ->type_name("FORMULA");
+  cmd->add_option("--formula-arquivo", o.formula_file,
+                  "arquivo da formulacao, um INGREDIENTE:PORCENTO por linha")
+      ->type_name("ARQ");
   cmd->add_option("--calibracao", o.calibration,
                   "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")
       ->type_name("ARQ.cal");
@@ -199,17 +207,79 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
       ->type_name("D,d0,L0[,E]")
       ->allow_extra_args(false);
   define_motor_options(cmd, o.motor);
+  cmd->add_option("--projeto", o.projeto,
+                  "arquivo de motor .ric: garganta, saida, massa e grao que as opcoes nao dao")
+      ->type_name("ARQ.ric");
   check_options(*cmd, [&o] { return import_options_fault(o); });
   return cmd;
 }
 
-int run_import_command(const ImportOptions& options) {
+namespace {
+
+// What the design gives that the options do not: the throat, the exit, the propellant mass and
+// a grain of equal BATES segments. Returns the console's lines that say so.
+std::string take_from_design(const MotorDesign& d, ImportOptions& o) {
+  std::string taken;
+  const auto note = [&taken](const char* what) {
+    taken += (taken.empty() ? "" : ", ") + std::string(what);
+  };
+  if (!o.Dg) {
+    o.Dg = d.nozzle.throat;
+    note("garganta");
+  }
+  if (!o.De) {
+    o.De = d.nozzle.exit;
+    note("saida");
+  }
+  GrainOptions& g = o.grain;
+  const bool grain_given = g.N || g.D || g.d0 || g.L0 || g.rho || g.E;
+  // A grain on the command line gives the mass of its own geometry.
+  if (!o.M && !grain_given) {
+    o.M = design_propellant_mass(d);
+    note("massa");
+  }
+  std::string lines;
+  if (!grain_given) {
+    if (const std::optional<Grain> grain = design_bates_grain(d)) {
+      g.N = grain->N;
+      g.D = grain->D;
+      g.d0 = grain->d0;
+      g.L0 = grain->L0;
+      g.rho = grain->rho;
+      g.E = grain->E;
+      note("grao");
+    } else {
+      lines += "  AVISO: o grao do projeto nao e de segmentos BATES iguais: sem korvel_grao.txt\n";
+    }
+  }
+  return (taken.empty()
+              ? std::string("  projeto ") + o.projeto + ": nada tomado (as opcoes dao tudo)\n"
+              : "  do projeto " + o.projeto + ": " + taken + "\n") +
+         lines;
+}
+
+}  // namespace
+
+int run_import_command(const ImportOptions& given) {
   share_allocator_arenas();
+  ImportOptions options = given;
+  std::string design_line;
+  if (!options.projeto.empty()) {
+    const std::string failure = failure_of(
+        [&] { design_line = take_from_design(read_motor_design(given.projeto), options); });
+    if (!failure.empty()) return report_failure(failure);
+    const std::string fault = import_options_fault(options);
+    if (!fault.empty()) {
+      report_failure("ERRO: " + fault);
+      return 2;
+    }
+  }
   std::string summary;
   const std::string failure = failure_of([&] { summary = import_stand_file(options); },
                                          "ERRO: memoria insuficiente para o arquivo da bancada");
   if (!failure.empty()) return report_failure(failure);
   std::fputs(summary.c_str(), stdout);
+  if (!design_line.empty()) std::fputs(design_line.c_str(), stdout);
   return 0;
 }
 

@@ -93,6 +93,8 @@ std::optional<Grain> grain_of(const ImportOptions& o) {
 }
 
 std::string import_options_fault(const ImportOptions& o) {
+  if (!o.formula.empty() && !o.formula_file.empty())
+    return "--formula e --formula-arquivo nao vao juntos";
   if (!o.calibration.empty()) {
     const char* converts = ": a calibracao ja converte as leituras em N";
     if (o.counts_factor) return std::string("--calibracao e --fator nao vao juntas") + converts;

@@ -70,6 +70,9 @@ struct ImportOptions {
                                         // (each NaN while not given)
   GrainOptions grain;
   MotorOptions motor;
+  std::string projeto;       // a design tool's motor file (.ric) for what the options leave out
+  std::string formula;       // the propellant's formulation "KNO3:65,sorbitol:35" ("" for none)
+  std::string formula_file;  // a file of it ("" for none)
 };
 
 // The grain of the options, when the five are given.

@@ -109,6 +109,8 @@ std::string import_summary(const ImportOptions& o, const ImportTargets& t, const
                                                             {t.write_origin, &t.origin},
                                                             {t.write_uncertainty, &t.uncertainty}};
   if (notes.grain) files.push_back({t.write_grain, &t.grain});
+  if (!o.formula.empty() || !o.formula_file.empty())
+    files.push_back({t.write_formulation, &t.formulation});
   for (const auto& [write, path] : files)
     (write ? written : kept) += (write ? written : kept).empty() ? *path : ", " + *path;
   if (kept.empty())

@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/text_encoding.h"
 #include "input/read_inputs.h"
+#include "thermo/formulation_file.h"
 
 namespace korvel {
 
@@ -109,6 +110,9 @@ ImportTargets find_targets(const ImportOptions& o) {
   t.write_grain = grain_of(o) && (o.replace || !exists(t.grain));
   t.motor = entrada + kMotorFileName;
   t.write_motor = o.motor.any && (o.replace || !exists(t.motor));
+  t.formulation = entrada + kFormulationFileName;
+  t.write_formulation =
+      (!o.formula.empty() || !o.formula_file.empty()) && (o.replace || !exists(t.formulation));
   if (!o.calibration.empty()) {
     t.calibration_name = t.name + ".cal";
     t.calibration = entrada + t.calibration_name;

@@ -20,6 +20,7 @@ struct ImportTargets {
   std::string uncertainty;  // folder/entrada/korvel_incerteza.txt
   std::string grain;        // folder/entrada/korvel_grao.txt
   std::string motor;        // folder/entrada/korvel_motor.txt
+  std::string formulation;  // folder/entrada/korvel_formulacao.txt
   std::string calibration;  // folder/entrada/<name>.cal, the copy of --calibracao's file
   std::string calibration_name;  // <name>.cal ("" without --calibracao), as the uncertainty
                                  // file names it
@@ -35,6 +36,7 @@ struct ImportTargets {
   bool write_grain = false;
   bool write_motor = false;  // only with a motor option
   bool write_calibration = false;
+  bool write_formulation = false;  // with --formula or --formula-arquivo
 };
 
 // folder + the separator + name: the system's own separator where the folder was given with it

@@ -11,6 +11,7 @@
 #include "text/csv.h"
 #include "text/layout.h"
 #include "text/list_input.h"
+#include "text/number_format.h"
 
 namespace korvel {
 
@@ -28,12 +29,17 @@ double read_real_or_unknown(ListReader& f) {
   return v;
 }
 
-// A value read, which must lie at or above 0 or be not known.
-double read_uncertainty(ListReader& f, const char* what) {
+// A value read, which must lie at or above 0 and at most `most` (a figure no stand has: a budget
+// built on it would be infinite or meaningless), or be not known.
+double read_uncertainty(ListReader& f, const char* what, double most = 1e12) {
   const double v = read_real_or_unknown(f);
   if (v < 0)
     throw FileError(f.path(), f.line(), FileError::Kind::refused,
                     std::string(what) + " nao pode ser negativo");
+  if (v > most)
+    throw FileError(f.path(), f.line(), FileError::Kind::refused,
+                    std::string(what) + " passa de " + plain_number(most, 6) +
+                        ": nenhuma bancada tem esse valor");
   return v;
 }
 
@@ -62,11 +68,15 @@ UncertaintyInputs read_uncertainty_values(const std::string& path) {
     throw FileError(path, f.line(), FileError::Kind::refused,
                     "a autocorrelacao do ruido deve estar entre -1 e 1, exclusive");
   in.tara = f.read_real();
+  if (!(std::fabs(in.tara) <= 1e12))
+    throw FileError(path, f.line(), FileError::Kind::refused,
+                    "a tara deve ser um numero finito de no maximo 1e12 N");
   in.u_tara = read_uncertainty(f, "a incerteza da tara");
   in.resolucao = read_uncertainty(f, "a resolucao");
-  in.relogio = read_uncertainty(f, "a incerteza do relogio");
-  in.u_massa = read_uncertainty(f, "a incerteza da massa");
-  in.u_carga = read_uncertainty(f, "a incerteza da escala");
+  // The same bounds as the options that write them (ppm, g, %).
+  in.relogio = read_uncertainty(f, "a incerteza do relogio", 1e6);
+  in.u_massa = read_uncertainty(f, "a incerteza da massa", 1e9);
+  in.u_carga = read_uncertainty(f, "a incerteza da escala", 100);
   in.arquivo_cal = std::string(trimmed(f.read_text(kNameLength)));
   if (!more_lines(f)) return in;
   in.taxa_mediana = read_uncertainty(f, "a taxa mediana da origem");

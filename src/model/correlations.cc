@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "model/equilibrium_set.h"
+
 namespace korvel {
 
 namespace {
@@ -112,6 +114,8 @@ const Coefficients& r_coefficients(int32_t propellant) { return kRRows[propellan
 const Coefficients& xc_coefficients(int32_t propellant) { return kXcRows[propellant]; }
 
 Properties product_properties(int32_t propellant, Log10P x) {
+  if (propellant == kEquilibriumPropellant && equilibrium_set_loaded())
+    return equilibrium_set_properties(x);
   const Coefficients& g = kGammaRows[propellant];
   const Coefficients& t = kT0Rows[propellant];
   const Coefficients& r = kRRows[propellant];
@@ -127,12 +131,18 @@ Properties product_properties(int32_t propellant, Log10P x) {
 }
 
 double gamma_correlation(int32_t propellant, Log10P x) {
+  if (propellant == kEquilibriumPropellant && equilibrium_set_loaded())
+    return equilibrium_set_properties(x).Gamma;
   return property_polynomial(kGammaRows[propellant], x);
 }
 double t0_correlation(int32_t propellant, Log10P x) {
+  if (propellant == kEquilibriumPropellant && equilibrium_set_loaded())
+    return equilibrium_set_properties(x).T0;
   return property_polynomial(kT0Rows[propellant], x);
 }
 double r_correlation(int32_t propellant, Log10P x) {
+  if (propellant == kEquilibriumPropellant && equilibrium_set_loaded())
+    return equilibrium_set_properties(x).R;
   return property_polynomial(kRRows[propellant], x);
 }
 double xc_correlation(int32_t propellant, Log10P x) {

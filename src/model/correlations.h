@@ -1,8 +1,9 @@
 #pragma once
 // Properties of the combustion products as functions of the chamber stagnation pressure P [Pa]:
-// for each of the four propellants (0..3) a ninth-degree polynomial in x = log10(P). A propellant
-// outside 0..3 has ten zero coefficients, so every property is 0 for it. Pure functions; no
-// range check on P (P <= 0 gives a non-finite result, as log10 does).
+// for each of the four propellants (0..3) a ninth-degree polynomial in x = log10(P). Propellant 4,
+// while a run holds the set of its own formulation, takes it (model/equilibrium_set.h: its Xc is
+// 0). Any other propellant has ten zero coefficients, so every property is 0 for it. Pure
+// functions; no range check on P (P <= 0 gives a non-finite result, as log10 does).
 
 #include <array>
 #include <cmath>

@@ -222,6 +222,17 @@ void write_head(Output& out, const Inputs& in, const char* suffix, const char* l
 
 }  // namespace
 
+std::vector<int> plot_columns(int k, const Inputs& in) {
+  std::vector<int> columns;
+  for (const PlotLine& p : plot_lines(k, in)) {
+    if (p.kind != PlotLine::Kind::data) continue;
+    const std::string_view tail = p.tail;
+    const std::size_t at = tail.find("using 1:") + 8;
+    columns.push_back(std::stoi(std::string(tail.substr(at, tail.find(' ', at) - at))));
+  }
+  return columns;
+}
+
 void write_plot_script(Output& out, const Inputs& in, int k) {
   write_head(out, in, image_suffix(k), y_label(k, in.expansao));
   const Lines lines = plot_lines(k, in);

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/output.h"
 #include "core/run.h"
@@ -44,6 +45,9 @@ std::string gnuplot_quoted(std::string_view text);
 // superscript, ...) gets a backslash before it, unless one stands there already (a title
 // written so by hand, or by an earlier import).
 std::string enhanced_title(std::string_view title);
+
+// The columns of the table that script k (2..11) draws against the time, in its order.
+std::vector<int> plot_columns(int k, const Inputs& in);
 
 // Writes every line of script k (2..11) to out.
 void write_plot_script(Output& out, const Inputs& in, int k);

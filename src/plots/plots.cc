@@ -1,8 +1,13 @@
 #include "plots/plots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <latch>
+#include <new>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +23,7 @@
 #include "core/worker_threads.h"
 #include "plots/image_check.h"
 #include "plots/plot_scripts.h"
+#include "plots/reduce_table.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -91,6 +97,24 @@ class Staging {
   }
   // Where the plotter leaves the image.
   const std::string& drawn() const { return drawn_; }
+  // The path in the folder of a path of the working folder.
+  std::string staged(const std::string& path) const {
+    return path_name((folder_ / fs_path(path)).lexically_normal());
+  }
+  // Makes a file in the folder (make(path) makes it), noted for an interrupted run.
+  template <class Make>
+  auto make_file(const std::string& path, Make make) {
+    notes_.emplace_back(path, HiddenPath::Kind::file);
+    const auto made = make(path);
+    notes_.back().made();
+    return made;
+  }
+  // The folder's table is the working folder's one again.
+  void restore(const std::string& table) {
+    std::error_code ec;
+    fs::remove(fs_path(staged(table)), ec);
+    link_or_copy(fs_path(table), fs_path(staged(table)));
+  }
 
  private:
   bool make_folder(const fs::path& p) { return make_hidden_folder(path_name(p), notes_); }
@@ -114,13 +138,112 @@ struct Plot {
   std::exception_ptr failure;
 };
 
-void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter) {
+// The table for the plots that draw it reduced, read on a thread of its own while the plots
+// make their folders: only where it has rows enough, and where the plots are drawn in folders
+// of their own.
+class TableForPlots {
+ public:
+  TableForPlots(const Run& run, const PlotterOptions& plotter) : run_(run) {
+    const int64_t rows = int64_t{run.win.i_tf} - run.win.i_ti;
+    if (rows < reduction_threshold() || plotter_found_from_working_folder(plotter) ||
+        trimmed(run.in.caso).find_first_of("/\\") != std::string_view::npos) {
+      ready_.count_down();
+      return;
+    }
+    auto read = [this, rows] { read_table(rows); };
+    if (!start_thread(reader_, read)) read();
+  }
+  TableForPlots(const TableForPlots&) = delete;
+  TableForPlots& operator=(const TableForPlots&) = delete;
+
+  // The table where script k draws it reduced (it draws curves, each of them reducible), or
+  // nullptr; waits for the table.
+  const PlotTable* for_plot(int k) const {
+    if (k > kLastPlot) return nullptr;
+    ready_.wait();
+    const std::vector<int> curves = plot_columns(k, run_.in);
+    const bool reduced = table_ && !curves.empty() && std::ranges::all_of(curves, [this](int c) {
+                           return table_->reducible(c);
+                         });
+    return reduced ? &*table_ : nullptr;
+  }
+
+ private:
+  void read_table(int64_t rows) {
+    std::vector<int> columns;
+    for (int k = kFirstPlot; k <= kLastPlot; ++k) {
+      for (int c : plot_columns(k, run_.in)) columns.push_back(c);
+    }
+    try {
+      table_ = PlotTable::read(result_path(run_.in, "_saida_B.txt"), rows, columns);
+    } catch (...) {
+      table_.reset();  // out of memory, say: the plots read the whole table
+    }
+    ready_.count_down();  // whatever came of it: the plots wait for it
+  }
+
+  const Run& run_;
+  std::optional<PlotTable> table_;
+  std::latch ready_{1};
+  std::jthread reader_;  // joined first
+};
+
+// Where the plot's table is reduced (see plots/reduce_table.h): the folder's table holds the
+// rows of each curve's extremes, the plotter draws them and prints its plot area, and the
+// folder's table then holds the rows of that area's pixel columns. Gives back what became of
+// that first plotter run when the plot ends there (no plotter started, or it ran out of time);
+// after any other failure the folder's table is the whole one again.
+std::optional<ProcessResult> reduce_table(Staging& staging, const PlotTable& table, int k,
+                                          const Inputs& in, const PlotterOptions& plotter) {
+  const std::vector<int> curves = plot_columns(k, in);
+  const std::string whole = result_path(in, "_saida_B.txt");
+  const std::string here = staging.staged(whole);
+  // The folder's table is noted already, as the link to the working folder's table it was.
+  auto write = [&table, &here](const std::vector<int64_t>& rows) {
+    std::error_code ec;
+    fs::remove(fs_path(here), ec);  // never written through the link
+    return table.write_rows(here, rows);
+  };
+  const std::string area_file = staging.staged("./korvel_area.txt");
+  const std::string probe = "./gnu/korvel_area.gnu";
+  const bool ready = write(table.extreme_rows(curves)) &&
+                     staging.make_file(staging.staged(probe), [](const std::string& p) {
+                       return write_noted_file(p, plot_area_commands("./korvel_area.txt"));
+                     });
+  if (ready) {
+    const ProcessResult r = staging.make_file(area_file, [&](const std::string&) {
+      return run_command(plotter_command(k) + " " + probe, plotter, staging.folder());
+    });
+    if (!r.started || r.timed_out) return r;
+    std::ifstream in_area(fs_path(area_file), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in_area)), {});
+    const std::optional<PlotArea> area = read_plot_area(text);
+    std::error_code ec;
+    fs::remove(fs_path(staging.drawn()), ec);
+    if (r.exit_code == 0 && area && write(table.reduced_rows(curves, *area))) return std::nullopt;
+  }
+  staging.restore(whole);
+  return std::nullopt;
+}
+
+void draw(Plot& plot, const Inputs& in, const PlotterOptions& plotter,
+          const TableForPlots& tables) {
   const bool staged = !plotter_found_from_working_folder(plotter);
   std::optional<Staging> staging;
   if (staged) staging.emplace(in, plot.k, plot.image);
   const bool ready = staging && staging->ready();
-  const ProcessResult r =
-      run_command(plotter_command(plot.k), plotter, ready ? staging->folder() : std::string());
+  std::optional<ProcessResult> probe;
+  const PlotTable* table = ready ? tables.for_plot(plot.k) : nullptr;
+  if (table != nullptr) {
+    try {
+      probe = reduce_table(*staging, *table, plot.k, in, plotter);
+    } catch (const std::bad_alloc&) {
+      staging->restore(result_path(in, "_saida_B.txt"));  // drawn from the whole table
+    }
+  }
+  const ProcessResult r = probe ? *probe
+                                : run_command(plotter_command(plot.k), plotter,
+                                              ready ? staging->folder() : std::string());
   if (!r.started) {
     plot.started = false;
     plot.why = r.why;
@@ -147,6 +270,7 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
     numbers.push_back(kCfPlot);
   }
   log.flush();  // a plotter that hangs or kills the run leaves the log as far as it came
+  const TableForPlots table(run, plotter);
   std::vector<Plot> plots(numbers.size());
   {
     ProcessSlots slots(static_cast<int>(usable_cores()));
@@ -164,9 +288,9 @@ void write_plots(const Run& run, Output& log, const PlotterOptions& plotter) {
       plot.k = k;
       plot.image = image_path(run.in, k);
       const ProcessSlots::Slot slot = slots.take();
-      auto job = [&plot, &slots, &run, &plotter, slot] {
+      auto job = [&plot, &slots, &run, &plotter, &table, slot] {
         try {
-          draw(plot, run.in, plotter);
+          draw(plot, run.in, plotter, table);
         } catch (...) {
           plot.failure = std::current_exception();
         }

@@ -5,7 +5,8 @@
 // A plotter that cannot be started gives one warning line per run; a plotter that fails, outlives
 // its time limit or leaves no image (or an empty one) gives one warning line per image. The
 // warnings go to standard error and to the run log; the run goes on and ends normally. The log is
-// flushed before each plotter run.
+// flushed before each plotter run. A table of many rows is drawn from the rows its pixel columns
+// can show, which draw the same image (plots/reduce_table.h).
 
 #include "core/output.h"
 #include "core/run.h"

@@ -6,6 +6,7 @@
 #include "analysis/certification.h"
 #include "analysis/uncertainty.h"
 #include "core/paths.h"
+#include "reports/efficiency_report.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
 
@@ -191,6 +192,7 @@ void write_certification_report(const Run& run, Output& log) {
   write_wild_samples(out, run, run.cert);
   write_action_and_noise(out, run.cert);
   if (run.sea.present) write_sea_level(out, run);
+  if (run.pc.present) write_efficiency_section(out, run.eff);
   out.close();
 }
 

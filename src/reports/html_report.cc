@@ -228,6 +228,41 @@ std::string measured_pressure_section(const Run& run) {
   // clang-format on
 }
 
+std::string efficiency_section(const Run& run) {
+  const Efficiencies& e = run.eff;
+  if (!e.given || !run.pc.present) return {};
+  std::string out = heading("eficiencias",
+                            "Efici\xC3\xAA"
+                            "ncias contra o ideal do propelente");
+  out += "<p>" + html_text(e.formulation) + "</p>\n";
+  if (!e.present)
+    return out + "<p>" +
+           html_text(
+               "efici\xC3\xAA"
+               "ncias n\xC3\xA3"
+               "o calculadas: " +
+               e.why_not) +
+           "</p>\n";
+  // clang-format off
+  std::vector<FigureRow> rows = {
+      {"c*i", shown_number(e.cstar_ideal, kDigits), "m/s",
+       "c* ideal na press\xC3\xA3o medida m\xC3\xA9" "dia, equil\xC3\xAD" "brio deslocado"},
+      {"Cfi", shown_number(e.Cf_ideal, kDigits), "",
+       "Cf ideal do bocal do ensaio a pa, equil\xC3\xAD" "brio deslocado"},
+      {"c*e", shown_number(e.cstar_m, kDigits), "m/s",
+       "Ag \xE2\x88\xAB" "Pm dt com a garganta estrangulada / M"},
+      {"Ec*", shown_number(e.eta_cstar, kDigits), "", "efici\xC3\xAA" "ncia de c* = c*e / c*i"},
+      {"ECf", shown_number(e.eta_Cf, kDigits), "", "efici\xC3\xAA" "ncia de Cf = Cfe / Cfi"},
+      {"EIsp", shown_number(e.eta_Isp, kDigits), "",
+       "efici\xC3\xAA" "ncia de Isp = Ec* ECf = (It / M) / Ispi"},
+  };
+  // clang-format on
+  if (e.has_U) rows.back().U = e.U_eta_Isp;
+  ExpandedUncertainty U;
+  U.k = run.unc.k;
+  return out + figure_table(rows, e.has_U ? &U : nullptr);
+}
+
 std::string import_section(const Run& run) {
   const UncertaintyInputs& n = run.unc_in;
   if (!n.given) return {};
@@ -382,7 +417,8 @@ std::optional<ExpandedUncertainty> expanded_uncertainty(const Run& run) {
   return e;
 }
 
-std::string html_report(const Run& run, const HtmlReportExtras& extras) {
+std::string html_report(const Run& run, const HtmlReportExtras& extras,
+                        const std::vector<ExtraChart>& added) {
   const std::string title = utf8_from_1252(trimmed(run.in.titulo));
   std::string out = html_page_start("korvel: " + title);
   out += "<h1>" + html_text(title) + "</h1>\n";
@@ -390,17 +426,23 @@ std::string html_report(const Run& run, const HtmlReportExtras& extras) {
   out += identification(run, extras);
   // The curves first, so that a reader sees them without scrolling past the tables.
   out += charts_section(run);
+  std::vector<Chart> charts = {thrust_chart(run), pressure_chart(run)};
+  for (const ExtraChart& e : added) {  // the design's beside the firing's
+    out += chart_place(e.chart.id, e.heading, e.note);
+    charts.push_back(e.chart);
+  }
   out += certification_section(run, extras);
   out += sea_level_section(run);
   out += summary_section(run);
   out += measured_pressure_section(run);
+  out += efficiency_section(run);
   out += import_section(run);
   const std::string footer = "korvel " KORVEL_VERSION ", " + html_text(extras.date) +
                              ". Gr\xC3\xA1"
                              "ficos: uPlot 1.6.32 (licen\xC3\xA7"
                              "a MIT). O arquivo cont\xC3\xA9m tudo o que mostra e n\xC3\xA3o "
                              "busca nada na rede.";
-  out += html_page_end(footer, charts_json({thrust_chart(run), pressure_chart(run)}));
+  out += html_page_end(footer, charts_json(charts));
   return out;
 }
 
@@ -410,6 +452,12 @@ void write_html_report(const Run& run, Output& log) {
   // clang-format on
   Output out = Output::file(result_path(run.in, "_relatorio.html"));
   out.append(html_report(run, {run_date_text(), expanded_uncertainty(run)}));
+  out.close();
+}
+
+void write_html_report_with(const Run& run, const std::vector<ExtraChart>& charts) {
+  Output out = Output::file(result_path(run.in, "_relatorio.html"));
+  out.append(html_report(run, {run_date_text(), expanded_uncertainty(run)}, charts));
   out.close();
 }
 

@@ -19,6 +19,7 @@
 
 #include "core/output.h"
 #include "core/run.h"
+#include "reports/html_page.h"
 
 namespace korvel {
 
@@ -33,6 +34,14 @@ struct ExpandedUncertainty {
   std::vector<std::pair<std::string, std::string>> partial = {};
 };
 
+// A chart that a command adds after the run's own (korvel projeto: the design beside the
+// firing), under its heading (UTF-8) with its note (HTML).
+struct ExtraChart {
+  Chart chart;
+  std::string heading;
+  std::string note;
+};
+
 // What the page shows besides the run's record.
 struct HtmlReportExtras {
   std::string date;                                // of the run, as shown
@@ -43,11 +52,15 @@ struct HtmlReportExtras {
 // enter the report. Empty while the run has no budget.
 std::optional<ExpandedUncertainty> expanded_uncertainty(const Run& run);
 
-// The whole page.
-std::string html_report(const Run& run, const HtmlReportExtras& extras);
+// The whole page, with the charts a command adds after the run's.
+std::string html_report(const Run& run, const HtmlReportExtras& extras,
+                        const std::vector<ExtraChart>& charts = {});
 
 // The phase: its message in the run log, then the page, with the date of the run and the run's
 // expanded uncertainties.
 void write_html_report(const Run& run, Output& log);
+
+// The page written again after the run, with the charts a command adds.
+void write_html_report_with(const Run& run, const std::vector<ExtraChart>& charts);
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include "core/constants.h"
 #include "core/message_text.h"
 #include "core/paths.h"
+#include "reports/efficiency_report.h"
 #include "reports/run_log.h"
 #include "text/layout.h"
 
@@ -143,6 +144,7 @@ void write_pressure_report(const Run& run, Output& log) {
   write_cf(out, run.mp);
   write_reconstruction(out, run.mp);
   write_notes(out, run);
+  write_efficiency_section(out, run.eff);
   out.close();
 }
 

@@ -35,6 +35,7 @@
 #include "reports/time_series_table.h"
 #include "reports/uncertainty_report.h"
 #include "run/phase_clock.h"
+#include "thermo/firing_efficiency.h"
 
 namespace korvel {
 
@@ -67,6 +68,8 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   read_motor_file(run);
   read_import_notes(run);
   read_uncertainty_file(run);
+  read_formulation(run);
+  load_equilibrium_set(run);
   Output log = open_run_log(run.in);                clock.lap("entrada");
   count_record(run, log, console);                  clock.lap("contagem");
   create_series(run, log);                          clock.lap("series");
@@ -86,6 +89,7 @@ void run_korvel(Console& console, const RunOptions& options, Run& run) {
   ahead.certify_motor(run);
   budget_uncertainty(run);
   correct_to_sea_level(run);
+  measure_efficiencies(run);
   write_uncertainty_reports(run, log);
   write_certification_report(run, log);
   const std::vector<CurvePoint> points = ahead.eng_points(run);

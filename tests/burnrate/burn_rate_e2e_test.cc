@@ -176,6 +176,29 @@ TEST(BurnRateEndToEnd, EveryFileOfTwoFiringsIsTheIndependentCalculations) {
   EXPECT_EQ(0u, warnings[2].find("AVISO: o grafico taxa.png nao foi desenhado"));
 }
 
+// With the firing's formulation (KNSB 65/35) the console gives the ideal c* at the firing's mean
+// pressure (2.526 MPa: 909.3 m/s by NASA's equilibrium program, CEA 2002 through rocketcea) and
+// the measured c* over it; a bad formulation fails that folder alone with one line.
+TEST(BurnRateEndToEnd, TheIdealCstarOfTheFormulationChecksTheMeasuredOne) {
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests/cases/taxa_two_firings";
+  const CaseFolder here = CaseFolder::bare();
+  for (const char* firing : {"ensaio1", "ensaio2"}) {
+    copy_tree(source / firing, here.at(firing));
+    fs::create_directory(here.at(firing) / "resultados");
+    fs::create_directory(here.at(firing) / "gnu");
+  }
+  write_file(here.at("ensaio1") / "entrada/korvel_formulacao.txt", "KNO3:65\nsorbitol:35\n");
+  write_file(here.at("ensaio2") / "entrada/korvel_formulacao.txt", "KNO3:65\nmelado:35\n");
+  const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa ensaio1 ensaio2");
+  EXPECT_EQ(1, r.status);
+  const std::size_t at = r.out.find("  c* ideal da formulacao a Pmed = ");
+  ASSERT_NE(std::string::npos, at) << r.out;
+  EXPECT_NEAR(909.3, std::stod(r.out.substr(at + 34)), 0.5);
+  EXPECT_NE(std::string::npos, r.err.find("pasta ensaio2: ERRO: ./entrada/korvel_formulacao.txt: "
+                                          "formulacao: ingrediente desconhecido \"melado\""))
+      << r.err;
+}
+
 // Each faulty folder gives one line naming it and the cause, writes nothing, and the others go
 // on; a web that closes at 130 % (the mass of the case 30 % above the grain's) is a warning.
 TEST(BurnRateEndToEnd, AFaultyFolderFailsAloneWithOneLine) {

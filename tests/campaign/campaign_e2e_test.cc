@@ -171,6 +171,34 @@ TEST(Campaign, MeasuredPressureJoinsTheComparison) {
       csv_fields(records(file_bytes(parent.at("demo") / "resultados/demo_serie.csv"))[0]).back());
 }
 
+// A firing with a recorded formulation adds cstar_ideal, eta_cstar, eta_Cf and eta_Isp to
+// campanha.csv; a firing without one leaves them empty. The Hanaro firing's mean measured
+// pressure is 33.531 bar and its nozzle expands 6.108 to the ambient: there NASA's equilibrium
+// program (CEA 2002 through rocketcea, shifting) gives c* 909.8 m/s and Cf 1.5284 for KNSB.
+TEST(Campaign, EfficienciesOfTheFiringsWithAFormulation) {
+  CaseFolder parent = CaseFolder::bare();
+  add_demo(parent, "demo");
+  const fs::path measured = parent.at("medida");
+  for (const char* sub : {"resultados", "gnu"}) fs::create_directories(measured / sub);
+  copy_tree(fs::path(KORVEL_SOURCE_DIR) / "tests/cases/hanaro_pressure/entrada",
+            measured / "entrada");
+  write_file(measured / "entrada/korvel_formulacao.txt", "KNO3:65\nsorbitol:35\n");
+  const RunResult o = run_korvel_in(parent.root(), "demo medida");
+  ASSERT_EQ(0, o.status) << o.out << o.err;
+  const auto rows = csv_rows(parent.read("campanha.csv"));
+  ASSERT_EQ(3u, rows.size());
+  ASSERT_EQ(20u, rows[0].size());
+  EXPECT_EQ((std::vector<std::string>{"cstar_ideal [m/s]", "eta_cstar", "eta_Cf", "eta_Isp"}),
+            std::vector<std::string>(rows[0].begin() + 16, rows[0].end()));
+  EXPECT_EQ((std::vector<std::string>{"", "", "", ""}),
+            std::vector<std::string>(rows[1].begin() + 16, rows[1].end()));
+  EXPECT_NEAR(909.8, std::stod(rows[2][16]), 1e-3 * 909.8);
+  const double eta_cstar = std::stod(rows[2][17]), eta_cf = std::stod(rows[2][18]);
+  expect_close(eta_cstar * eta_cf, std::stod(rows[2][19]), 1e-15);
+  EXPECT_GT(eta_cstar, 0.9);
+  EXPECT_LT(eta_cstar, 0.97);
+}
+
 // A firing with an uncertainty budget adds U_Itc and U_Is to campanha.csv, the values of its
 // own budget (tests/cases/uncertainty_scale, computed independently); a firing without one
 // leaves them empty.

@@ -28,6 +28,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   f.delay = 6.25;
   f.delays = "6-10";
   f.Itc_sea = 690.125;
+  f.efficiency = {910.7, 0.95, std::nullopt, 0.9 + 0.03, std::nullopt};
   const std::optional<Firing> back = decode(encode(f));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(f.caso, back->caso);
@@ -47,6 +48,7 @@ TEST(Firing, EncodedAndDecodedWhole) {
   EXPECT_FALSE(back->p_site.has_value());
   EXPECT_EQ(f.Itc_sea, back->Itc_sea);
   EXPECT_FALSE(back->Fmed5_sea.has_value());
+  EXPECT_EQ(f.efficiency, back->efficiency);
 }
 
 TEST(Firing, AnythingElseIsNotDecoded) {

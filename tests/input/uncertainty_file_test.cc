@@ -109,6 +109,12 @@ TEST(UncertaintyFile, FaultsNameTheLine) {
       {3, "'nao informada'", "linha 3: valor ilegivel"},  // the tare subtracted is always known
       {11, "-3", "linha 11: a taxa mais baixa da origem nao pode ser negativo"},
       {13, "2.5", "linha 13: o numero de lacunas da origem deve ser inteiro"},
+      // Values no stand has, which would make the budget infinite or meaningless.
+      {1, "1e308", "linha 1: o desvio padrao do ruido passa de 1000000000000"},
+      {3, "1e300", "linha 3: a tara deve ser um numero finito"},
+      {6, "1e200", "linha 6: a incerteza do relogio passa de 1000000"},
+      {7, "2e9", "linha 7: a incerteza da massa passa de 1000000000"},
+      {8, "101", "linha 8: a incerteza da escala passa de 100"},
   };
   UncertaintyInputs with_clock = some_values();
   with_clock.taxa_mediana = with_clock.taxa_minima = 80;

@@ -20,6 +20,7 @@
 #include "plots/run_command.h"
 #include "support/run_binary.h"
 #include "support/tiny_png.h"
+#include "table_rows.h"
 #include "text/layout.h"
 
 namespace korvel {
@@ -195,6 +196,124 @@ TEST_F(PlotFolder, EachCompleteScriptGoesToGnuplotOnThePath) {
                                       "teste01_c.png", "teste01_empuxo.png", "teste01_fm.png",
                                       "teste01_gamma.png", "teste01_p0.png"}),
             left);
+  EXPECT_EQ("", noted_paths());
+}
+
+// What the stand-in plotter of a reduced table prints as the plot area: 13 columns over 1.3 s,
+// so that the time t falls in column floor(10 t + 0.5); or nothing.
+std::mutex area_lock;
+std::string area_text;
+
+// The first run of a plot (its script and the commands that print the plot area) prints the
+// area; either run draws the image.
+ProcessResult probes(const Argv& argv, double time_limit, const std::string& folder) {
+  const bool first = argv.size() == 3;
+  Call c = note(first ? Argv(argv.begin(), argv.end() - 1) : argv, time_limit, folder, true);
+  if (first) {
+    const std::lock_guard<std::mutex> lock(area_lock);
+    if (!area_text.empty()) write_file(seen_from(folder, "korvel_area.txt"), area_text);
+  }
+  draw(c, tiny_png("png"));
+  return {true, 0, false, ""};
+}
+
+// A table of 1,300 rows at 1 ms, every value 1 but a spike of one sample at row 500; with the
+// area above, the columns' edges fall on the rows 50, 150, ... 1250, whose times are the edges
+// themselves (kept alone); every column keeps its first and last row, and the spike's its
+// spike.
+TEST_F(PlotFolder, ALargeTableIsDrawnFromTheRowsOfItsPixelColumns) {
+  std::string head = "#\r\n#  Caso   = ensaio3\r\n#  t[s]\r\n";
+  std::vector<std::string> rows;
+  for (int i = 0; i < 1300; ++i) rows.push_back(table_row(0.001 * i, i == 500 ? 9 : 1, 1));
+  std::string whole = head;
+  for (const std::string& r : rows) whole += r;
+  write_file("resultados/ensaio3_saida_B.txt", whole);
+  run_.win.i_ti = 0;
+  run_.win.i_tf = 1300;
+  std::string extremes = head + rows[0] + rows[500] + rows[1299];
+  std::string reduced = head;
+  for (int i = 0; i < 1300; ++i) {
+    const bool edge = i % 100 == 50;
+    const bool first = i == 0 || (i % 100 == 51);
+    const bool last = i == 1299 || (i % 100 == 49);
+    if (edge || first || last || i == 500) reduced += rows[static_cast<std::size_t>(i)];
+  }
+  struct Case {
+    const char* what;
+    const char* area;
+    const std::string* final_table;  // the table of the second run
+  };
+  const Case cases[] = {
+      {"the area printed", "0 13 0 1.3\n", &reduced},
+      {"no area printed: the whole table", "", &whole},
+  };
+  setenv("KORVEL_REDUCAO", "1280", 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    calls.clear();
+    area_text = c.area;
+    set_process_starter(probes);
+    testing::internal::CaptureStderr();
+    write_plots(run_, log_);
+    EXPECT_EQ("", testing::internal::GetCapturedStderr());
+    ASSERT_EQ(20u, calls.size());
+    for (int k = 2; k <= 11; ++k) {
+      SCOPED_TRACE(k);
+      std::vector<Call> runs;
+      for (const Call& call : calls) {
+        if (number_of(call) == k) runs.push_back(call);
+      }
+      ASSERT_EQ(2u, runs.size());
+      // The spike is in column 2 alone: the plots of other columns see only the first and last
+      // rows as extremes, and every value of theirs is 1.
+      const bool thrust = k == 2;
+      std::string other_extremes = head + rows[0] + rows[1299];
+      EXPECT_EQ(thrust ? extremes : other_extremes, runs[0].table);
+      std::string other_reduced = head;
+      if (c.final_table == &reduced) {
+        for (int i = 0; i < 1300; ++i) {
+          const bool keep = i % 100 == 50 || i == 0 || i % 100 == 51 || i == 1299 || i % 100 == 49;
+          if (keep) other_reduced += rows[static_cast<std::size_t>(i)];
+        }
+      } else {
+        other_reduced = whole;
+      }
+      EXPECT_EQ(thrust ? *c.final_table : other_reduced, runs[1].table);
+      EXPECT_EQ((Argv{"gnuplot", script_arg(k)}), runs[1].argv);
+      EXPECT_EQ(tiny_png("png"), file_bytes(image_of(runs[1].script)));
+    }
+    EXPECT_EQ("", noted_paths());
+    EXPECT_EQ(whole, file_bytes("resultados/ensaio3_saida_B.txt"));
+  }
+  unsetenv("KORVEL_REDUCAO");
+}
+
+// A first run that outlives its time limit ends the plot there: one warning per image, no
+// second run, and the earlier images stay.
+ProcessResult probe_hangs(const Argv& argv, double time_limit, const std::string& folder) {
+  note(argv.size() == 3 ? Argv(argv.begin(), argv.end() - 1) : argv, time_limit, folder, true);
+  return {true, 128 + 9, argv.size() == 3, ""};
+}
+
+TEST_F(PlotFolder, AFirstRunOutOfTimeEndsThePlot) {
+  std::string whole = "#\r\n";
+  for (int i = 0; i < 1300; ++i) whole += table_row(0.001 * i, i % 7, 1);
+  write_file("resultados/ensaio3_saida_B.txt", whole);
+  write_file("resultados/teste01_fm.png", "earlier");
+  run_.win.i_ti = 0;
+  run_.win.i_tf = 1300;
+  setenv("KORVEL_REDUCAO", "1280", 1);
+  set_process_starter(probe_hangs);
+  testing::internal::CaptureStderr();
+  write_plots(run_, log_);
+  const std::string err = testing::internal::GetCapturedStderr();
+  unsetenv("KORVEL_REDUCAO");
+  EXPECT_EQ(10u, calls.size());
+  EXPECT_NE(err.find("AVISO: o grafico ./resultados/teste01_fm.png nao foi desenhado (o gnuplot "
+                     "nao terminou em 300 s e foi encerrado)"),
+            std::string::npos);
+  EXPECT_EQ(10, std::count(err.begin(), err.end(), '\n'));
+  EXPECT_EQ("earlier", file_bytes("resultados/teste01_fm.png"));
   EXPECT_EQ("", noted_paths());
 }
 

@@ -215,6 +215,21 @@ std::vector<Row> rows() {
       if (!c.empty()) k.put("celula.cal", c);
     };
   };
+  r.push_back({"formulation with an unknown ingredient",
+               [](Case& c) { c.put("korvel_formulacao.txt", "KNO3:65\nmelado:35\n"); }, 1,
+               "./entrada/korvel_formulacao.txt: formulacao: ingrediente desconhecido \"melado\""});
+  r.push_back({"formulation summing to 90",
+               [](Case& c) { c.put("korvel_formulacao.txt", "KNO3:60\nsorbitol:30\n"); }, 1,
+               "formulacao: as porcentagens somam 90, nao 100"});
+  r.push_back({"formulation of binary garbage",
+               [](Case& c) { c.put("korvel_formulacao.txt", std::string("\xFF\x00\x81:1\n", 6)); },
+               1, "./entrada/korvel_formulacao.txt: formulacao: ingrediente desconhecido"});
+  r.push_back({"formulation without a percent",
+               [](Case& c) { c.put("korvel_formulacao.txt", "KNO3\n"); }, 1,
+               "formulacao: \"KNO3\" sem a porcentagem"});
+  r.push_back({"formulation that is a folder",
+               [](Case& c) { fs::create_directory(c.in("korvel_formulacao.txt")); }, 1,
+               "./entrada/korvel_formulacao.txt"});
   r.push_back({"uncertainty file with a negative noise", with_budget("-" + budget, cal), 1,
                "./entrada/korvel_incerteza.txt, linha 1: o desvio padrao do ruido nao pode ser "
                "negativo"});
