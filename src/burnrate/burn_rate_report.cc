@@ -261,10 +261,10 @@ void section(Output& out, const char* title) {
   line(out, "");
 }
 
-void write_combined_text(FileSet& set, const std::string& path,
-                         const std::vector<NamedFiring>& firings, const CombinedLaw& law,
-                         const std::vector<std::string>& failed) {
-  Output& out = set.add(path);
+// The header, the folders that failed and the table of the firings, with an AVISO for each that
+// does not determine n by itself.
+void firings_section(Output& out, const std::vector<NamedFiring>& firings,
+                     const std::vector<std::string>& failed) {
   // clang-format off
   line(out, "#");
   line(out, "#  Lei de queima do programa KORVEL, vers\xE3" "o " KORVEL_VERSION);
@@ -299,6 +299,10 @@ void write_combined_text(FileSet& set, const std::string& path,
                   "o determina n sozinho (" +
                   check->reasons.front() + "); sua lei de c* entra no ajuste reunido");
   }
+}
+
+// The law by either method, a_SI, and why the average method gave none.
+void law_section(Output& out, const CombinedLaw& law) {
   // clang-format off
   section(out, " ---------- LEI DE QUEIMA r = a P**n (mm/s, P em MPa) ----------");
   line(out, left("   m\xE9" "todo", 14) + right("a", kField) + right("u(a)", kField) +
@@ -329,6 +333,12 @@ void write_combined_text(FileSet& set, const std::string& path,
               plain_number(law.Pmed_max / kMPa, 4) + " MPa, menos de 10 % de diferen\xE7" "a "
               "(ensaios repetidos numa garganta); ensaios em gargantas diferentes a d\xE3" "o");
   }
+  // clang-format on
+}
+
+// The propellant for motor simulators, and what the figures mean.
+void propellant_section(Output& out, const CombinedLaw& law) {
+  // clang-format off
   section(out, " ---------- PROPELENTE PARA SIMULADORES DE MOTOR (propelente.yaml) ----------");
   line(out, "   lei do m\xE9" "todo da m\xE9" "dia; rho = densidade m\xE9" "dia (kg/m3) = " +
                 exponent(law.rho));
@@ -347,6 +357,15 @@ void write_combined_text(FileSet& set, const std::string& path,
             "incertezas da regress\xE3" "o (NaN com menos de tr\xEA" "s pontos); T0, R e Gamma: "
             "m\xE9" "dias das correla\xE7\xF5" "es nos pontos est\xE1" "veis de todos os ensaios");
   // clang-format on
+}
+
+void write_combined_text(FileSet& set, const std::string& path,
+                         const std::vector<NamedFiring>& firings, const CombinedLaw& law,
+                         const std::vector<std::string>& failed) {
+  Output& out = set.add(path);
+  firings_section(out, firings, failed);
+  law_section(out, law);
+  propellant_section(out, law);
 }
 
 }  // namespace

@@ -110,6 +110,85 @@ const char* verdict_text(Verdict v) {
   return "indeterminada";
 }
 
+namespace {
+
+// Each firing's ejection delay against the one declared for its motor.
+RuleVerdict delay_rule(const std::vector<Firing>& firings) {
+  RuleVerdict delay{"retardo",
+                    "retardo da eje\xE7\xE3"
+                    "o / declarado",
+                    NAN,
+                    "s",
+                    kDelayMost,
+                    false,
+                    Verdict::unknown,
+                    {}};
+  double worst = -1;
+  bool judged = false;
+  for (const Firing& f : firings) {
+    FiringCheck c;
+    c.value = c.limit = NAN;
+    const std::optional<double> d = stated_delay(f.delays);
+    if (f.delays == "P") {
+      c.verdict = Verdict::pass;  // plugged: no charge to time
+      c.why = "";
+    } else if (!d) {
+      c.why = "retardo declarado '" + f.delays + "' nao e um numero so";
+    } else if (!f.delay) {
+      c.verdict = Verdict::fail;
+      c.why = "nenhuma carga de ejecao medida (declarado " + plain_number(*d, 4) + " s)";
+      judged = true;
+    } else {
+      judged = true;
+      c.value = *f.delay - *d;
+      const double allowed = std::min(kDelayMost, std::max(kDelaySeconds, kDelayShare * *d));
+      c.limit = allowed;
+      c.verdict = std::fabs(c.value) <= allowed ? Verdict::pass : Verdict::fail;
+      if (c.verdict == Verdict::fail)
+        c.why = "retardo " + plain_number(*f.delay, 4) + " s, declarado " + plain_number(*d, 4) +
+                " s, tolerancia " + plain_number(allowed, 3) + " s";
+      if (std::fabs(c.value) > worst) worst = std::fabs(c.value), delay.value = c.value;
+    }
+    delay.firings.push_back(c);
+  }
+  // Plugged motors alone have no charge to time: the rule holds for them.
+  delay.verdict = of_firings(delay.firings);
+  if (!judged && delay.verdict != Verdict::pass) delay.verdict = Verdict::unknown;
+  return delay;
+}
+
+// Every firing at sea level or corrected to it; counts them in s.at_sea_level.
+RuleVerdict sea_level_rule(const std::vector<Firing>& firings, SeriesVerdict& s) {
+  const int n = static_cast<int>(firings.size());
+  RuleVerdict sea{"nivel_do_mar",
+                  "ensaios ao n\xED"
+                  "vel do mar ou corrigidos",
+                  0,
+                  "",
+                  0,
+                  false,
+                  Verdict::unknown,
+                  {}};
+  for (const Firing& f : firings) {
+    FiringCheck c;
+    c.value = c.limit = NAN;
+    if (f.Itc_sea || (f.p_site && std::fabs(*f.p_site - 101325) <= kSeaLevelTolerance)) {
+      c.verdict = Verdict::pass;
+      ++s.at_sea_level;
+    } else {
+      c.why = "pressao do local nao informada";
+    }
+    sea.firings.push_back(c);
+  }
+  sea.value = s.at_sea_level;
+  sea.limit = n;
+  sea.least = true;
+  sea.verdict = of_firings(sea.firings);
+  return sea;
+}
+
+}  // namespace
+
 SeriesVerdict judge_series(const std::vector<Firing>& firings) {
   SeriesVerdict s;
   std::vector<double> Itc, Fmed5;
@@ -156,47 +235,7 @@ SeriesVerdict judge_series(const std::vector<Firing>& firings) {
                                 "dia",
                                 Fmed5, F.mean, kThrustSpread));
 
-  RuleVerdict delay{"retardo",
-                    "retardo da eje\xE7\xE3"
-                    "o / declarado",
-                    NAN,
-                    "s",
-                    kDelayMost,
-                    false,
-                    Verdict::unknown,
-                    {}};
-  double worst = -1;
-  bool judged = false;
-  for (const Firing& f : firings) {
-    FiringCheck c;
-    c.value = c.limit = NAN;
-    const std::optional<double> d = stated_delay(f.delays);
-    if (f.delays == "P") {
-      c.verdict = Verdict::pass;  // plugged: no charge to time
-      c.why = "";
-    } else if (!d) {
-      c.why = "retardo declarado '" + f.delays + "' nao e um numero so";
-    } else if (!f.delay) {
-      c.verdict = Verdict::fail;
-      c.why = "nenhuma carga de ejecao medida (declarado " + plain_number(*d, 4) + " s)";
-      judged = true;
-    } else {
-      judged = true;
-      c.value = *f.delay - *d;
-      const double allowed = std::min(kDelayMost, std::max(kDelaySeconds, kDelayShare * *d));
-      c.limit = allowed;
-      c.verdict = std::fabs(c.value) <= allowed ? Verdict::pass : Verdict::fail;
-      if (c.verdict == Verdict::fail)
-        c.why = "retardo " + plain_number(*f.delay, 4) + " s, declarado " + plain_number(*d, 4) +
-                " s, tolerancia " + plain_number(allowed, 3) + " s";
-      if (std::fabs(c.value) > worst) worst = std::fabs(c.value), delay.value = c.value;
-    }
-    delay.firings.push_back(c);
-  }
-  // Plugged motors alone have no charge to time: the rule holds for them.
-  delay.verdict = of_firings(delay.firings);
-  if (!judged && delay.verdict != Verdict::pass) delay.verdict = Verdict::unknown;
-  s.rules.push_back(delay);
+  s.rules.push_back(delay_rule(firings));
 
   const double lot = s.high_power ? kLotHighPower : kLotModel;
   s.rules.push_back(spread_rule("impulso_lote",
@@ -204,31 +243,7 @@ SeriesVerdict judge_series(const std::vector<Firing>& firings) {
                                 "dia do lote",
                                 Itc, I.mean, lot));
 
-  RuleVerdict sea{"nivel_do_mar",
-                  "ensaios ao n\xED"
-                  "vel do mar ou corrigidos",
-                  0,
-                  "",
-                  0,
-                  false,
-                  Verdict::unknown,
-                  {}};
-  for (const Firing& f : firings) {
-    FiringCheck c;
-    c.value = c.limit = NAN;
-    if (f.Itc_sea || (f.p_site && std::fabs(*f.p_site - 101325) <= kSeaLevelTolerance)) {
-      c.verdict = Verdict::pass;
-      ++s.at_sea_level;
-    } else {
-      c.why = "pressao do local nao informada";
-    }
-    sea.firings.push_back(c);
-  }
-  sea.value = s.at_sea_level;
-  sea.limit = n;
-  sea.least = true;
-  sea.verdict = of_firings(sea.firings);
-  s.rules.push_back(sea);
+  s.rules.push_back(sea_level_rule(firings, s));
 
   bool all = true;
   for (const RuleVerdict& r : s.rules) {

@@ -6,6 +6,7 @@
 #include "core/folder_swap.h"
 #include "core/platform.h"
 #include "core/read_file.h"
+#include "importer/import_report.h"
 #include "input/input_writer.h"
 #include "input/motor_file.h"
 #include "input/read_inputs.h"
@@ -76,8 +77,8 @@ CaseValues case_values(const ImportOptions& o, const ImportTargets& t, const Sta
 
 }  // namespace
 
-CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
-                     const Conditioned& c, const RecordNotes& notes) {
+CaseDraft draft_inputs(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
+                       const Conditioned& c, const RecordNotes& notes) {
   CaseDraft d;
   d.files.push_back(
       {t.record, {}, [&c](Output& out) { write_load_cell_record(out, c.r.w, c.r.F, c.r.P); }});
@@ -112,6 +113,13 @@ void write_case_folder(const ImportTargets& t, const CaseDraft& d) {
   }
   set.commit();
   swap.commit();
+}
+
+CaseDraft draft_case(const ImportOptions& o, const ImportTargets& t, const StandRead& read,
+                     const Conditioned& c, const RecordNotes& notes) {
+  CaseDraft d = draft_inputs(o, t, read, c, notes);
+  d.files.push_back({t.report, import_report(o, t, read, c, notes)});
+  return d;
 }
 
 }  // namespace korvel

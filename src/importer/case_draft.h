@@ -3,9 +3,9 @@
 // and, where the targets say so, param.txt, korvel_dados_geral.txt and the case file filled
 // from the data and the options (a propellant mass or throat that neither gives is written as a
 // placeholder that the run refuses, naming its line), the source note, the uncertainty file with
-// the copy of the calibration it names, and the grain file. Every file of the draft is written
-// with the others or none is (write_case_folder); an optional input file is one more entry of
-// files.
+// the copy of the calibration it names, the grain file, and the import report. Every file of the
+// draft is written with the others or none is (write_case_folder); an optional input file is one
+// more entry of files.
 
 #include <functional>
 #include <string>
@@ -32,7 +32,12 @@ struct CaseDraft {
   std::vector<std::string> to_fill;  // what the user must still give ("M (linha 5 de ...)")
 };
 
-// The draft refers to ready's samples, which must outlive it.
+// The record and the input files the targets say, without the report. The draft refers to
+// ready's samples, which must outlive it.
+CaseDraft draft_inputs(const ImportOptions& options, const ImportTargets& targets,
+                       const StandRead& read, const Conditioned& ready, const RecordNotes& notes);
+
+// The whole draft: draft_inputs, then the import report (import_report), written last.
 CaseDraft draft_case(const ImportOptions& options, const ImportTargets& targets,
                      const StandRead& read, const Conditioned& ready, const RecordNotes& notes);
 

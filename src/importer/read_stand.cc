@@ -104,8 +104,8 @@ std::string column_label(const TableShape& shape, int k) {
   return label;
 }
 
-StandRead read_table(std::string_view bytes, const ImportOptions& o, const std::string& path) {
-  StandRead src;
+StandFile read_table(std::string_view bytes, const ImportOptions& o, const std::string& path) {
+  StandFile src;
   TableRead& table = src.table;
   table.shape = find_shape(bytes, path);
   const TableShape& shape = table.shape;
@@ -230,7 +230,7 @@ void add_pressure_file(const ImportOptions& o, StandSeries& record) {
 
 // The readings of the force turned into newtons by the calibration; a force that is no longer a
 // finite number (a reading far outside, raised to the third power) is refused, naming its line.
-void calibrate_force(const ImportOptions& o, StandRead& src) {
+void calibrate_force(const ImportOptions& o, StandFile& src) {
   CalibrationRead& c = src.calibration;
   if (src.form != StandRead::Form::table)
     throw FileError(
@@ -257,9 +257,9 @@ bool has_extension(const std::string& path, const char* ext) {
 namespace {
 
 // The samples of the bytes by the file's form: .eng, .DAT, or delimited text.
-StandRead read_form(const std::string& bytes, const ImportOptions& o) {
+StandFile read_form(const std::string& bytes, const ImportOptions& o) {
   const std::string& path = o.file;
-  StandRead src;
+  StandFile src;
   if (has_extension(path, ".eng")) {
     EngCurve eng = read_eng(bytes, path);
     src.form = StandRead::Form::eng;
@@ -285,8 +285,8 @@ StandRead read_form(const std::string& bytes, const ImportOptions& o) {
 
 }  // namespace
 
-StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
-  StandRead src;
+StandFile read_stand_file(const std::string& bytes, const ImportOptions& o) {
+  StandFile src;
   std::string digest;
   // The digest of the bytes is worked out beside their reading.
   run_in_parts(2, [&](std::size_t part) {
@@ -300,20 +300,21 @@ StandRead read_stand_file(const std::string& bytes, const ImportOptions& o) {
   return src;
 }
 
-StandRead read_stand(const ImportOptions& o) {
+StandRead read_stand(const ImportOptions& o, StandSeries& samples) {
   CalibrationRead calibration;
   if (!o.calibration.empty()) {
     calibration.given = true;
     calibration.bytes = read_file(o.calibration);
     calibration.cal = parse_calibration(calibration.bytes, o.calibration);
   }
-  StandRead src = read_stand_file(read_file(o.file), o);
+  StandFile src = read_stand_file(read_file(o.file), o);
   src.calibration = std::move(calibration);
   if (src.calibration.given) calibrate_force(o, src);
   if (!o.pressure_file.empty()) {
     add_pressure_file(o, src.s);
     src.pressure = true;
   }
+  samples = std::move(src.s);
   return src;
 }
 

@@ -64,13 +64,14 @@ struct CalibrationRead {
   CalibratedRange range;  // the readings outside its range
 };
 
+// What the reading of a stand file found, beside its samples: what the later phases of the
+// import read about the file.
 struct StandRead {
   enum class Form { table, eng, dat };
   Form form = Form::table;
   std::size_t size = 0;  // bytes of the stand file
   SourceOrigin origin;   // its name, size and SHA-256
   CalibrationRead calibration;
-  StandSeries s;            // t [s], F [N], P [Pa absolute]; handed on to the conditioning
   bool curve = false;       // knots of a published curve
   bool pressure = false;    // the samples have a pressure
   std::optional<double> M;  // a propellant mass the file gives [kg]
@@ -80,16 +81,22 @@ struct StandRead {
   DatRead dat;              // form dat
 };
 
+// A stand file as read: what the reading found and its samples.
+struct StandFile : StandRead {
+  StandSeries s;  // t [s], F [N], P [Pa absolute], on the file's own clock
+};
+
 // Reads the bytes of options.file by its form. Throws FileError naming the file and the line.
 // With options.calibration the force column of a delimited text is left in its readings (unit
 // kReadings), for read_stand to convert.
-StandRead read_stand_file(const std::string& bytes, const ImportOptions& options);
+StandFile read_stand_file(const std::string& bytes, const ImportOptions& options);
 
 // Reads the calibration of options.calibration when given (before the record, so that a faulty
 // one stops the import at once), then options.file, its force readings converted into newtons
 // by the calibration, and the pressure of options.pressure_file onto its times when given.
 // Throws FileError for a .cal that cannot be read or parsed, a calibration given for a .eng or
 // .DAT file (already in newtons), and a reading whose force is no longer a finite number.
-StandRead read_stand(const ImportOptions& options);
+// Returns what the reading found; the samples go to samples.
+StandRead read_stand(const ImportOptions& options, StandSeries& samples);
 
 }  // namespace korvel

@@ -141,10 +141,12 @@ void check_covariance(const Calibration& cal, const std::string& path, long line
   }
 }
 
-}  // namespace
+using Values = std::map<std::string, Value, std::less<>>;
 
-Calibration parse_calibration(std::string_view bytes, const std::string& path) {
-  std::map<std::string, Value, std::less<>> values;
+// The values of the key = value lines: each key known and given once, the version the one this
+// korvel reads, every required key there.
+Values read_values(std::string_view bytes, const std::string& path) {
+  Values values;
   long line = 0;
   while (!bytes.empty()) {
     ++line;
@@ -176,7 +178,13 @@ Calibration parse_calibration(std::string_view bytes, const std::string& path) {
   for (const Key& k : kKeys)
     if (k.required && values.count(k.name) == 0)
       refuse(path, 0, std::string("falta a chave ") + k.name);
+  return values;
+}
 
+}  // namespace
+
+Calibration parse_calibration(std::string_view bytes, const std::string& path) {
+  const Values values = read_values(bytes, path);
   Calibration cal;
   auto integer = [&](const char* name) { return values.at(name).integer; };
   auto real = [&](const char* name) { return values.at(name).reals[0]; };

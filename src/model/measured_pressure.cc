@@ -103,15 +103,14 @@ double model_cstar(int32_t propellant, double P) {
   return P / (ideal_mass_flow(1.0, 1.0, P, y.Gamma, y.R, y.T0) * (1 + y.Xc));
 }
 
-void measure_pressure(Run& run) {
-  if (!run.pc.present) return;
-  MeasuredPressure& m = run.mp;
+namespace {
+
+// The pressure's peaks and means, and its action time above 10 % of its peak.
+void peaks_and_action(const Run& run, MeasuredPressure& m) {
   const Inputs& in = run.in;
   const Series& Pm = run.pc.Pm;
-  const Series& F = run.s.F;
   const Series& P0 = run.s.P0;
   const double dt = run.rec.dt;
-  const double Ag = run.ch.Ag;
   const int32_t nc = run.rec.nc;
   const int32_t a = run.win.i_ti, b = run.win.i_tf;
 
@@ -139,6 +138,18 @@ void measure_pressure(Run& run) {
     m.t10f = x.t_fall;
     m.ta_p = x.t_fall - x.t_rise;
   }
+}
+
+// The characteristic velocity and the thrust coefficient of the measured pressure, against the
+// model's.
+void efficiencies(const Run& run, MeasuredPressure& m) {
+  const Inputs& in = run.in;
+  const Series& Pm = run.pc.Pm;
+  const Series& F = run.s.F;
+  const Series& P0 = run.s.P0;
+  const double dt = run.rec.dt;
+  const double Ag = run.ch.Ag;
+  const int32_t a = run.win.i_ti, b = run.win.i_tf;
 
   // The integral over the intervals that It sums, so that Cf_m * cstar_m = It / M exactly.
   m.Pm_integral = trapezoid(Pm, dt, std::max(a - 1, 1), b);
@@ -150,6 +161,17 @@ void measure_pressure(Run& run) {
   m.Cf_m = run.imp.It / (Ag * m.Pm_integral);
   m.Cf_model = trapezoid(F, dt, a, b) / (Ag * trapezoid(P0, dt, a, b));
   m.eta_Cf = m.Cf_m / m.Cf_model;
+}
+
+// Sample by sample over the window samples whose Pm is above 10 % of its peak: the medians of
+// the thrust coefficients and of the model's pressure over the measured, its extremes and RMS.
+void sample_ratios(const Run& run, MeasuredPressure& m) {
+  const Series& Pm = run.pc.Pm;
+  const Series& F = run.s.F;
+  const Series& P0 = run.s.P0;
+  const double Ag = run.ch.Ag;
+  const int32_t a = run.win.i_ti, b = run.win.i_tf;
+  const double level = kActionShare * m.Pmax_m;
 
   std::vector<double> Cf_m, Cf_model, ratio;
   double square_sum = 0;
@@ -169,18 +191,32 @@ void measure_pressure(Run& run) {
   m.Cf_m_med = median(Cf_m);
   m.Cf_model_med = median(Cf_model);
   m.Pmax_ratio = m.P0max / m.Pmax_m;
+}
 
+// The shift of Pm that best aligns it with P0 [s].
+double lag_of(const Run& run) {
+  const double dt = run.rec.dt;
+  const int32_t a = run.win.i_ti, b = run.win.i_tf;
   // Shifts up to a quarter of the window, at most one second; a long window is sampled sparsely
   // so that the search stays near 2e7 differences.
-  m.lag = NAN;
-  if (b > a) {
-    const auto most = static_cast<int32_t>(std::min<double>((b - a) / 4, std::floor(1.0 / dt)));
-    const double work = static_cast<double>(b - a + 1) * (2.0 * most + 1);
-    const auto stride = static_cast<std::size_t>(std::max(1.0, std::ceil(work / 2e7)));
-    m.lag = best_shift(span_of(P0), span_of(Pm), static_cast<std::size_t>(a - 1),
-                       static_cast<std::size_t>(b - 1), most, stride) *
-            dt;
-  }
+  if (!(b > a)) return NAN;
+  const auto most = static_cast<int32_t>(std::min<double>((b - a) / 4, std::floor(1.0 / dt)));
+  const double work = static_cast<double>(b - a + 1) * (2.0 * most + 1);
+  const auto stride = static_cast<std::size_t>(std::max(1.0, std::ceil(work / 2e7)));
+  return best_shift(span_of(run.s.P0), span_of(run.pc.Pm), static_cast<std::size_t>(a - 1),
+                    static_cast<std::size_t>(b - 1), most, stride) *
+         dt;
+}
+
+}  // namespace
+
+void measure_pressure(Run& run) {
+  if (!run.pc.present) return;
+  MeasuredPressure& m = run.mp;
+  peaks_and_action(run, m);
+  efficiencies(run, m);
+  sample_ratios(run, m);
+  m.lag = lag_of(run);
   m.Cf_implausible = !(m.Cf_m >= 0.8 && m.Cf_m <= 2.2);
   m.cstar_implausible = !(m.eta_cstar >= 0.5 && m.eta_cstar <= 1.15);
 }

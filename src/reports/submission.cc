@@ -82,6 +82,51 @@ std::string or_unknown(const std::string& text, const char* what) {
   return text.empty() ? std::string(what) : ascii_text(text);
 }
 
+// Delays as the curve library takes them: "P" (plugged), or whole seconds "d-d-d".
+bool delays_stated(const std::string& text) {
+  bool delays = text == "P";
+  if (!delays) {
+    bool digit = false;
+    delays = true;
+    for (char c : text) {
+      if (c >= '0' && c <= '9') {
+        digit = true;
+      } else if (c == '-' && digit) {
+        digit = false;
+      } else {
+        delays = false;
+      }
+    }
+    delays = delays && digit;
+  }
+  return delays;
+}
+
+// The stand file's name, size and digest: the import's note of it, or the record itself.
+void stand_file(const Run& run, Sheet& s) {
+  if (run.notes.source_given) {
+    s.stand_name = run.notes.source_name;
+    s.stand_size = run.notes.source_size;
+    s.stand_sha256 = run.notes.source_sha256;
+  } else {
+    // The record, read in blocks: a long one need not be held whole a second time.
+    const std::string path = input_path(run.in.original);
+    std::ifstream in(fs_path(path), std::ios::binary);
+    if (!in) read_file(path);  // throws FileError with the cause
+    Sha256 sha;
+    std::string block(1 << 20, '\0');
+    while (in) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      const std::size_t got = static_cast<std::size_t>(in.gcount());
+      sha.update(std::string_view(block.data(), got));
+      s.stand_size += got;
+    }
+    if (in.bad()) read_file(path);
+    s.stand_name = std::string(trimmed(run.in.original));
+    s.stand_sha256 = hex_digits(sha.finish());
+  }
+}
+
 Sheet make_sheet(const Run& run) {
   Sheet s;
   const MotorFile& m = run.motor;
@@ -100,21 +145,7 @@ Sheet make_sheet(const Run& run) {
   s.length_mm = least(m.length, 1, "comprimento do estojo");
   s.diameter = plain_number(s.diameter_mm, kDigits);
   s.length = plain_number(s.length_mm, kDigits);
-  bool delays = m.delays == "P";
-  if (!delays) {
-    bool digit = false;
-    delays = true;
-    for (char c : m.delays) {
-      if (c >= '0' && c <= '9') {
-        digit = true;
-      } else if (c == '-' && digit) {
-        digit = false;
-      } else {
-        delays = false;
-      }
-    }
-    delays = delays && digit;
-  }
+  const bool delays = delays_stated(m.delays);
   s.delays = delays ? m.delays : "P";
   if (!delays)
     s.warnings.push_back("os retardos '" + ascii_text(m.delays) +
@@ -155,27 +186,7 @@ Sheet make_sheet(const Run& run) {
         "corrigidas ao nivel do mar");
   if (!s.budget)
     s.warnings.push_back("sem o orcamento de incerteza completo, as figuras nao levam U");
-  if (run.notes.source_given) {
-    s.stand_name = run.notes.source_name;
-    s.stand_size = run.notes.source_size;
-    s.stand_sha256 = run.notes.source_sha256;
-  } else {
-    // The record, read in blocks: a long one need not be held whole a second time.
-    const std::string path = input_path(run.in.original);
-    std::ifstream in(fs_path(path), std::ios::binary);
-    if (!in) read_file(path);  // throws FileError with the cause
-    Sha256 sha;
-    std::string block(1 << 20, '\0');
-    while (in) {
-      in.read(block.data(), static_cast<std::streamsize>(block.size()));
-      const std::size_t got = static_cast<std::size_t>(in.gcount());
-      sha.update(std::string_view(block.data(), got));
-      s.stand_size += got;
-    }
-    if (in.bad()) read_file(path);
-    s.stand_name = std::string(trimmed(run.in.original));
-    s.stand_sha256 = hex_digits(sha.finish());
-  }
+  stand_file(run, s);
   return s;
 }
 
@@ -566,19 +577,20 @@ double points_impulse(const std::vector<CurvePoint>& points) {
   return I;
 }
 
-void write_submission(const Run& run, const std::string& options, Console& console) {
-  Sheet s = make_sheet(run);
-  const Series& F = run.s.F;
-  const std::span<const double> samples(F.data(), static_cast<std::size_t>(F.size()));
-  // The complete curve as its values alone (a long record's points would take twice the
-  // memory): the point j is (j dt, full[j]), from j = 1.
-  const std::vector<double> full = whole_curve_values(samples, run.cert);
+namespace {
+
+// How far the reduced curve's impulse and peak lie from the complete curve's (the point j of
+// full is (j dt, full[j]), from j = 1) [%].
+struct Reduction {
+  double dI = 0, dP = 0;
+};
+
+Reduction reduction(const std::vector<double>& full, double dt,
+                    const std::vector<CurvePoint>& reduced) {
   const std::size_t full_points = full.size() - 1;
   const auto full_point = [&](std::size_t j) {
-    return CurvePoint{static_cast<double>(j) * run.rec.dt, full[j]};
+    return CurvePoint{static_cast<double>(j) * dt, full[j]};
   };
-  const std::vector<CurvePoint> reduced =
-      curve_points(samples, run.rec.dt, run.cert, kSubmissionPoints);
   double I_full = 0, peak_full = 0, peak_reduced = 0;
   for (std::size_t j = 1; j <= full_points; ++j) {
     const CurvePoint a = full_point(j - 1), b = full_point(j);
@@ -587,8 +599,104 @@ void write_submission(const Run& run, const std::string& options, Console& conso
   }
   const double I_reduced = points_impulse(reduced);
   for (const CurvePoint& p : reduced) peak_reduced = std::max(peak_reduced, p.F);
-  const double dI = (I_reduced - I_full) / I_full * 100;
-  const double dP = (peak_reduced - peak_full) / peak_full * 100;
+  return {(I_reduced - I_full) / I_full * 100, (peak_reduced - peak_full) / peak_full * 100};
+}
+
+// Every sample of the curve at path: written in pieces, checked line by line as they are made.
+// Returns the fault of the check ("" for none); digest: the file's.
+std::string write_full_eng(FileSet& set, const std::string& path, const Run& run, const Sheet& s,
+                           const std::vector<double>& full, std::string& digest) {
+  const std::size_t full_points = full.size() - 1;
+  const auto full_point = [&](std::size_t j) {
+    return CurvePoint{static_cast<double>(j) * run.rec.dt, full[j]};
+  };
+  Pieces out(set.add(path));
+  EngCheck check;
+  out.text() = eng_head(
+      run, s,
+      "curva de empuxo do ensaio estatico completa, " + std::to_string(full_points) + " pontos");
+  check_lines(check, out.text());
+  const int d = time_decimals(run.rec.dt);
+  for (std::size_t j = 1; j <= full_points; ++j) {
+    const std::size_t start = out.text().size();
+    append_point(out.text(), full_point(j), d);
+    check.line(std::string_view(out.text()).substr(start));
+    out.maybe_hand_on();
+  }
+  digest = out.digest();
+  return check.fault();
+}
+
+// The stand's .DAT record at path; returns its digest.
+std::string write_dat(FileSet& set, const std::string& path, const Run& run, const Sheet& s,
+                      std::span<const double> samples) {
+  // The stand records whole seconds: the record is padded with zeros to the next one, unless
+  // the zeros would be more than a million and more than the record (a rate far above any
+  // stand's), when the test length is the record's own.
+  const int64_t w = run.in.w > 0 ? run.in.w : 1;
+  const int64_t n = static_cast<int64_t>(samples.size());
+  const int64_t seconds = std::max<int64_t>(1, n / w + (n % w != 0 ? 1 : 0));
+  constexpr int64_t kMostZeros = 1000000;
+  const bool padded = seconds * w - n <= std::max(n, kMostZeros);
+  const int64_t count = padded ? seconds * w : n;
+  const std::string length = padded ? std::to_string(seconds)
+                                    : measure(static_cast<double>(n) / static_cast<double>(w), 15);
+  Pieces out(set.add(path));
+  out.text() = dat_header(run, s, count, length);
+  for (int64_t k = 0; k < count; ++k) {
+    const double f = k < n ? samples[static_cast<std::size_t>(k)] : 0.0;
+    append_decimal(out.text(), f, kThrustDecimals, 8);
+    out.text() += kCrLf;
+    out.maybe_hand_on();
+  }
+  return out.digest();
+}
+
+// MANIFESTO.txt: the version, the date, the case, the stand file, the options, the digest of
+// every file written and the warnings.
+std::string manifest_text(const Run& run, const Sheet& s, const std::string& options,
+                          const std::vector<Text>& written) {
+  std::string manifest = "korvel " KORVEL_VERSION "\r\n";
+  manifest += "data da avaliacao: " + run_date_text() + kCrLf;
+  manifest += "caso: " + ascii_text(trimmed(run.in.caso)) + kCrLf;
+  manifest += "arquivo da bancada: " + ascii_text(s.stand_name) + " (" +
+              std::to_string(s.stand_size) + " bytes)" + kCrLf;
+  manifest += "  " + s.stand_sha256 + kCrLf;
+  manifest += "opcoes: " + (options.empty() ? std::string("nenhuma") : options) + kCrLf;
+  manifest += "arquivos (SHA-256):\r\n";
+  for (const Text& t : written) manifest += "  " + t.sha256 + "  " + t.name + kCrLf;
+  for (const std::string& w : s.warnings) manifest += "AVISO: " + w + kCrLf;
+  return manifest;
+}
+
+// Removes the files of folder that are neither the written ones nor the manifest (hidden ones
+// stay).
+void remove_stale(const std::string& folder, const std::vector<Text>& written) {
+  std::error_code error;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& e : std::filesystem::directory_iterator(fs_path(folder), error)) {
+    const std::string name = path_name(e.path().filename());
+    const bool ours =
+        name == "MANIFESTO.txt" ||
+        std::any_of(written.begin(), written.end(), [&](const Text& t) { return t.name == name; });
+    if (!ours && e.is_regular_file(error) && !name.starts_with(".")) stale.push_back(e.path());
+  }
+  for (const std::filesystem::path& p : stale) std::filesystem::remove(p, error);
+}
+
+}  // namespace
+
+void write_submission(const Run& run, const std::string& options, Console& console) {
+  Sheet s = make_sheet(run);
+  const Series& F = run.s.F;
+  const std::span<const double> samples(F.data(), static_cast<std::size_t>(F.size()));
+  // The complete curve as its values alone (a long record's points would take twice the
+  // memory): the point j is (j dt, full[j]), from j = 1.
+  const std::vector<double> full = whole_curve_values(samples, run.cert);
+  const std::vector<CurvePoint> reduced =
+      curve_points(samples, run.rec.dt, run.cert, kSubmissionPoints);
+  const Reduction kept = reduction(full, run.rec.dt, reduced);
+  const double dI = kept.dI, dP = kept.dP;
   FileSet set;
   const std::string folder = submission_folder();
   set.make_folder(folder);
@@ -619,23 +727,10 @@ void write_submission(const Run& run, const std::string& options, Console& conso
     add(s.stem + ".eng", eng, fault);
   }
   {
-    // Every sample of the curve: written in pieces, checked line by line as they are made.
     const std::string name = s.stem + "_completo.eng";
-    Pieces out(set.add(folder + name));
-    EngCheck check;
-    out.text() = eng_head(
-        run, s,
-        "curva de empuxo do ensaio estatico completa, " + std::to_string(full_points) + " pontos");
-    check_lines(check, out.text());
-    const int d = time_decimals(run.rec.dt);
-    for (std::size_t j = 1; j <= full_points; ++j) {
-      const std::size_t start = out.text().size();
-      append_point(out.text(), full_point(j), d);
-      check.line(std::string_view(out.text()).substr(start));
-      out.maybe_hand_on();
-    }
-    const std::string digest = out.digest();
-    if (const std::string fault = check.fault(); fault.empty()) {
+    std::string digest;
+    if (const std::string fault = write_full_eng(set, folder + name, run, s, full, digest);
+        fault.empty()) {
       written.push_back({name, "", digest});
     } else {
       set.drop_last();
@@ -647,56 +742,18 @@ void write_submission(const Run& run, const std::string& options, Console& conso
     add(s.stem + ".rse", rse, rse_fault(rse));
   }
   {
-    // The stand records whole seconds: the record is padded with zeros to the next one, unless
-    // the zeros would be more than a million and more than the record (a rate far above any
-    // stand's), when the test length is the record's own.
-    const int64_t w = run.in.w > 0 ? run.in.w : 1;
-    const int64_t n = static_cast<int64_t>(samples.size());
-    const int64_t seconds = std::max<int64_t>(1, n / w + (n % w != 0 ? 1 : 0));
-    constexpr int64_t kMostZeros = 1000000;
-    const bool padded = seconds * w - n <= std::max(n, kMostZeros);
-    const int64_t count = padded ? seconds * w : n;
-    const std::string length = padded
-                                   ? std::to_string(seconds)
-                                   : measure(static_cast<double>(n) / static_cast<double>(w), 15);
     const std::string name = s.stem + ".DAT";
-    Pieces out(set.add(folder + name));
-    out.text() = dat_header(run, s, count, length);
-    for (int64_t k = 0; k < count; ++k) {
-      const double f = k < n ? samples[static_cast<std::size_t>(k)] : 0.0;
-      append_decimal(out.text(), f, kThrustDecimals, 8);
-      out.text() += kCrLf;
-      out.maybe_hand_on();
-    }
-    written.push_back({name, "", out.digest()});
+    written.push_back({name, "", write_dat(set, folder + name, run, s, samples)});
   }
   add("ficha.txt", sheet_text(run, s), "");
   add("ficha.csv", sheet_csv(run, s), "");
 
-  std::string manifest = "korvel " KORVEL_VERSION "\r\n";
-  manifest += "data da avaliacao: " + run_date_text() + kCrLf;
-  manifest += "caso: " + ascii_text(trimmed(run.in.caso)) + kCrLf;
-  manifest += "arquivo da bancada: " + ascii_text(s.stand_name) + " (" +
-              std::to_string(s.stand_size) + " bytes)" + kCrLf;
-  manifest += "  " + s.stand_sha256 + kCrLf;
-  manifest += "opcoes: " + (options.empty() ? std::string("nenhuma") : options) + kCrLf;
-  manifest += "arquivos (SHA-256):\r\n";
-  for (const Text& t : written) manifest += "  " + t.sha256 + "  " + t.name + kCrLf;
-  for (const std::string& w : s.warnings) manifest += "AVISO: " + w + kCrLf;
+  const std::string manifest = manifest_text(run, s, options, written);
   set.add(folder + "MANIFESTO.txt").write_block(manifest);
   set.commit();
   // A file of an earlier run that this one did not write (another case name, a file left out
   // now) goes, so that the folder holds this run's files alone.
-  std::error_code error;
-  std::vector<std::filesystem::path> stale;
-  for (const auto& e : std::filesystem::directory_iterator(fs_path(folder), error)) {
-    const std::string name = path_name(e.path().filename());
-    const bool ours =
-        name == "MANIFESTO.txt" ||
-        std::any_of(written.begin(), written.end(), [&](const Text& t) { return t.name == name; });
-    if (!ours && e.is_regular_file(error) && !name.starts_with(".")) stale.push_back(e.path());
-  }
-  for (const std::filesystem::path& p : stale) std::filesystem::remove(p, error);
+  remove_stale(folder, written);
 }
 
 }  // namespace korvel

@@ -18,7 +18,7 @@ namespace {
 constexpr double g0 = 9.80665;
 constexpr double lbf = 4.4482216152605;
 
-StandRead read(const std::string& bytes, const std::string& name = "ensaio.csv",
+StandFile read(const std::string& bytes, const std::string& name = "ensaio.csv",
                int32_t frequency = 0) {
   ImportOptions o;
   o.file = name;
@@ -74,7 +74,7 @@ TEST(StandFile, ShapesOfRealStands) {
   // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const StandRead r = read(c.bytes, "ensaio.csv", c.frequency);
+    const StandFile r = read(c.bytes, "ensaio.csv", c.frequency);
     ASSERT_EQ(c.t.size(), r.s.t.size());
     for (std::size_t k = 0; k < c.t.size(); ++k) {
       expect_close(c.t[k], r.s.t[k]);
@@ -89,7 +89,7 @@ TEST(StandFile, RawCountsTakeTheFactor) {
   ImportOptions o;
   o.file = "bruto.csv";
   o.counts_factor = 0.25;
-  const StandRead r = read_stand_file("t,Force(raw)\n0,100\n0.001,120\n", o);
+  const StandFile r = read_stand_file("t,Force(raw)\n0,100\n0.001,120\n", o);
   EXPECT_EQ(std::vector<double>({25, 30}), r.s.F);
 }
 
@@ -137,7 +137,7 @@ TEST(StandFile, DatHeaderGivesTheRate) {
   std::string bytes = "AT-F67\n*\nAERO\n15:22:19\n10-29-2017\n*\n 6\n*\n3\n2\n 2\n 1000\n";
   for (const char* F : {"0.01", "-0.02", "5.5", "8.25", "1.0", "0.0"})
     bytes += std::string(F) + "\n";
-  const StandRead r = read(bytes, "AT-F67.DAT");
+  const StandFile r = read(bytes, "AT-F67.DAT");
   EXPECT_EQ(std::vector<double>({0, 1.0 / 3, 2.0 / 3, 1, 4.0 / 3, 5.0 / 3}), r.s.t);
   EXPECT_EQ(8.25, r.s.F[3]);
 }
@@ -148,7 +148,7 @@ TEST(StandFile, DatHeaderFieldThatIsAWholeNumberIsNoCount) {
   std::string bytes = "X\n2\n 6\n*\n3\n 2\n";
   for (const char* F : {"0.01", "-0.02", "5.5", "8.25", "1.0", "0.0"})
     bytes += std::string(F) + "\n";
-  const StandRead r = read(bytes, "X.DAT");
+  const StandFile r = read(bytes, "X.DAT");
   EXPECT_EQ(std::vector<double>({0, 1.0 / 3, 2.0 / 3, 1, 4.0 / 3, 5.0 / 3}), r.s.t);
   EXPECT_EQ(0.01, r.s.F[0]);
 }
@@ -161,14 +161,14 @@ TEST(StandFile, DatHeaderWithHugeIntegers) {
     // 3 points; then the pairs (huge, huge), (huge, 1) and (1, 3): only the last is rate x length.
     std::string bytes = std::string("AT-F67\n*\n 3\n") + huge + "\n" + huge + "\n 1\n 3\n";
     for (const char* F : {"0.5", "5.5", "0.0"}) bytes += std::string(F) + "\n";
-    const StandRead r = read(bytes, "AT-F67.DAT");
+    const StandFile r = read(bytes, "AT-F67.DAT");
     EXPECT_EQ(std::vector<double>({0, 1, 2}), r.s.t);  // 1 point per second
     EXPECT_EQ(5.5, r.s.F[1]);
   }
 }
 
 TEST(StandFile, EngCurveKeepsItsMassAndKnots) {
-  const StandRead r =
+  const StandFile r =
       read("; comment\nG78 29 128 7,10,13 0.0625 0.1282 RCS/Aerotech\n0.006 1.158\n0.5 90\n1.7 0\n",
            "G80.eng");
   EXPECT_TRUE(r.curve);
