@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   o.invert = (data[0] & 0x20) != 0;
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   try {
-    StandRead r = read_stand_file(bytes, o);
+    StandFile r = read_stand_file(bytes, o);
     if (r.s.t.size() != r.s.F.size() || r.s.t.size() != r.s.line.size()) std::abort();
     for (double F : r.s.F)
       if (!std::isfinite(F)) std::abort();
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto [lo, hi] = std::minmax_element(r.s.t.begin(), r.s.t.end());
     const double span = std::max(*hi - *lo, std::min(std::fabs(*lo), std::fabs(*hi)));
     if (!(2 * (span + 1) * (o.frequency > 0 ? o.frequency : 1000) < 1e6)) return 0;
-    const Conditioned c = condition(std::move(r.s), r.curve, o);
+    const Conditioned c = condition(std::move(r.s), r.curve, conditioning_options(o));
     if (c.r.w < 1 || c.r.F.empty()) std::abort();
     ImportTargets t;
     t.folder = ".";
@@ -63,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (double x : {b.taxa_mediana, b.taxa_minima, b.taxa_desvio, b.maior_lacuna})
       if (!std::isnan(x) && !(x >= 0 && std::isfinite(x))) std::abort();
     const CaseDraft d = draft_case(o, t, r, c, n);
-    if (d.files.size() != 6 || import_report(o, t, r, c, n).empty()) std::abort();
+    // The six input files and the report, last.
+    if (d.files.size() != 7 || import_report(o, t, r, c, n).empty()) std::abort();
     if (import_summary(o, t, r, c, n, d).empty()) std::abort();
   } catch (const FileError& e) {
     if (e.path != o.file) std::abort();

@@ -433,6 +433,8 @@ TEST(Campaign, FiveFiringsWithKnownSpread) {
 // Under a limit of 14 open files twelve folders asked to run eight at a time run fewer at a
 // time, and every one completes.
 TEST(Campaign, ALowLimitOfOpenFilesRunsFewerAtATime) {
+  if (const char* wrapper = std::getenv("KORVEL_TEST_WRAPPER"); wrapper != nullptr && *wrapper)
+    GTEST_SKIP() << "the wrapper (" << wrapper << ") needs open files of its own under the limit";
   CaseFolder parent = CaseFolder::bare();
   std::string names;
   for (int k = 1; k <= 12; ++k) {
