@@ -288,9 +288,9 @@ bool ended_within(pid_t pid, double time_limit) {
   }
 }
 
-// Held from the making of a pipe until its ends are marked close-on-exec and across each fork,
-// where pipe2 cannot make them so at once: a plotter started from another thread in between
-// would keep the end open.
+// Held from the making of a pipe until its ends are marked close-on-exec and across the making
+// of each child, where pipe2 cannot make them so at once: a plotter started from another thread
+// in between would keep the end open.
 std::mutex fork_lock;
 
 bool close_on_exec_pipe(int (&ends)[2]) {
@@ -304,12 +304,119 @@ bool close_on_exec_pipe(int (&ends)[2]) {
 #endif
 }
 
+// All a program's child needs, made before the child exists: on Linux the child shares korvel's
+// memory until its exec (vfork), so that a start costs no copy of korvel's page tables, and it
+// may then make system calls only, never allocate.
+struct ProgramStart {
+  std::vector<char*> args;         // the arguments, ended by a null
+  std::vector<std::string> files;  // the files to try, in the order of the PATH
+  std::vector<char*> script;       // "/bin/sh", the file, the arguments after the first
+  const char* folder = nullptr;    // its working folder; null: the current one
+  char** environment = nullptr;    // korvel's
+  sigset_t mask;                   // the starting thread's signal mask
+  pid_t parent = 0;                // korvel
+  int report = -1;                 // the write end of the pipe that tells a failed start
+};
+
+// The files a program name stands for, tried one after another: the name itself when it holds a
+// slash, else the name in each folder of the PATH (an empty one being the working folder).
+std::vector<std::string> program_files(const std::string& name) {
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return {name};
+  const char* path = std::getenv("PATH");
+  const std::string folders = path != nullptr ? path : "/bin:/usr/bin";
+  std::vector<std::string> files;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t end = std::min(folders.find(':', at), folders.size());
+    files.push_back(end == at ? name : folders.substr(at, end - at) + "/" + name);
+    if (end == folders.size()) return files;
+    at = end + 1;
+  }
+}
+
+// In the child: a process group of its own, the parent-death signal, the working folder, then
+// the program, tried as the shell would find it (a file that is no executable is run by
+// /bin/sh); a failure is written to the report pipe. Never returns.
+[[noreturn]] void exec_program(ProgramStart& s) {
+  // korvel's handlers are not the child's: a signal that came meanwhile acts as it would on
+  // the program, once the mask is the starting thread's again.
+  for (int sig = 1; sig < NSIG; ++sig) {
+    struct sigaction old {};
+    if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler != SIG_DFL &&
+        old.sa_handler != SIG_IGN) {
+      struct sigaction plain {};
+      plain.sa_handler = SIG_DFL;
+      sigemptyset(&plain.sa_mask);
+      sigaction(sig, &plain, nullptr);
+    }
+  }
+  setpgid(0, 0);
+#ifdef __linux__
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != s.parent) _exit(127);  // korvel died before the signal was set
+#endif
+  int error = 0;
+  if (s.folder != nullptr && chdir(s.folder) != 0) {
+    error = errno;
+  } else {
+    sigprocmask(SIG_SETMASK, &s.mask, nullptr);
+    bool denied = false;  // a file found but not to be run, told once no other one runs
+    bool every_file = true;
+    error = ENOENT;
+    for (const std::string& file : s.files) {
+      execve(file.c_str(), s.args.data(), s.environment);
+      error = errno;
+      if (error == ENOEXEC) {
+        s.script[1] = const_cast<char*>(file.c_str());
+        execve(s.script[0], s.script.data(), s.environment);
+        error = errno;
+      }
+      if (error == EACCES) {
+        denied = true;
+      } else if (error != ENOENT && error != ESTALE && error != ENOTDIR && error != ENODEV &&
+                 error != ETIMEDOUT) {
+        every_file = false;
+        break;
+      }
+    }
+    if (every_file && denied) error = EACCES;
+  }
+  if (write(s.report, &error, sizeof error) < 0) _exit(127);
+  _exit(127);
+}
+
+// The child, started with every signal blocked (a handler of korvel's must not run in a child
+// that shares its memory); -1 with errno when none could be made.
+pid_t make_program_child(ProgramStart& s) {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &s.mask);
+#if defined(__linux__)
+  const pid_t pid = vfork();
+#else
+  const pid_t pid = fork();
+#endif
+  if (pid == 0) exec_program(s);
+  const int error = errno;
+  pthread_sigmask(SIG_SETMASK, &s.mask, nullptr);
+  errno = error;
+  return pid;
+}
+
 bool start_program(const ChildRequest& request, Child& child, std::string& why) {
   const std::vector<std::string>& argv = request.argv;
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  const char* where = request.folder.empty() ? nullptr : request.folder.c_str();
+  ProgramStart s;
+  for (const std::string& a : argv) s.args.push_back(const_cast<char*>(a.c_str()));
+  s.args.push_back(nullptr);
+  if (!argv.empty()) s.files = program_files(argv[0]);
+  static char shell[] = "/bin/sh";
+  s.script = {shell, nullptr};
+  for (std::size_t k = 1; k < argv.size(); ++k) s.script.push_back(s.args[k]);
+  s.script.push_back(nullptr);
+  s.folder = request.folder.empty() ? nullptr : request.folder.c_str();
+  s.environment = environ;
+  s.parent = getpid();
   // The child tells a failed chdir or exec through this pipe, which a successful exec closes.
   int report[2];
   ChildStart starting;  // until the child is noted, to be ended with korvel
@@ -318,21 +425,8 @@ bool start_program(const ChildRequest& request, Child& child, std::string& why) 
     why = system_cause(errno);
     return false;
   }
-  const pid_t parent = getpid();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setpgid(0, 0);
-#ifdef __linux__
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(127);  // korvel died before the signal was set
-#else
-    (void)parent;
-#endif
-    if (where == nullptr || chdir(where) == 0) execvp(args[0], args.data());
-    const int e = errno;
-    if (write(report[1], &e, sizeof e) < 0) _exit(127);
-    _exit(127);
-  }
+  s.report = report[1];
+  const pid_t pid = make_program_child(s);
   const int fork_error = errno;
   lock.unlock();
   close(report[1]);
