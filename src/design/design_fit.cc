@@ -261,9 +261,10 @@ Bounds bounds_of(const Problem& p) {
 
 }  // namespace
 
-DesignFit fit_design(const MotorDesign& design, const MeasuredFiring& m, bool one_tab) {
-  if (!(m.t_end > m.t_start) || !(m.Fmax > 0))
-    throw CaseError("ERRO: o ensaio nao tem janela de queima: nao ha o que ajustar");
+namespace {
+
+// The problem of a firing: its samples within the burn, the design at the fit's steps.
+Problem problem_of(const MotorDesign& design, const MeasuredFiring& m) {
   Problem p;
   p.m = &m;
   p.pressure = !m.P.empty() && m.Pmax > 0;
@@ -272,57 +273,70 @@ DesignFit fit_design(const MotorDesign& design, const MeasuredFiring& m, bool on
   p.base = design;
   // The fit's steps: fine enough that the burn's end moves smoothly with the law.
   p.base.config.timestep = std::min(design.config.timestep, (m.t_end - m.t_start) / kFitSteps);
-  const DesignSimulation before = simulate_design(p.base);
-  // The pressures of the burn: measured, or the design's own without a measurement.
-  double P_lo = std::numeric_limits<double>::infinity(), P_hi = 0, P_sum = 0;
+  return p;
+}
+
+// The pressures of the burn above half their peak: measured, or the design's own without a
+// measurement [Pa].
+struct PressureSpan {
+  double lo = std::numeric_limits<double>::infinity(), hi = 0, mean = 0;
+};
+
+PressureSpan pressure_span(const Problem& p, const DesignSimulation& before) {
+  const MeasuredFiring& m = *p.m;
+  PressureSpan r;
+  double P_sum = 0;
   std::size_t P_count = 0;
+  const auto take = [&](double P) {
+    r.lo = std::min(r.lo, P);
+    r.hi = std::max(r.hi, P);
+    P_sum += P;
+    ++P_count;
+  };
   if (p.pressure) {
-    for (std::size_t i : p.samples) {
-      if (m.P[i] < 0.5 * m.Pmax) continue;
-      P_lo = std::min(P_lo, m.P[i]);
-      P_hi = std::max(P_hi, m.P[i]);
-      P_sum += m.P[i];
-      ++P_count;
-    }
+    for (std::size_t i : p.samples)
+      if (!(m.P[i] < 0.5 * m.Pmax)) take(m.P[i]);
   } else {
-    for (double P : before.P) {
-      if (P < 0.5 * before.Pmax) continue;
-      P_lo = std::min(P_lo, P);
-      P_hi = std::max(P_hi, P);
-      P_sum += P;
-      ++P_count;
-    }
+    for (double P : before.P)
+      if (!(P < 0.5 * before.Pmax)) take(P);
   }
-  const double P_mean = P_count > 0 ? P_sum / static_cast<double>(P_count) : before.Pmed;
-  DesignFit f;
+  r.mean = P_count > 0 ? P_sum / static_cast<double>(P_count) : before.Pmed;
+  return r;
+}
+
+// The tabs the fit moves: one tab over the firing's range, or every tab the firing covers (the
+// one that holds its mean when it covers none), each with its reference pressure.
+void choose_tabs(Problem& p, const MotorDesign& design, const PressureSpan& P, bool one_tab) {
   if (one_tab) {
     PropellantTab t = design.propellant.tabs.front();
     for (const PropellantTab& c : design.propellant.tabs)
-      if (P_mean >= c.p_min && P_mean <= c.p_max) t = c;
-    t.p_min = P_lo;
-    t.p_max = P_hi;
+      if (P.mean >= c.p_min && P.mean <= c.p_max) t = c;
+    t.p_min = P.lo;
+    t.p_max = P.hi;
     p.base.propellant.tabs = {t};
     p.layout.tabs = {0};
-    p.layout.P_ref = {P_mean};
-  } else {
-    for (std::size_t j = 0; j < design.propellant.tabs.size(); ++j) {
-      const PropellantTab& t = design.propellant.tabs[j];
-      const double lo = std::max(t.p_min, P_lo), hi = std::min(t.p_max, P_hi);
-      if (hi < lo) continue;
-      p.layout.tabs.push_back(j);
-      p.layout.P_ref.push_back(std::sqrt(std::max(lo, 1.0) * std::max(hi, 1.0)));
-    }
-    if (p.layout.tabs.empty()) {
-      // The firing's pressures lie outside every range: the tab that holds its mean.
-      std::size_t best = 0;
-      for (std::size_t j = 0; j < design.propellant.tabs.size(); ++j)
-        if (P_mean >= design.propellant.tabs[j].p_min) best = j;
-      p.layout.tabs = {best};
-      p.layout.P_ref = {P_mean};
-    }
+    p.layout.P_ref = {P.mean};
+    return;
   }
-  for (const PropellantTab& t : p.base.propellant.tabs) p.T0.push_back(t.T);
-  p.efficiency0 = design.nozzle.efficiency;
+  for (std::size_t j = 0; j < design.propellant.tabs.size(); ++j) {
+    const PropellantTab& t = design.propellant.tabs[j];
+    const double lo = std::max(t.p_min, P.lo), hi = std::min(t.p_max, P.hi);
+    if (hi < lo) continue;
+    p.layout.tabs.push_back(j);
+    p.layout.P_ref.push_back(std::sqrt(std::max(lo, 1.0) * std::max(hi, 1.0)));
+  }
+  if (p.layout.tabs.empty()) {
+    std::size_t best = 0;
+    for (std::size_t j = 0; j < design.propellant.tabs.size(); ++j)
+      if (P.mean >= design.propellant.tabs[j].p_min) best = j;
+    p.layout.tabs = {best};
+    p.layout.P_ref = {P.mean};
+  }
+}
+
+// What the firing cannot determine is kept from the design, with a note: n and the c*
+// efficiency without a measured pressure, n on a near-neutral grain.
+void keep_undetermined(Problem& p, const DesignSimulation& before, DesignFit& f) {
   if (!p.pressure) {
     p.layout.fit_n = false;
     p.layout.fit_eta = false;
@@ -333,6 +347,10 @@ DesignFit fit_design(const MotorDesign& design, const MeasuredFiring& m, bool on
         "grao quase neutro (Kn varia menos de 5 %): o ensaio nao determina n; n do "
         "projeto mantido");
   }
+}
+
+// The least squares, once more without n when the firing leaves n loose.
+Solved solve_fit(Problem& p, DesignFit& f) {
   Solved s = levenberg_marquardt(p, start_of(p), bounds_of(p));
   if (p.layout.fit_n) {
     bool loose = false;
@@ -346,6 +364,13 @@ DesignFit fit_design(const MotorDesign& design, const MeasuredFiring& m, bool on
       s = levenberg_marquardt(p, start_of(p), bounds_of(p));
     }
   }
+  return s;
+}
+
+// The fitted design with the fit's figures: its efficiencies, and the RMS of F and P against
+// the firing before and after.
+void fill_fit(const Problem& p, const Solved& s, const MotorDesign& design, const MeasuredFiring& m,
+              DesignFit& f) {
   f.iterations = s.iterations;
   f.n_fitted = p.layout.fit_n;
   f.eta_cstar_fitted = p.layout.fit_eta;
@@ -368,6 +393,22 @@ DesignFit fit_design(const MotorDesign& design, const MeasuredFiring& m, bool on
   f.rms_P_after = c1.rms_P;
   f.sliver = after.sliver;
   f.fitted = std::move(fitted);
+}
+
+}  // namespace
+
+DesignFit fit_design(const MotorDesign& design, const MeasuredFiring& m, bool one_tab) {
+  if (!(m.t_end > m.t_start) || !(m.Fmax > 0))
+    throw CaseError("ERRO: o ensaio nao tem janela de queima: nao ha o que ajustar");
+  Problem p = problem_of(design, m);
+  const DesignSimulation before = simulate_design(p.base);
+  choose_tabs(p, design, pressure_span(p, before), one_tab);
+  for (const PropellantTab& t : p.base.propellant.tabs) p.T0.push_back(t.T);
+  p.efficiency0 = design.nozzle.efficiency;
+  DesignFit f;
+  keep_undetermined(p, before, f);
+  const Solved s = solve_fit(p, f);
+  fill_fit(p, s, design, m, f);
   return f;
 }
 

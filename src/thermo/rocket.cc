@@ -48,6 +48,62 @@ double RocketResult::isp(double pa) const {
   return isp_vacuum - pa * exit.area_ratio * cstar / chamber.state.p;
 }
 
+namespace {
+
+// The gas's velocity at a state of the expansion, from the chamber's enthalpy h0 [m/s].
+double velocity_at(double h0, const EquilibriumState& s) {
+  return std::sqrt(std::max(0.0, 2 * (h0 - s.h)));
+}
+
+// The throat, where u = a, by Newton on ln(pc/p), into t; the reason when the expansion stops
+// before it ("" when found).
+std::string find_throat(const ProductSystem& sys, const EquilibriumState& c, double pc, bool frozen,
+                        EquilibriumState& t) {
+  const double h0 = c.h;
+  const double g0 = frozen ? c.gamma_frozen : c.gamma_s;
+  double x = g0 / (g0 - 1) * ln((g0 + 1) / 2);
+  for (int it = 0;; ++it) {
+    if (it > 40) fail("a garganta nao convergiu");
+    const std::string why = expand(sys, c, pc / exp(x), it == 0 ? c : t, frozen, t);
+    if (!why.empty()) return why;
+    const double u2 = 2 * (h0 - t.h);
+    const double a = t.sound_speed(frozen);
+    const double g = frozen ? t.gamma_frozen : t.gamma_s;
+    const double step = (u2 - a * a) / ((g + 1) * t.n * kGasConstant * t.t);
+    x -= step;
+    if (!std::isfinite(x) || x <= 0) fail("a garganta nao convergiu");
+    if (std::fabs(u2 - a * a) <= 0.4e-4 * a * a && std::fabs(step) < 1e-6) return "";
+  }
+}
+
+// The exit at the area ratio eps (> 1), by Newton on ln(pc/p) from the ideal gas's Mach, into
+// e; flux is the throat's mass flux [kg/(s m2)]. The reason when the expansion stops before it.
+std::string exit_at_area(const ProductSystem& sys, const EquilibriumState& c, double pc,
+                         const EquilibriumState& t, double flux, double eps, bool frozen,
+                         EquilibriumState& e) {
+  const double x_throat = ln(pc / t.p);
+  const double g = frozen ? t.gamma_frozen : t.gamma_s;
+  const double m = ideal_mach(g, eps);
+  double xe = x_throat + g / (g - 1) * ln((1 + (g - 1) / 2 * m * m) / (1 + (g - 1) / 2));
+  const double target = ln(eps);
+  for (int it = 0;; ++it) {
+    if (it > 40) fail("a saida do bocal nao convergiu");
+    const std::string why = expand(sys, c, pc / exp(xe), it == 0 ? t : e, frozen, e);
+    if (!why.empty()) return why;
+    const double u = velocity_at(c.h, e);
+    const double a = e.sound_speed(frozen);
+    const double ge = frozen ? e.gamma_frozen : e.gamma_s;
+    const double have = ln(flux / (e.density() * u));
+    if (std::fabs(have - target) < 4e-9) return "";
+    double step = ge * u * u / (u * u - a * a) * (target - have);
+    if (!std::isfinite(step)) fail("a saida do bocal nao convergiu");
+    step = std::clamp(step, -0.5 * (xe - x_throat), 2.0);
+    xe += step;
+  }
+}
+
+}  // namespace
+
 RocketResult ideal_rocket(const ProductSystem& sys, double pc, const NozzleExit& nozzle,
                           bool frozen) {
   if (!(pc > 0) || !std::isfinite(pc)) fail("pressao da camara nao positiva");
@@ -59,74 +115,35 @@ RocketResult ideal_rocket(const ProductSystem& sys, double pc, const NozzleExit&
   r.chamber.computed = true;
   r.chamber.area_ratio = HUGE_VAL;
   const EquilibriumState& c = r.chamber.state;
-  const double h0 = c.h;
-  const auto velocity = [h0](const EquilibriumState& s) {
-    return std::sqrt(std::max(0.0, 2 * (h0 - s.h)));
-  };
-  // Throat: u = a, by Newton on ln(pc/p).
-  const double g0 = frozen ? c.gamma_frozen : c.gamma_s;
-  double x = g0 / (g0 - 1) * ln((g0 + 1) / 2);
   EquilibriumState t;
-  for (int it = 0;; ++it) {
-    if (it > 40) fail("a garganta nao convergiu");
-    const std::string why = expand(sys, c, pc / exp(x), it == 0 ? c : t, frozen, t);
-    if (!why.empty()) {
-      r.throat.why_not = why;
-      r.exit.why_not = why;
-      return r;
-    }
-    const double u2 = 2 * (h0 - t.h);
-    const double a = t.sound_speed(frozen);
-    const double g = frozen ? t.gamma_frozen : t.gamma_s;
-    const double step = (u2 - a * a) / ((g + 1) * t.n * kGasConstant * t.t);
-    x -= step;
-    if (!std::isfinite(x) || x <= 0) fail("a garganta nao convergiu");
-    if (std::fabs(u2 - a * a) <= 0.4e-4 * a * a && std::fabs(step) < 1e-6) break;
+  if (const std::string why = find_throat(sys, c, pc, frozen, t); !why.empty()) {
+    r.throat.why_not = why;
+    r.exit.why_not = why;
+    return r;
   }
   r.throat.computed = true;
   r.throat.state = t;
-  r.throat.velocity = velocity(t);
+  r.throat.velocity = velocity_at(c.h, t);
   r.throat.area_ratio = 1;
   const double flux = t.density() * r.throat.velocity;  // kg/(s m2) at the throat
   r.cstar = pc / flux;
-  const double x_throat = ln(pc / t.p);
-  // Exit.
   EquilibriumState e;
+  std::string why;
   if (nozzle.by_pressure) {
     if (nozzle.value >= t.p) fail("pressao de saida igual ou acima da pressao na garganta");
-    const std::string why = expand(sys, c, nozzle.value, t, frozen, e);
-    if (!why.empty()) {
-      r.exit.why_not = why;
-      return r;
-    }
+    why = expand(sys, c, nozzle.value, t, frozen, e);
   } else if (nozzle.value == 1) {
     e = t;
   } else {
-    const double g = frozen ? t.gamma_frozen : t.gamma_s;
-    const double m = ideal_mach(g, nozzle.value);
-    double xe = x_throat + g / (g - 1) * ln((1 + (g - 1) / 2 * m * m) / (1 + (g - 1) / 2));
-    const double target = ln(nozzle.value);
-    for (int it = 0;; ++it) {
-      if (it > 40) fail("a saida do bocal nao convergiu");
-      const std::string why = expand(sys, c, pc / exp(xe), it == 0 ? t : e, frozen, e);
-      if (!why.empty()) {
-        r.exit.why_not = why;
-        return r;
-      }
-      const double u = velocity(e);
-      const double a = e.sound_speed(frozen);
-      const double ge = frozen ? e.gamma_frozen : e.gamma_s;
-      const double have = ln(flux / (e.density() * u));
-      if (std::fabs(have - target) < 4e-9) break;
-      double step = ge * u * u / (u * u - a * a) * (target - have);
-      if (!std::isfinite(step)) fail("a saida do bocal nao convergiu");
-      step = std::clamp(step, -0.5 * (xe - x_throat), 2.0);
-      xe += step;
-    }
+    why = exit_at_area(sys, c, pc, t, flux, nozzle.value, frozen, e);
+  }
+  if (!why.empty()) {
+    r.exit.why_not = why;
+    return r;
   }
   r.exit.computed = true;
   r.exit.state = e;
-  r.exit.velocity = velocity(e);
+  r.exit.velocity = velocity_at(c.h, e);
   r.exit.area_ratio = flux / (e.density() * r.exit.velocity);
   r.isp_vacuum = r.exit.velocity + e.p * r.exit.area_ratio / flux;
   r.cf_vacuum = r.isp_vacuum / r.cstar;
