@@ -93,12 +93,19 @@ std::string reduce_here(Outcome& o, const std::string& prefix, const PlotterOpti
   double ideal = NAN;
   const std::string bad = failure_of([&] { ideal = formulation_cstar(r.average.Pmed); });
   if (!bad.empty()) return bad;
-  if (std::isfinite(ideal)) {
+  const bool given = std::isfinite(ideal) && ideal_file_given();
+  if (given) {
+    say("  c* do ideal dado (entrada/korvel_ideal.csv, na pressao daquele arquivo, nao a Pmed) = " +
+        shown(ideal, 4) + " m/s; c* / c* ideal = " + shown(r.cstar.cstar / ideal, 4));
+  } else if (std::isfinite(ideal)) {
     say("  c* ideal da formulacao a Pmed = " + shown(ideal, 4) + " m/s (equilibrio deslocado); " +
         "c* / c* ideal = " + shown(r.cstar.cstar / ideal, 4));
+  }
+  if (std::isfinite(ideal)) {
     if (!(r.cstar.cstar / ideal > 0.8 && r.cstar.cstar / ideal < 1.02)) {
       warn(prefix + "AVISO: o c* medido e " + shown(r.cstar.cstar / ideal, 4) +
-           " do ideal da formulacao, fora de 0,8 a 1,02: verifique a massa M, a garganta Dg e a "
+           (given ? " do ideal dado" : " do ideal da formulacao") +
+           ", fora de 0,8 a 1,02: verifique a massa M, a garganta Dg e a "
            "pressao (absoluta, em Pa)");
     }
   }

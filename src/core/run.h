@@ -351,6 +351,11 @@ struct Efficiencies {
   double eta_cstar = 0, eta_Cf = 0, eta_Isp = 0;
   bool has_U = false;  // the budget gave U of Is: eta_Isp carries it
   double U_eta_Isp = 0;
+  // The ideal given as figures (entrada/korvel_ideal.csv): its c* and Cf stand for the
+  // equilibrium's, at that file's chamber pressure and expansion (given is then true too).
+  bool ideal_given = false;
+  double given_cstar = 0, given_Cf = 0, given_gamma = 0;  // [m/s]; Cf 0 when the file has none
+  double given_pe = 0;                                    // [Pa]; 0 when the file has none
 };
 
 // One run, its groups in the order of the phases that write them.

@@ -12,6 +12,7 @@
 #include "input/read_inputs.h"
 #include "input/uncertainty_file.h"
 #include "thermo/formulation_file.h"
+#include "thermo/ideal_file.h"
 
 namespace korvel {
 
@@ -32,6 +33,13 @@ GeneralDataValues general_data(const ImportTargets& t, const Conditioned& c) {
 // The formulation file of --formula or --formula-arquivo, its ingredients checked against the
 // library (CaseError or FileError otherwise, before anything is written).
 std::string formulation_of(const ImportOptions& o) {
+  if (!o.formula_file.empty()) {
+    const std::string text = read_file(o.formula_file);
+    if (is_ideal_file_text(text)) {
+      read_ideal_file(text, o.formula_file);  // refuses a bad file before anything is written
+      return text;
+    }
+  }
   const IngredientLibrary library;
   const std::vector<std::string> parts =
       o.formula_file.empty() ? formulation_parts(o.formula, "--formula")

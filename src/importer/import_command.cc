@@ -157,7 +157,8 @@ CLI::App* define_import_command(CLI::App& app, ImportOptions& o) {
                   "formulacao do propelente, \"KNO3:65,sorbitol:35\" (korvel propelente)")
       ->type_name("FORMULA");
   cmd->add_option("--formula-arquivo", o.formula_file,
-                  "arquivo da formulacao, um INGREDIENTE:PORCENTO por linha")
+                  "arquivo da formulacao, um INGREDIENTE:PORCENTO por linha, ou o ARQ.csv de "
+                  "korvel propelente --saida (o ideal dado)")
       ->type_name("ARQ");
   cmd->add_option("--calibracao", o.calibration,
                   "converte a coluna do empuxo com a calibracao ARQ.cal (korvel calibra)")

@@ -8,9 +8,11 @@
 #include "core/message_text.h"
 #include "core/paths.h"
 #include "core/platform.h"
+#include "core/read_file.h"
 #include "core/text_encoding.h"
 #include "input/read_inputs.h"
 #include "thermo/formulation_file.h"
+#include "thermo/ideal_file.h"
 
 namespace korvel {
 
@@ -110,7 +112,12 @@ ImportTargets find_targets(const ImportOptions& o) {
   t.write_grain = grain_of(o) && (o.replace || !exists(t.grain));
   t.motor = entrada + kMotorFileName;
   t.write_motor = o.motor.any && (o.replace || !exists(t.motor));
-  t.formulation = entrada + kFormulationFileName;
+  // A --formula-arquivo that is the CSV of korvel propelente --saida is recorded as the given
+  // ideal instead of a formulation.
+  t.formulation =
+      entrada + (!o.formula_file.empty() && is_ideal_file_text(read_file(o.formula_file))
+                     ? kIdealFileName
+                     : kFormulationFileName);
   t.write_formulation =
       (!o.formula.empty() || !o.formula_file.empty()) && (o.replace || !exists(t.formulation));
   if (!o.calibration.empty()) {

@@ -7,6 +7,48 @@
 
 namespace korvel {
 
+namespace {
+
+// The efficiencies against an ideal given as figures: its c* and Cf are those of the file's own
+// chamber pressure and expansion, which the file does not say; the report names them so.
+void write_given_ideal(Output& out, const Efficiencies& e) {
+  static const Layout line("(A)");
+  // clang-format off
+  static const Layout figures(
+      "(/,"
+      "'   P      = press\xE3" "o medida m\xE9" "dia na janela de queima (Bar) = ',1PE15.6,/,/,"
+      "'   c*i    = c* do ideal dado (m/s) = ',1PE15.6,/,/,"
+      "'   Cfi    = Cf do ideal dado = ',1PE15.6,/,/,"
+      "'   Ispi   = c*i * Cfi (m/s) = ',1PE15.6,/,/,"
+      "'   Pc/Pt  = ((gamma + 1) / 2)**(gamma / (gamma - 1)) com o gamma do ideal dado = ',1PE15.6,/,/,"
+      "'   tc     = tempo com a garganta estrangulada, Pm >= pa * Pc/Pt (s) = ',1PE15.7,/,/,"
+      "'   IPc    = integral de Pm dt com a garganta estrangulada (Bar.s) = ',1PE15.6,/,/,"
+      "'   c*e    = Ag * IPc / M (m/s) = ',1PE15.6,/,/,"
+      "'   Cfe    = It / (Ag * IPc) = ',1PE15.6,/,/,"
+      "'   Ec*    = efici\xEA" "ncia de c* = c*e / c*i = ',1PE15.6,/,/,"
+      "'   ECf    = efici\xEA" "ncia de Cf = Cfe / Cfi = ',1PE15.6,/,/,"
+      "'   EIsp   = efici\xEA" "ncia de Isp = Ec* * ECf = (It / M) / Ispi = ',1PE15.6)");
+  write_record(out, figures,
+               {e.P / kPascalsPerBar, e.cstar_ideal, e.Cf_ideal, e.Isp_ideal, e.choke_ratio,
+                e.t_choked, e.Pm_choked / kPascalsPerBar, e.cstar_m, e.Cf_m, e.eta_cstar,
+                e.eta_Cf, e.eta_Isp});
+  static const Layout u("('   U(EIsp) = incerteza expandida de EIsp, a de Is (k = 2) = ',1PE15.6)");
+  if (e.has_U) {
+    write_record(out, line, {""});
+    write_record(out, u, {e.U_eta_Isp});
+  }
+  write_record(out, line, {""});
+  write_record(out, line,
+               {"   Refer\xEA" "ncia: o ideal dado em entrada/korvel_ideal.csv, c*i e Cfi como "
+                "ali est\xE3" "o, calculados na press\xE3" "o da c\xE2" "mara e na expans\xE3"
+                "o daquele arquivo, n\xE3" "o na press\xE3" "o m\xE9" "dia P deste ensaio nem "
+                "no seu bocal; Ec* e ECf sem incerteza: o or\xE7" "amento n\xE3"
+                "o tem a da press\xE3" "o medida nem a do ideal dado"});
+  // clang-format on
+}
+
+}  // namespace
+
 void write_efficiency_section(Output& out, const Efficiencies& e) {
   if (!e.given) return;
   static const Layout line("(A)");
@@ -14,11 +56,18 @@ void write_efficiency_section(Output& out, const Efficiencies& e) {
   static const Layout head(
       "(/,/,' ---------- EFICI\xCA" "NCIAS CONTRA O IDEAL DO PROPELENTE ----------',/,/)");
   write_record(out, head, {});
-  write_record(out, line, {"   formula\xE7\xE3" "o = " + e.formulation + " (entrada/korvel_formulacao.txt)"});
+  if (e.ideal_given)
+    write_record(out, line, {"   ideal dado = entrada/korvel_ideal.csv (korvel propelente --saida)"});
+  else
+    write_record(out, line, {"   formula\xE7\xE3" "o = " + e.formulation + " (entrada/korvel_formulacao.txt)"});
   if (!e.present) {
     write_record(out, line, {""});
     write_record(out, line, {"   efici\xEA" "ncias n\xE3" "o calculadas: " +
                              (e.why_not.empty() ? std::string("sem press\xE3" "o medida") : e.why_not)});
+    return;
+  }
+  if (e.ideal_given) {
+    write_given_ideal(out, e);
     return;
   }
   static const Layout figures(

@@ -234,7 +234,13 @@ std::string efficiency_section(const Run& run) {
   std::string out = heading("eficiencias",
                             "Efici\xC3\xAA"
                             "ncias contra o ideal do propelente");
-  out += "<p>" + html_text(e.formulation) + "</p>\n";
+  out += "<p>" +
+         html_text(e.ideal_given ? "ideal dado em entrada/korvel_ideal.csv: c* e Cf na "
+                                   "press\xC3\xA3o e na expans\xC3\xA3o daquele arquivo, "
+                                   "n\xC3\xA3o na press\xC3\xA3o m\xC3\xA9"
+                                   "dia deste ensaio"
+                                 : e.formulation) +
+         "</p>\n";
   if (!e.present)
     return out + "<p>" +
            html_text(
@@ -257,6 +263,10 @@ std::string efficiency_section(const Run& run) {
        "efici\xC3\xAA" "ncia de Isp = Ec* ECf = (It / M) / Ispi"},
   };
   // clang-format on
+  if (e.ideal_given) {
+    rows[0].meaning = "c* do ideal dado";
+    rows[1].meaning = "Cf do ideal dado";
+  }
   if (e.has_U) rows.back().U = e.U_eta_Isp;
   ExpandedUncertainty U;
   U.k = run.unc.k;

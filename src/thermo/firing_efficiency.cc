@@ -10,6 +10,7 @@
 #include "numeric/correctly_rounded.h"
 #include "text/number_format.h"
 #include "thermo/formulation_file.h"
+#include "thermo/ideal_file.h"
 #include "thermo/ingredients.h"
 
 namespace korvel {
@@ -17,6 +18,36 @@ namespace korvel {
 namespace {
 
 const char kPath[] = "./entrada/korvel_formulacao.txt";
+const char kIdealPath[] = "./entrada/korvel_ideal.csv";
+
+// The ideal file of the case folder, when it is there.
+bool read_ideal(Efficiencies& e) {
+  std::error_code ec;
+  if (!std::filesystem::exists(kIdealPath, ec)) return false;
+  const IdealFigures f = read_ideal_file(read_file(kIdealPath), kIdealPath);
+  e.ideal_given = true;
+  e.given_cstar = f.cstar;
+  e.given_Cf = std::isnan(f.Cf) ? 0 : f.Cf;
+  e.given_gamma = f.gamma;
+  e.given_pe = std::isnan(f.pe) ? 0 : f.pe * 1e6;
+  return true;
+}
+
+// The ideal's c*, Cf, Isp and chamber-to-throat ratio from the given file: the ratio is the
+// ideal gas's ((gamma + 1) / 2)^(gamma / (gamma - 1)) for the file's gamma.
+void take_given_ideal(Efficiencies& e) {
+  if (!(e.given_Cf > 0)) {
+    e.why_not = "entrada/korvel_ideal.csv nao tem a linha de Cf";
+    return;
+  }
+  const double g = e.given_gamma;
+  e.cstar_ideal = e.given_cstar;
+  e.Cf_ideal = e.given_Cf;
+  e.Isp_ideal = e.given_cstar * e.given_Cf;
+  e.eps = NAN;
+  e.pe = e.given_pe;
+  e.choke_ratio = cr_pow((g + 1) / 2, g / (g - 1));
+}
 
 }  // namespace
 
@@ -33,8 +64,9 @@ ChokedAction choked_action(const std::vector<double>& p, double dt, double level
 
 void read_formulation(Run& run) {
   std::error_code ec;
-  if (!std::filesystem::exists(kPath, ec)) return;
   Efficiencies& e = run.eff;
+  if (read_ideal(e)) e.given = true;
+  if (!std::filesystem::exists(kPath, ec)) return;
   e.parts = formulation_parts(read_file(kPath), kPath);
   const IngredientLibrary library;
   std::vector<FormulationPart> parts;
@@ -55,7 +87,7 @@ void read_formulation(Run& run) {
 void load_equilibrium_set(const Run& run) {
   use_equilibrium_set({});  // nothing of an earlier run in this process
   if (run.in.propellant != kEquilibriumPropellant) return;
-  if (!run.eff.given) {
+  if (run.eff.parts.empty()) {
     throw CaseError("ERRO: propellant 4 (o conjunto da formulacao) pede ./entrada/" +
                     std::string(kFormulationFileName));
   }
@@ -79,10 +111,16 @@ void load_equilibrium_set(const Run& run) {
 double formulation_cstar(double p) {
   Run run;
   read_formulation(run);
+  if (run.eff.ideal_given) return run.eff.given_cstar;
   if (!run.eff.given) return NAN;
   const IngredientLibrary library;
   const ProductSystem sys(reactants_of(read_formulation(run.eff.parts, library)));
   return ideal_rocket(sys, p, {false, 1}, false).cstar;
+}
+
+bool ideal_file_given() {
+  std::error_code ec;
+  return std::filesystem::exists(kIdealPath, ec);
 }
 
 void measure_efficiencies(Run& run) {
@@ -100,6 +138,11 @@ void measure_efficiencies(Run& run) {
   }
   const IngredientLibrary library;
   const std::string failure = failure_of([&] {
+    if (e.ideal_given) {
+      take_given_ideal(e);
+      if (!e.why_not.empty()) throw CaseError(e.why_not);
+      return;
+    }
     const ProductSystem sys(reactants_of(read_formulation(e.parts, library)));
     NozzleExit exit{false, 1};
     if (in.expansao == 2 && in.De > in.Dg) {

@@ -27,9 +27,14 @@ void measure_efficiencies(Run& run);
 void load_equilibrium_set(const Run& run);
 
 // The ideal c* (shifting equilibrium, m/s) at the chamber pressure p of the formulation in
-// ./entrada/korvel_formulacao.txt; NAN when there is no such file. A bad file or a formulation
+// ./entrada/korvel_formulacao.txt, or the c* of ./entrada/korvel_ideal.csv when that file is
+// there; NAN when there is neither. A bad file or a formulation
 // whose equilibrium fails throws (one line).
 double formulation_cstar(double p);
+
+// Whether ./entrada/korvel_ideal.csv is there: formulation_cstar then gives its c*, computed at
+// that file's chamber pressure, not at p.
+bool ideal_file_given();
 
 // The integral of p dt over the stretches where p stays at or above `level` (trapezoids between
 // neighbouring samples both at or above it), and their time.

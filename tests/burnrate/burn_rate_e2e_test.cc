@@ -199,6 +199,33 @@ TEST(BurnRateEndToEnd, TheIdealCstarOfTheFormulationChecksTheMeasuredOne) {
       << r.err;
 }
 
+// With an ideal given as figures (entrada/korvel_ideal.csv, here typed by hand at 1000 m/s) the
+// console checks the measured c* against that file's c*, and says whose it is.
+TEST(BurnRateEndToEnd, TheGivenIdealsCstarChecksTheMeasuredOne) {
+  const fs::path source = fs::path(KORVEL_SOURCE_DIR) / "tests/cases/taxa_two_firings";
+  const CaseFolder here = CaseFolder::bare();
+  for (const char* firing : {"ensaio1", "ensaio2"}) {
+    copy_tree(source / firing, here.at(firing));
+    fs::create_directory(here.at(firing) / "resultados");
+    fs::create_directory(here.at(firing) / "gnu");
+  }
+  write_file(here.at("ensaio1") / "entrada/korvel_ideal.csv",
+             "grandeza,valor,unidade\ngamma,1.13,\ncstar,1000,m/s\n");
+  const RunResult r = run_korvel_in(here.root(), std::string(kNoPlotter) + "taxa ensaio1 ensaio2");
+  const std::string label =
+      "  c* do ideal dado (entrada/korvel_ideal.csv, na pressao daquele arquivo, nao a Pmed) = ";
+  const std::size_t at = r.out.find(label);
+  ASSERT_NE(std::string::npos, at) << r.out;
+  EXPECT_NEAR(1000, std::stod(r.out.substr(at + label.size())), 1e-9);
+  // The measured c* of the same folder, printed before, over 1000.
+  const std::size_t c = r.out.rfind(", c* = ", at);
+  ASSERT_NE(std::string::npos, c) << r.out;
+  const double measured = std::stod(r.out.substr(c + 7));
+  const std::size_t q = r.out.find("c* / c* ideal = ", at);
+  ASSERT_NE(std::string::npos, q);
+  EXPECT_NEAR(measured / 1000, std::stod(r.out.substr(q + 16)), 1e-3);
+}
+
 // Each faulty folder gives one line naming it and the cause, writes nothing, and the others go
 // on; a web that closes at 130 % (the mass of the case 30 % above the grain's) is a warning.
 TEST(BurnRateEndToEnd, AFaultyFolderFailsAloneWithOneLine) {

@@ -227,6 +227,29 @@ std::vector<Row> rows() {
   r.push_back({"formulation without a percent",
                [](Case& c) { c.put("korvel_formulacao.txt", "KNO3\n"); }, 1,
                "formulacao: \"KNO3\" sem a porcentagem"});
+  const std::string ideal = "grandeza,valor,unidade\ngamma,1.13,\n";
+  r.push_back({"ideal file without cstar", [ideal](Case& c) { c.put("korvel_ideal.csv", ideal); },
+               1, "ERRO: ./entrada/korvel_ideal.csv: ideal: falta a linha de cstar"});
+  r.push_back({"ideal file with a cstar that is no number",
+               [ideal](Case& c) { c.put("korvel_ideal.csv", ideal + "cstar,9l0,m/s\n"); }, 1,
+               "ERRO: ./entrada/korvel_ideal.csv, linha 3: ideal: o valor de cstar nao e um "
+               "numero"});
+  r.push_back({"ideal file with a negative cstar",
+               [ideal](Case& c) { c.put("korvel_ideal.csv", ideal + "cstar,-910,m/s\n"); }, 1,
+               "ERRO: ./entrada/korvel_ideal.csv, linha 3: ideal: o valor de cstar deve ser "
+               "positivo"});
+  r.push_back(
+      {"ideal file with cstar twice",
+       [ideal](Case& c) { c.put("korvel_ideal.csv", ideal + "cstar,910,m/s\ncstar,911,m/s\n"); }, 1,
+       "ERRO: ./entrada/korvel_ideal.csv, linha 4: ideal: cstar repetida"});
+  r.push_back({"ideal file with another header",
+               [](Case& c) { c.put("korvel_ideal.csv", "name,value,unit\ncstar,910,m/s\n"); }, 1,
+               "ERRO: ./entrada/korvel_ideal.csv, linha 1: ideal: o cabecalho deve ser "
+               "grandeza,valor,unidade"});
+  r.push_back({"ideal file with cstar in another unit",
+               [ideal](Case& c) { c.put("korvel_ideal.csv", ideal + "cstar,2986,ft/s\n"); }, 1,
+               "ERRO: ./entrada/korvel_ideal.csv, linha 3: ideal: a unidade de cstar e \"m/s\", "
+               "nao \"ft/s\""});
   r.push_back({"formulation that is a folder",
                [](Case& c) { fs::create_directory(c.in("korvel_formulacao.txt")); }, 1,
                "./entrada/korvel_formulacao.txt"});
