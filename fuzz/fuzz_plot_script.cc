@@ -32,9 +32,26 @@ std::string read_expression(std::string_view s, std::size_t& at) {
     const std::size_t end = s.find(quote, at + 1);
     if (end == std::string_view::npos) std::abort();
     const std::string_view piece = s.substr(at + 1, end - at - 1);
-    if (quote == '"' && piece.find_first_not_of('\'') != std::string_view::npos) std::abort();
     if (piece.find('\0') != std::string_view::npos) std::abort();
-    value += piece;
+    if (quote == '"') {
+      // A double-quoted piece holds apostrophes, or one octal escape of a control byte (which
+      // would otherwise end the script's line).
+      if (piece.size() == 4 && piece[0] == '\\') {
+        int b = 0;
+        for (std::size_t k = 1; k < 4; ++k) {
+          if (piece[k] < '0' || piece[k] > '7') std::abort();
+          b = 8 * b + (piece[k] - '0');
+        }
+        if (!(b < 0x20 || b == 0x7F) || b == 0) std::abort();
+        value += static_cast<char>(b);
+      } else if (piece.find_first_not_of('\'') != std::string_view::npos) {
+        std::abort();
+      } else {
+        value += piece;
+      }
+    } else {
+      value += piece;
+    }
     at = end + 1;
     if (quote == '\'' && at < s.size() && s[at] == '\'') std::abort();  // a doubled apostrophe
     if (at >= s.size() || s[at] != '.') return value;
@@ -87,7 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_plot_script(out, in, k);
     const std::string& script = out.contents();
     std::string rest;
-    if (string_after(script, "\r\nset title '", rest) != expected(trimmed(in.titulo))) std::abort();
+    // The title as written, escaped for gnuplot's enhanced text (enhanced_title).
+    if (string_after(script, "\r\nset title '", rest) !=
+        expected(enhanced_title(trimmed(in.titulo))))
+      std::abort();
     if (rest != " ") std::abort();
     const std::string image = string_after(script, "\r\nset out '", rest);
     if (!rest.empty()) std::abort();

@@ -113,10 +113,13 @@ std::set<std::string> results() {
 }
 
 // A complete run leaves exactly the four reports, the certification report and the motor file of
-// one case, with the measured-pressure report when the record carried the pressure, and no plot
-// scripts.
+// one case, with the measured-pressure report when the record carried the pressure, the
+// submission folder with its manifest, and no plot scripts.
 void check_complete() {
-  const std::set<std::string> names = results();
+  std::set<std::string> names = results();
+  if (names.erase("submissao") != 1 ||
+      !std::filesystem::is_regular_file("resultados/submissao/MANIFESTO.txt"))
+    std::abort();
   if (names.size() != 8 && names.size() != 9) std::abort();
   if (!std::filesystem::is_empty("gnu")) std::abort();
   const std::string log = *names.rbegin();

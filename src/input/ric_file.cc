@@ -389,7 +389,7 @@ std::string scalar_text(const YAML::Node& n) {
 void scalar_map(std::string& out, const YAML::Node& map, const std::string& indent,
                 const std::vector<std::pair<std::string, std::string> >& replace = {}) {
   for (const auto& kv : map) {
-    const std::string key = kv.first.Scalar();
+    const std::string key = kv.first.Scalar();  // as read; written quoted where it must be
     std::string value;
     bool replaced = false;
     for (const auto& [k, v] : replace) {
@@ -404,12 +404,14 @@ void scalar_map(std::string& out, const YAML::Node& map, const std::string& inde
       } else {
         // A list or a map (no key the supported grains or the settings hold today): as it
         // stands, in flow style.
+        YAML::Node copy = YAML::Clone(kv.second);
+        copy.SetStyle(YAML::EmitterStyle::Flow);  // the node's own block style would win
         YAML::Emitter flow;
-        flow << YAML::Flow << kv.second;
+        flow << YAML::Flow << copy;
         value = flow.c_str();
       }
     }
-    out += indent + key + ": " + value + "\n";
+    out += indent + scalar_text(kv.first) + ": " + value + "\n";
   }
 }
 

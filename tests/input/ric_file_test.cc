@@ -176,6 +176,26 @@ TEST(RicFile, RefusesABrokenOrHostileFileWithOneLineNamingTheKeyAndTheLine) {
   }
 }
 
+// Keys the reader does not use are kept as they stand: one holding a map stays one line (in flow
+// style, though the file wrote it as a block), and a key that is no plain word is quoted, so
+// the fitted file reads back with every setting of the original.
+TEST(RicFile, TheFittedDesignKeepsKeysItDoesNotRead) {
+  if (!motor_files_readable()) GTEST_SKIP() << "built without yaml-cpp";
+  std::string original = block_file(5);
+  const std::string at = "    timestep: 0.03\n";
+  original.replace(original.find(at), at.size(),
+                   at + "    extra map: \n      x: 1\n      y: 2\n    'a: b': 3\n");
+  MotorDesign d = motor_design_from_text(original, "m.ric");
+  d.fitted = {0.93, {3500}, 0.9};
+  const std::string text = fitted_ric_text(original, "m.ric", d);
+  EXPECT_NE(std::string::npos, text.find("    extra map: {x: 1, y: 2}\n")) << text;
+  EXPECT_NE(std::string::npos, text.find("    'a: b': 3\n")) << text;
+  const MotorDesign back = motor_design_from_text(text, "ajustado.ric");
+  EXPECT_EQ(back.config.timestep, 0.03);
+  EXPECT_EQ(back.config.ambient, d.config.ambient);
+  EXPECT_EQ(back.fitted.eta_cstar, 0.93);
+}
+
 // A fitted design written out and read back: the fitted tabs and efficiency, the kept keys, the
 // original's grains and settings; a 0.3 file becomes 0.4 (tabs and its igniter pressure).
 TEST(RicFile, WritesTheFittedDesignAsTheToolOpensIt) {
