@@ -127,21 +127,6 @@ void write_script(const std::string& path, const std::string& text) {
   out.close();
 }
 
-// The warning for a plotter run, or "" when it drew the image.
-std::string plot_warning(const ProcessResult& p, const std::string& image) {
-  std::string why;
-  if (!p.started || p.exit_code == -1) {
-    why = p.why;
-  } else if (p.timed_out) {
-    why = "o gnuplot nao terminou no tempo limite e foi encerrado";
-  } else if (p.exit_code != 0) {
-    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
-  } else {
-    why = image_fault(image);
-  }
-  return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
-}
-
 // Writes the script and draws its image hidden, from a hidden copy of the script that names
 // the hidden image: the image takes its name only when whole, so a plot that fails, is killed
 // or is interrupted leaves the earlier image as it was.

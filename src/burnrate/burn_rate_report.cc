@@ -9,8 +9,11 @@
 #include "text/csv.h"
 #include "text/layout.h"
 #include "text/number_format.h"
+#include "text/report_lines.h"
 
 namespace korvel {
+
+using namespace report_columns;
 
 namespace {
 
@@ -230,35 +233,6 @@ std::string yaml_quoted(std::string_view utf8) {
     }
   }
   return out + "\"";
-}
-
-std::string left(const std::string& text, std::size_t w) {
-  return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
-}
-
-std::string right(const std::string& text, std::size_t w) {
-  return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
-}
-
-constexpr int kField = 15;  // every figure column
-
-std::string exponent(double x) {
-  std::string field(kField, ' ');
-  put_exponent(field.data(), kField, 6, x);
-  return field;
-}
-
-void line(Output& out, const std::string& text) {
-  out.append(text);
-  out.end_record();
-}
-
-void section(Output& out, const char* title) {
-  line(out, "");
-  line(out, "");
-  line(out, title);
-  line(out, "");
-  line(out, "");
 }
 
 // The header, the folders that failed and the table of the firings, with an AVISO for each that

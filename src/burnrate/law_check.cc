@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "burnrate/forward_pressure.h"
+#include "burnrate/law_fit.h"
 #include "numeric/correctly_rounded.h"
 #include "text/number_format.h"
 
@@ -23,19 +24,7 @@ Line fit_line(const std::vector<double>& x, const std::vector<double>& y) {
   const std::size_t count = x.size();
   if (count < 3) return l;
   const double N = static_cast<double>(count);
-  double sx = 0, sy = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    sx += x[k];
-    sy += y[k];
-  }
-  const double xm = sx / N, ym = sy / N;
-  double Sxx = 0, Sxy = 0, Syy = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const double dx = x[k] - xm, dy = y[k] - ym;
-    Sxx += dx * dx;
-    Sxy += dx * dy;
-    Syy += dy * dy;
-  }
+  const auto [xm, ym, Sxx, Sxy, Syy] = centered_sums(x, y);
   if (!(Sxx > 0)) return l;
   l.slope = Sxy / Sxx;
   l.r2 = Syy > 0 ? Sxy * Sxy / (Sxx * Syy) : NAN;

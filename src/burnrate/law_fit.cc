@@ -18,6 +18,26 @@ double a_in_si(double a_mm, double n) { return a_mm * 1e-3 / cr_pow(1e6, n); }
 
 double law_rate(const LawFit& fit, double P) { return fit.a * cr_pow(P / 1e6, fit.n); }
 
+CenteredSums centered_sums(std::span<const double> x, std::span<const double> y) {
+  CenteredSums c;
+  const std::size_t count = x.size();
+  const double N = static_cast<double>(count);
+  double sx = 0, sy = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    sx += x[k];
+    sy += y[k];
+  }
+  c.xm = sx / N;
+  c.ym = sy / N;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double dx = x[k] - c.xm, dy = y[k] - c.ym;
+    c.Sxx += dx * dx;
+    c.Sxy += dx * dy;
+    c.Syy += dy * dy;
+  }
+  return c;
+}
+
 LawFit fit_law(std::span<const double> P, std::span<const double> r) {
   LawFit f;
   const std::size_t count = P.size();
@@ -27,24 +47,14 @@ LawFit fit_law(std::span<const double> P, std::span<const double> r) {
   if (count == 0) return f;
   std::vector<double> x(count), y(count);
   f.p_min = f.p_max = P[0];
-  double sx = 0, sy = 0;
   for (std::size_t k = 0; k < count; ++k) {
     x[k] = cr_log10(P[k]) - 6;
     y[k] = cr_log10(r[k]) + 3;
-    sx += x[k];
-    sy += y[k];
     f.p_min = std::fmin(f.p_min, P[k]);
     f.p_max = std::fmax(f.p_max, P[k]);
   }
   const double N = static_cast<double>(count);
-  const double xm = sx / N, ym = sy / N;
-  double Sxx = 0, Sxy = 0, Syy = 0;
-  for (std::size_t k = 0; k < count; ++k) {
-    const double dx = x[k] - xm, dy = y[k] - ym;
-    Sxx += dx * dx;
-    Sxy += dx * dy;
-    Syy += dy * dy;
-  }
+  const auto [xm, ym, Sxx, Sxy, Syy] = centered_sums(x, y);
   if (count < 2 || !(Sxx > 0)) return f;
   f.n = Sxy / Sxx;
   const double b = ym - f.n * xm;

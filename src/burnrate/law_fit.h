@@ -27,6 +27,14 @@ struct LawFit {
 // two points, or all at one pressure, a and n are NaN.
 LawFit fit_law(std::span<const double> P, std::span<const double> r);
 
+// The means of x and y and the sums of the products of their deviations from them, each sum
+// taken in the points' order (x and y of one size, at least one point).
+struct CenteredSums {
+  double xm = 0, ym = 0;             // means
+  double Sxx = 0, Sxy = 0, Syy = 0;  // sums of dx dx, dx dy, dy dy
+};
+CenteredSums centered_sums(std::span<const double> x, std::span<const double> y);
+
 // a [m/s, P in Pa] from a [mm/s, P in MPa]: a 1e-3 / 1e6^n.
 double a_in_si(double a_mm, double n);
 

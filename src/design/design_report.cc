@@ -10,44 +10,20 @@
 #include "core/paths.h"
 #include "core/trimmed.h"
 #include "numeric/correctly_rounded.h"
+#include "plots/image_check.h"
 #include "plots/plot_scripts.h"
 #include "reports/run_log.h"
 #include "text/csv.h"
 #include "text/number_format.h"
+#include "text/report_lines.h"
 
 namespace korvel {
+
+using namespace report_columns;
 
 namespace {
 
 constexpr char kScript[] = "korvel_projeto.gnu";
-constexpr int kField = 15;
-
-std::string left(const std::string& text, std::size_t w) {
-  return text.size() >= w ? text : text + std::string(w - text.size(), ' ');
-}
-
-std::string right(const std::string& text, std::size_t w) {
-  return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
-}
-
-std::string exponent(double x) {
-  std::string field(kField, ' ');
-  put_exponent(field.data(), kField, 6, x);
-  return field;
-}
-
-void line(Output& out, const std::string& text) {
-  out.append(text);
-  out.end_record();
-}
-
-void section(Output& out, const char* title) {
-  line(out, "");
-  line(out, "");
-  line(out, title);
-  line(out, "");
-  line(out, "");
-}
 
 void row(std::string& out, const char* name, double value, const char* unit) {
   out += name;
@@ -70,20 +46,12 @@ const char* shape_name(GrainShape s) {
   return "";
 }
 
-// The warning for a plotter run, or "" when it drew the image.
-std::string plot_warning(const ProcessResult& p, const std::string& image) {
-  std::string why;
+// Whether the plotter left a file of the image, "" when it did: the design's plots take any
+// file of some bytes as drawn.
+std::string file_fault(const std::string& image) {
   std::error_code ec;
-  if (!p.started || p.exit_code == -1) {
-    why = p.why;
-  } else if (p.timed_out) {
-    why = "o gnuplot nao terminou no tempo limite e foi encerrado";
-  } else if (p.exit_code != 0) {
-    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
-  } else if (!(std::filesystem::file_size(image, ec) > 0) || ec) {
-    why = "a imagem nao foi criada";
-  }
-  return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
+  if (!(std::filesystem::file_size(image, ec) > 0) || ec) return "a imagem nao foi criada";
+  return "";
 }
 
 }  // namespace
@@ -396,7 +364,7 @@ std::string draw_firings_plot(const DesignSimulation& s, const std::vector<Compa
   std::fflush(stdout);
   const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
   const ProcessResult p = start_process({program, kFiringsScript}, plotter.time_limit);
-  return plot_warning(p, kFiringsImage);
+  return plot_warning(p, kFiringsImage, file_fault);
 }
 
 std::string draw_design_plot(const Run& run, const DesignSimulation& s, const DesignComparison& c,
@@ -413,7 +381,7 @@ std::string draw_design_plot(const Run& run, const DesignSimulation& s, const De
   std::error_code ec;
   std::filesystem::remove(image, ec);
   std::fflush(stdout);
-  return plot_warning(run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter), image);
+  return plot_warning(run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter), image, file_fault);
 }
 
 }  // namespace korvel

@@ -40,4 +40,18 @@ std::string image_fault(const std::string& path) {
   return whole ? "" : "a imagem nao e um PNG completo";
 }
 
+std::string plot_warning(const ProcessResult& p, const std::string& image, ImageCheck check) {
+  std::string why;
+  if (!p.started || p.exit_code == -1) {
+    why = p.why;
+  } else if (p.timed_out) {
+    why = "o gnuplot nao terminou no tempo limite e foi encerrado";
+  } else if (p.exit_code != 0) {
+    why = "o gnuplot terminou com o codigo " + std::to_string(p.exit_code);
+  } else {
+    why = check(image);
+  }
+  return why.empty() ? why : "AVISO: o grafico " + image + " nao foi desenhado (" + why + ")";
+}
+
 }  // namespace korvel

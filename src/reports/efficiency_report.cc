@@ -9,6 +9,29 @@ namespace korvel {
 
 namespace {
 
+// The figures measured against either ideal, the end of both layouts of the figures: the time
+// and integral of the choked chamber, c* and Cf measured and the three efficiencies.
+// clang-format off
+constexpr char kMeasuredFigures[] =
+    "'   tc     = tempo com a garganta estrangulada, Pm >= pa * Pc/Pt (s) = ',1PE15.7,/,/,"
+    "'   IPc    = integral de Pm dt com a garganta estrangulada (Bar.s) = ',1PE15.6,/,/,"
+    "'   c*e    = Ag * IPc / M (m/s) = ',1PE15.6,/,/,"
+    "'   Cfe    = It / (Ag * IPc) = ',1PE15.6,/,/,"
+    "'   Ec*    = efici\xEA" "ncia de c* = c*e / c*i = ',1PE15.6,/,/,"
+    "'   ECf    = efici\xEA" "ncia de Cf = Cfe / Cfi = ',1PE15.6,/,/,"
+    "'   EIsp   = efici\xEA" "ncia de Isp = Ec* * ECf = (It / M) / Ispi = ',1PE15.6)";
+// clang-format on
+
+// The expanded uncertainty of the efficiency of Isp, after an empty line, when it is known.
+void write_uncertainty(Output& out, const Efficiencies& e) {
+  static const Layout line("(A)");
+  static const Layout u("('   U(EIsp) = incerteza expandida de EIsp, a de Is (k = 2) = ',1PE15.6)");
+  if (e.has_U) {
+    write_record(out, line, {""});
+    write_record(out, u, {e.U_eta_Isp});
+  }
+}
+
 // The efficiencies against an ideal given as figures: its c* and Cf are those of the file's own
 // chamber pressure and expansion, which the file does not say; the report names them so.
 void write_given_ideal(Output& out, const Efficiencies& e) {
@@ -21,22 +44,12 @@ void write_given_ideal(Output& out, const Efficiencies& e) {
       "'   Cfi    = Cf do ideal dado = ',1PE15.6,/,/,"
       "'   Ispi   = c*i * Cfi (m/s) = ',1PE15.6,/,/,"
       "'   Pc/Pt  = ((gamma + 1) / 2)**(gamma / (gamma - 1)) com o gamma do ideal dado = ',1PE15.6,/,/,"
-      "'   tc     = tempo com a garganta estrangulada, Pm >= pa * Pc/Pt (s) = ',1PE15.7,/,/,"
-      "'   IPc    = integral de Pm dt com a garganta estrangulada (Bar.s) = ',1PE15.6,/,/,"
-      "'   c*e    = Ag * IPc / M (m/s) = ',1PE15.6,/,/,"
-      "'   Cfe    = It / (Ag * IPc) = ',1PE15.6,/,/,"
-      "'   Ec*    = efici\xEA" "ncia de c* = c*e / c*i = ',1PE15.6,/,/,"
-      "'   ECf    = efici\xEA" "ncia de Cf = Cfe / Cfi = ',1PE15.6,/,/,"
-      "'   EIsp   = efici\xEA" "ncia de Isp = Ec* * ECf = (It / M) / Ispi = ',1PE15.6)");
+      + std::string(kMeasuredFigures));
   write_record(out, figures,
                {e.P / kPascalsPerBar, e.cstar_ideal, e.Cf_ideal, e.Isp_ideal, e.choke_ratio,
                 e.t_choked, e.Pm_choked / kPascalsPerBar, e.cstar_m, e.Cf_m, e.eta_cstar,
                 e.eta_Cf, e.eta_Isp});
-  static const Layout u("('   U(EIsp) = incerteza expandida de EIsp, a de Is (k = 2) = ',1PE15.6)");
-  if (e.has_U) {
-    write_record(out, line, {""});
-    write_record(out, u, {e.U_eta_Isp});
-  }
+  write_uncertainty(out, e);
   write_record(out, line, {""});
   write_record(out, line,
                {"   Refer\xEA" "ncia: o ideal dado em entrada/korvel_ideal.csv, c*i e Cfi como "
@@ -79,22 +92,12 @@ void write_efficiency_section(Output& out, const Efficiencies& e) {
       "'   pe     = press\xE3" "o na sa\xED" "da do bocal do ideal (Bar) = ',1PE15.6,/,/,"
       "'   Ispi   = c*i * Cfi (m/s) = ',1PE15.6,/,/,"
       "'   Pc/Pt  = raz\xE3" "o entre as press\xF5" "es da c\xE2" "mara e da garganta do ideal = ',1PE15.6,/,/,"
-      "'   tc     = tempo com a garganta estrangulada, Pm >= pa * Pc/Pt (s) = ',1PE15.7,/,/,"
-      "'   IPc    = integral de Pm dt com a garganta estrangulada (Bar.s) = ',1PE15.6,/,/,"
-      "'   c*e    = Ag * IPc / M (m/s) = ',1PE15.6,/,/,"
-      "'   Cfe    = It / (Ag * IPc) = ',1PE15.6,/,/,"
-      "'   Ec*    = efici\xEA" "ncia de c* = c*e / c*i = ',1PE15.6,/,/,"
-      "'   ECf    = efici\xEA" "ncia de Cf = Cfe / Cfi = ',1PE15.6,/,/,"
-      "'   EIsp   = efici\xEA" "ncia de Isp = Ec* * ECf = (It / M) / Ispi = ',1PE15.6)");
+      + std::string(kMeasuredFigures));
   write_record(out, figures,
                {e.P / kPascalsPerBar, e.cstar_ideal, e.Cf_ideal, e.eps, e.pe / kPascalsPerBar,
                 e.Isp_ideal, e.choke_ratio, e.t_choked, e.Pm_choked / kPascalsPerBar, e.cstar_m,
                 e.Cf_m, e.eta_cstar, e.eta_Cf, e.eta_Isp});
-  static const Layout u("('   U(EIsp) = incerteza expandida de EIsp, a de Is (k = 2) = ',1PE15.6)");
-  if (e.has_U) {
-    write_record(out, line, {""});
-    write_record(out, u, {e.U_eta_Isp});
-  }
+  write_uncertainty(out, e);
   write_record(out, line, {""});
   write_record(out, line,
                {"   Refer\xEA" "ncia: o equil\xED" "brio qu\xED" "mico da formula\xE7\xE3" "o (m\xE9" "todo de "

@@ -52,17 +52,6 @@ void write_header(Output& out, const Run& run) {
        plain_number(m.loaded_mass, kHeaderDigits), m.maker});
 }
 
-// Enough decimals of the time for every sample interval to show (at least milliseconds).
-int time_decimals(double dt) {
-  int d = 3;
-  double step = 1e-3;
-  while (d < 9 && step > dt * (1 + 1e-9)) {
-    ++d;
-    step /= 10;
-  }
-  return d;
-}
-
 // The number in its field; where the field would overflow into asterisks, which no simulator
 // reads, a blank and the number in exponent form with seven significant digits instead.
 std::string eng_number(double x, const Layout& field) {
@@ -99,6 +88,16 @@ void write_points(Output& out, const std::vector<CurvePoint>& points, double dt)
 }
 
 }  // namespace
+
+int time_decimals(double dt) {
+  int d = 3;
+  double step = 1e-3;
+  while (d < 9 && step > dt * (1 + 1e-9)) {
+    ++d;
+    step /= 10;
+  }
+  return d;
+}
 
 std::string eng_time_text(double t, double dt) {
   return without_blanks(eng_number(t, time_field(dt)));

@@ -31,6 +31,10 @@ std::vector<CurvePoint> eng_curve_points(const Run& run, const Certification& ce
 std::string eng_time_text(double t, double dt);
 std::string eng_thrust_text(double F);
 
+// How many decimals the time takes for every sample interval dt to show: 3 (milliseconds) at
+// the least, 9 at the most. The submission files write their times with as many.
+int time_decimals(double dt);
+
 // The text with its Windows-1252 accented letters as plain letters and any other byte outside
 // printable ASCII as "?".
 std::string ascii_text(std::string_view text);

@@ -54,16 +54,6 @@ std::string decimal_text(double x, int d) {
   return text;
 }
 
-int time_decimals(double dt) {
-  int d = 3;
-  double step = 1e-3;
-  while (d < 9 && step > dt * (1 + 1e-9)) {
-    ++d;
-    step /= 10;
-  }
-  return d;
-}
-
 // What the files say and warn of, worked out once for all of them.
 struct Sheet {
   std::string stem;

@@ -74,6 +74,17 @@ TEST(LawFit, CoefficientInSiUnits) {
   expect_close(2.45537237361513465e-4 * std::pow(5e6, 0.22) * 1000, law_rate(knsb, 5e6));
 }
 
+// x = 1, 2, 3 and y = 2, 4, 7 by hand: means 2 and 13/3, Sxx = 2, Sxy = 5, Syy = 114/9.
+TEST(LawFit, CenteredSumsOfThreePointsByHand) {
+  const std::vector<double> x{1, 2, 3}, y{2, 4, 7};
+  const CenteredSums c = centered_sums(x, y);
+  EXPECT_DOUBLE_EQ(2, c.xm);
+  EXPECT_DOUBLE_EQ(13.0 / 3, c.ym);
+  EXPECT_DOUBLE_EQ(2, c.Sxx);
+  EXPECT_DOUBLE_EQ(5, c.Sxy);
+  EXPECT_DOUBLE_EQ(114.0 / 9, c.Syy);
+}
+
 }  // namespace
 
 }  // namespace korvel

@@ -53,6 +53,33 @@ TEST(ImageCheck, GnuplotsImagePasses) {
   EXPECT_EQ("", image_fault(dir.at("g.png").string()));
 }
 
+std::string never_drawn(const std::string&) { return "a imagem nao foi criada"; }
+std::string always_drawn(const std::string&) { return ""; }
+
+// The warning names the image and why it was not drawn, or is empty when the run drew it.
+TEST(PlotWarning, SaysWhyTheImageWasNotDrawn) {
+  struct Case {
+    ProcessResult p;
+    ImageCheck check;
+    std::string warning;
+  };
+  const std::string head = "AVISO: o grafico g.png nao foi desenhado (";
+  const Case cases[] = {
+      {{false, -1, false, "sem gnuplot"}, always_drawn, head + "sem gnuplot)"},
+      {{true, -1, false, "interrompido"}, always_drawn, head + "interrompido)"},
+      {{true, 137, true, ""},
+       always_drawn,
+       head + "o gnuplot nao terminou no tempo limite e foi encerrado)"},
+      {{true, 1, false, ""}, always_drawn, head + "o gnuplot terminou com o codigo 1)"},
+      {{true, 0, false, ""}, never_drawn, head + "a imagem nao foi criada)"},
+      {{true, 0, false, ""}, always_drawn, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.warning);
+    EXPECT_EQ(c.warning, plot_warning(c.p, "g.png", c.check));
+  }
+}
+
 }  // namespace
 
 }  // namespace korvel
