@@ -46,14 +46,6 @@ const char* shape_name(GrainShape s) {
   return "";
 }
 
-// Whether the plotter left a file of the image, "" when it did: the design's plots take any
-// file of some bytes as drawn.
-std::string file_fault(const std::string& image) {
-  std::error_code ec;
-  if (!(std::filesystem::file_size(image, ec) > 0) || ec) return "a imagem nao foi criada";
-  return "";
-}
-
 }  // namespace
 
 std::string curve_csv_path(const std::string& figures_path) {
@@ -364,7 +356,7 @@ std::string draw_firings_plot(const DesignSimulation& s, const std::vector<Compa
   std::fflush(stdout);
   const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
   const ProcessResult p = start_process({program, kFiringsScript}, plotter.time_limit);
-  return plot_warning(p, kFiringsImage, file_fault);
+  return plot_warning(p, kFiringsImage);
 }
 
 std::string draw_design_plot(const Run& run, const DesignSimulation& s, const DesignComparison& c,
@@ -381,7 +373,7 @@ std::string draw_design_plot(const Run& run, const DesignSimulation& s, const De
   std::error_code ec;
   std::filesystem::remove(image, ec);
   std::fflush(stdout);
-  return plot_warning(run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter), image, file_fault);
+  return plot_warning(run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter), image);
 }
 
 }  // namespace korvel
