@@ -310,8 +310,14 @@ FittedKeys read_fitted(const RicReader& r, const YAML::Node& k, const MotorDesig
   const YAML::Node T = r.child(k, "tProjeto", "korvel.tProjeto");
   if (!T.IsSequence() || T.size() != d.propellant.tabs.size())
     r.refuse(T, "korvel.tProjeto", "deveria ser a lista do T de projeto de cada faixa");
-  for (std::size_t i = 0; i < T.size(); ++i)
-    f.T_design.push_back(r.within(T[i], "korvel.tProjeto", 1, 1e5));
+  for (std::size_t i = 0; i < T.size(); ++i) {
+    // The design's T of each tab, held to the range of a tab's own t.
+    const double x = r.number(T[i], "korvel.tProjeto");
+    if (!(x > 0) || x > 1e5)
+      r.refuse(T[i], "korvel.tProjeto",
+               message_number(x) + " deveria ser positivo e no maximo " + message_number(1e5));
+    f.T_design.push_back(x);
+  }
   return f;
 }
 

@@ -186,7 +186,9 @@ TEST(RicFile, TheFittedDesignKeepsKeysItDoesNotRead) {
   original.replace(original.find(at), at.size(),
                    at + "    extra map: \n      x: 1\n      y: 2\n    'a: b': 3\n");
   MotorDesign d = motor_design_from_text(original, "m.ric");
-  d.fitted = {0.93, {3500}, 0.9};
+  // The design's T kept beside the fit is held to the range a tab's own t has (0.5 K reads as
+  // a tab's t, so it must read back as the design's).
+  d.fitted = {0.93, {0.5}, 0.9};
   const std::string text = fitted_ric_text(original, "m.ric", d);
   EXPECT_NE(std::string::npos, text.find("    extra map: {x: 1, y: 2}\n")) << text;
   EXPECT_NE(std::string::npos, text.find("    'a: b': 3\n")) << text;
@@ -194,6 +196,7 @@ TEST(RicFile, TheFittedDesignKeepsKeysItDoesNotRead) {
   EXPECT_EQ(back.config.timestep, 0.03);
   EXPECT_EQ(back.config.ambient, d.config.ambient);
   EXPECT_EQ(back.fitted.eta_cstar, 0.93);
+  EXPECT_EQ(back.fitted.T_design, std::vector<double>{0.5});
 }
 
 // A fitted design written out and read back: the fitted tabs and efficiency, the kept keys, the
