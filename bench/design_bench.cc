@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "design/design_fit.h"
-#include "design/motor_simulation.h"
 #include "numeric/correctly_rounded.h"
+#include "simulation/motor_simulation.h"
 
 namespace korvel {
 namespace {

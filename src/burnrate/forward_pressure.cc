@@ -1,46 +1,72 @@
 #include "burnrate/forward_pressure.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "burnrate/burn_rate.h"
+#include "core/constants.h"
+#include "input/motor_design.h"
 #include "numeric/correctly_rounded.h"
+#include "simulation/motor_simulation.h"
 
 namespace korvel {
 
+namespace {
+
+constexpr long kMostForwardSteps = 1'000'000;
+
+// A gas of c* cstar: the design holds T, M and k, and c* = sqrt(R T / (M k)) / Gamma(k); k is
+// what the thrust would need, which the forward check does not look at.
+PropellantTab law_tab(const ForwardLaw& law) {
+  PropellantTab tab;
+  tab.p_min = 0;
+  tab.p_max = HUGE_VAL;
+  tab.a = law.a_SI;
+  tab.n = law.n;
+  tab.k = 1.2;
+  tab.M = 1;
+  tab.T = 1;
+  // tab_cstar is proportional to sqrt(T): scaled from that of T = 1 K.
+  const double unit = tab_cstar(tab);
+  tab.T = (law.cstar / unit) * (law.cstar / unit);
+  return tab;
+}
+
+// The firing as a design: its segments, a throat of area At that neither erodes nor clogs, no
+// losses, no ambient (the thrust is positive while there is pressure, so only the grain's end
+// stops the burn) and no burnout threshold (a segment burns out as its web does).
+MotorDesign forward_design(const Grain& grain, const ForwardLaw& law, double step) {
+  MotorDesign d;
+  d.grains = bates_design_grains(grain);
+  d.nozzle.throat = std::sqrt(law.At / kQuarterPi);
+  d.nozzle.exit = d.nozzle.throat;
+  d.nozzle.div_angle = 0;
+  d.propellant.density = grain.rho;
+  d.propellant.tabs = {law_tab(law)};
+  d.config.ambient = 0;
+  d.config.timestep = step;
+  d.config.burnout_web = 0;
+  d.config.burnout_thrust = 0;
+  return d;
+}
+
+}  // namespace
+
 std::vector<double> forward_pressure(const Grain& grain, const ForwardLaw& law, double s0,
                                      double dt, std::size_t count, double pa) {
-  const double web = grain_web(grain);
-  const double exponent = 1 / (1 - law.n);
-  const double h = dt / kForwardSubsteps;
-  const auto pressure = [&](double s) {
-    if (!(s < web)) return pa;
-    const double Kn = burning_area(grain, s) / law.At;
-    return std::fmax(pa, cr_pow(Kn * grain.rho * law.a_SI * law.cstar, exponent));
-  };
-  std::vector<double> P(count);
-  double s = s0;
-  for (std::size_t k = 0; k < count; ++k) {
-    P[k] = pressure(s);
-    if (k + 1 == count) break;
-    for (int j = 0; j < kForwardSubsteps && s < web; ++j) {
-      const double p = pressure(s);
-      if (!std::isfinite(p)) {
-        s = NAN;
-        break;
-      }
-      // The midpoint rule: the rate at the web half a step on.
-      const double half = std::fmin(web, s + law.a_SI * cr_pow(p, law.n) * (h / 2));
-      const double q = pressure(half);
-      if (!std::isfinite(q)) {
-        s = NAN;
-        break;
-      }
-      s = std::fmin(web, s + law.a_SI * cr_pow(q, law.n) * h);
-    }
-    if (std::isnan(s)) {
-      for (std::size_t j = k + 1; j < count; ++j) P[j] = HUGE_VAL;
+  std::vector<double> P(count, pa);
+  if (count == 0) return P;
+  const long intervals = static_cast<long>(count - 1);
+  const long every = intervals > 0
+                         ? std::clamp(kMostForwardSteps / intervals, 1L, long{kForwardSubsteps})
+                         : long{kForwardSubsteps};
+  const MotorDesign design = forward_design(grain, law, dt / static_cast<double>(every));
+  const DesignSimulation s = simulate_design(design, {s0, intervals * every, every});
+  for (std::size_t k = 0; k < count && k < s.P.size(); ++k) {
+    if (!std::isfinite(s.P[k])) {
+      std::fill(P.begin() + static_cast<std::ptrdiff_t>(k), P.end(), HUGE_VAL);
       break;
     }
+    P[k] = std::fmax(pa, s.P[k]);
   }
   return P;
 }

@@ -12,10 +12,10 @@
 #include "design/design_comparison.h"
 #include "design/design_fit.h"
 #include "design/design_report.h"
-#include "design/motor_simulation.h"
 #include "input/ric_file.h"
 #include "numeric/correctly_rounded.h"
 #include "run/run_folder.h"
+#include "simulation/motor_simulation.h"
 #include "text/number_format.h"
 
 namespace korvel {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/run.h"
-#include "design/motor_simulation.h"
+#include "simulation/motor_simulation.h"
 
 namespace korvel {
 

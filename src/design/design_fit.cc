@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "core/errors.h"
-#include "design/motor_simulation.h"
 #include "numeric/correctly_rounded.h"
+#include "simulation/motor_simulation.h"
 
 namespace korvel {
 

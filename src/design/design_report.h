@@ -21,10 +21,10 @@
 #include "core/run.h"
 #include "design/design_comparison.h"
 #include "design/design_fit.h"
-#include "design/motor_simulation.h"
 #include "input/motor_design.h"
 #include "plots/run_command.h"
 #include "reports/html_report.h"
+#include "simulation/motor_simulation.h"
 
 namespace korvel {
 

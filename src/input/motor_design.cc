@@ -60,4 +60,19 @@ std::optional<Grain> design_bates_grain(const MotorDesign& d) {
   return grain;
 }
 
+std::vector<DesignGrain> bates_design_grains(const Grain& g) {
+  std::vector<DesignGrain> grains;
+  for (const Segment& s : segments_of(g)) {
+    DesignGrain d;
+    d.diameter = s.D;
+    d.length = s.L0;
+    d.core = s.d0;
+    d.inhibited = s.E == 0   ? InhibitedEnds::neither
+                  : s.E == 1 ? InhibitedEnds::top
+                             : InhibitedEnds::both;
+    grains.push_back(d);
+  }
+  return grains;
+}
+
 }  // namespace korvel

@@ -94,4 +94,8 @@ double design_propellant_mass(const MotorDesign& d);
 // inhibited ends (E: 0 none, 1 one, 2 both); none when the grains are of another kind or differ.
 std::optional<Grain> design_bates_grain(const MotorDesign& d);
 
+// The segments of korvel's grain as the design's BATES grains, from the head end to the nozzle
+// (E inhibited ends: 0 neither, 1 the head end's, 2 both).
+std::vector<DesignGrain> bates_design_grains(const Grain& g);
+
 }  // namespace korvel

@@ -12,9 +12,9 @@ constexpr double kPi = 3.141592653589793;
 
 // A tube with both faces inhibited burns its core only, Ab = pi (d0 + 2s) L0. With n = 0 the rate
 // is a whatever the pressure: s = a t and P = Kn rho a c* at each sample, exactly. With n = 1/2,
-// P = (Kn rho a c*)^2 and ds/dt = a P^(1/2) = k (d0 + 2s), k = a^2 rho c* pi L0 / At: the core
-// grows as d0 e^(2kt). The midpoint rule's error in the core after a time t is about
-// (2k)^3 h^2 t / 6 of it for steps h = dt/10, twice that in P = its square; half again as margin.
+// P = (Kn rho a c*)^2 and ds/dt = a P^(1/2) = k (d0 + 2s), k = a^2 rho c* pi L0 / At. Each step of
+// h = dt/10 recedes the core by the rate of the last step's pressure, so the core grows by the
+// factor 1 + 2 k h a step: d0 (1 + 2kh)^(10 j) at sample j, as closely as rounding allows.
 TEST(ForwardPressure, ACoreBurningTubeByHand) {
   const Grain tube{1, 0.05, 0.02, 0.1, 1700, 2};
   const double At = kPi / 4 * 1e-4, cstar = 900, dt = 0.01, pa = 1e5;
@@ -28,15 +28,14 @@ TEST(ForwardPressure, ACoreBurningTubeByHand) {
     EXPECT_NEAR(1, steady[k] / want, 1e-12);
   }
   const double a = 2e-5;  // m/s per Pa^0.5: about 5 MPa, 9 mm/s
-  const double k_rate = a * a * 1700 * cstar * kPi * 0.1 / At;
+  const double k_rate = a * a * 1700 * cstar * kPi * 0.1 / At, h = dt / kForwardSubsteps;
   const std::vector<double> P = forward_pressure(tube, {a, 0.5, cstar, At}, 0, dt, 100, pa);
   for (std::size_t k = 0; k < P.size(); k += 9) {
     SCOPED_TRACE(k);
-    const double d = 0.02 * std::exp(2 * k_rate * dt * static_cast<double>(k));
+    const double d = 0.02 * std::pow(1 + 2 * k_rate * h, kForwardSubsteps * static_cast<double>(k));
     if ((d - 0.02) / 2 > 0.0149) break;  // near the web the exact time of burnout matters
     const double want = std::pow(kPi * d * 0.1 / At * 1700 * a * cstar, 2);
-    const double t = dt * static_cast<double>(k), h = dt / 10;
-    EXPECT_NEAR(1, P[k] / want, 1.5 * 2 * std::pow(2 * k_rate, 3) * h * h * t / 6 + 1e-12);
+    EXPECT_NEAR(1, P[k] / want, 1e-11);
   }
 }
 

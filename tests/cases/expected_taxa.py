@@ -310,7 +310,8 @@ def law_check(res):
     """Kn and P over the steady samples, the share of log P that log Kn explains, u(n) widened
     for the residuals' correlation (of the fit, and of n = 1 - 1/beta from log P on log Kn, and
     at least the difference of the two n), and
-    the law run forward from the web of the first steady sample, ten midpoint steps per sample,
+    the law run forward from the web of the first steady sample by the design simulator's rule,
+    ten steps per sample, each receding the grain by the rate of the last step's pressure
     P = (Kn rho a c*)^(1/(1-n)), compared over the steady samples (RMS in % of Pmax)."""
     steady = [k for k, st in enumerate(res['steps']) if st[6]]
     Kn = [res['steps'][k][4] for k in steady]
@@ -326,21 +327,31 @@ def law_check(res):
     c, g, f = res['c'], res['c']['grain'], res['fit']
     web, At, pa, dt = res['web'], res['At'], c['pa'], c['dt']
 
-    def pressure(s):
+    def grain_area(s):
+        # The design simulator's BATES grain: the core and each free end, N segments.
+        ends = 2 - g['E']
+        length, core = g['L0'] - ends * s, g['d0'] + 2 * s
+        one = PI * core * length + ends * (QUARTER_PI * g['D'] * g['D'] - QUARTER_PI * core * core)
+        return sum(one for _ in range(g['N']))
+
+    def law_pressure(s):
         if not s < web:
-            return pa
-        return max(pa, pw(burning_area(g, s) / At * g['rho'] * f['a_SI'] * res['cstar'], 1 / (1 - f['n'])))
+            return 0.0
+        Kn = grain_area(s) / At
+        return pw(Kn * g['rho'] * f['a_SI'] * res['cstar'], 1 / (1 - f['n']))
 
     first, last = steady[0], steady[-1]
     s = res['steps'][first][2]
+    P = law_pressure(s)
     model = []
     for k in range(first, last + 1):
-        model.append(pressure(s))
+        model.append(max(pa, P))
         for _ in range(10):
             if not s < web:
                 break
-            half = min(web, s + f['a_SI'] * pw(pressure(s), f['n']) * (dt / 10 / 2))
-            s = min(web, s + f['a_SI'] * pw(pressure(half), f['n']) * (dt / 10))
+            # Each step recedes the grain by the rate of the last step's pressure.
+            s += f['a_SI'] * pw(P, f['n']) * (dt / 10)
+            P = law_pressure(s)
     sq = [(model[k - first] - res['steps'][k][1]) ** 2 for k in steady]
     out['rms'] = 100 * math.sqrt(sum(sq) / len(sq)) / res['Pmax']
     return out

@@ -14,9 +14,9 @@
 
 #include "core/constants.h"
 #include "design/design_motors.h"
-#include "design/motor_simulation.h"
 #include "input/ric_file.h"
 #include "numeric/correctly_rounded.h"
+#include "simulation/motor_simulation.h"
 #include "support/case_folder.h"
 #include "support/run_binary.h"
 #include "text/csv.h"

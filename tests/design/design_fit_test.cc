@@ -5,8 +5,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "design/motor_simulation.h"
 #include "numeric/correctly_rounded.h"
+#include "simulation/motor_simulation.h"
 
 namespace korvel {
 namespace {

@@ -45,7 +45,20 @@ double design_pressure(const DesignPropellant& p, double Kn);
 // The burn rate at pressure P, m/s, from the tab that holds P (the nearest one outside them).
 double design_burn_rate(const DesignPropellant& p, double P);
 
-// Throws CaseError when the simulation would take more than ten million steps.
-DesignSimulation simulate_design(const MotorDesign& design);
+// Where a simulation starts, how long it runs and which steps its curves keep: from every
+// grain's surfaces already receded by regressed [m] (the grain's state at t = 0), for at most
+// steps steps (0: until the burn ends), keeping every k-th step in t, F, P, Kn, mass and burning
+// (and a step whose pressure passes the double range, and the last step). It, Fmax, Pmax and the
+// burnout count every step; Pmed is the mean of the steps kept.
+struct SimulationSpan {
+  double regressed = 0;
+  long steps = 0;
+  long every = 1;
+};
+
+inline constexpr long kMostSimulationSteps = 10'000'000;
+
+// Throws CaseError when the simulation would take more than kMostSimulationSteps steps.
+DesignSimulation simulate_design(const MotorDesign& design, const SimulationSpan& span = {});
 
 }  // namespace korvel

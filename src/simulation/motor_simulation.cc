@@ -1,19 +1,18 @@
-#include "design/motor_simulation.h"
+#include "simulation/motor_simulation.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "core/constants.h"
 #include "core/errors.h"
-#include "design/grain_regression.h"
 #include "numeric/correctly_rounded.h"
+#include "simulation/grain_regression.h"
 
 namespace korvel {
 
 namespace {
 
 constexpr double kGasConstant = 8314.462618;  // J/(kmol K)
-constexpr long kMostSteps = 10'000'000;
 constexpr double kDegree = 3.14159265358979323846 / 180;
 
 const PropellantTab* lowest(const DesignPropellant& p) {
@@ -169,35 +168,43 @@ double design_burn_rate(const DesignPropellant& p, double P) {
   return t.a * cr_pow(P, t.n);
 }
 
-DesignSimulation simulate_design(const MotorDesign& d) {
+DesignSimulation simulate_design(const MotorDesign& d, const SimulationSpan& span) {
   DesignSimulation s;
   const std::size_t grains = d.grains.size();
   const double density = d.propellant.density;
   const double dt = d.config.timestep;
-  std::vector<double> reg(grains, 0);
+  std::vector<double> reg(grains, span.regressed);
   std::vector<char> burning(grains, 1);
   double throat = d.nozzle.throat;
   NozzleFlow flow(d.nozzle);
   double mass = 0;
-  for (const DesignGrain& g : d.grains) mass += grain_at(g, 0).volume * density;
+  for (std::size_t i = 0; i < grains; ++i) mass += grain_at(d.grains[i], reg[i]).volume * density;
   s.M = mass;
   for (std::size_t i = 0; i < grains; ++i)
-    burning[i] = grain_at(d.grains[i], 0).web > d.config.burnout_web;
+    burning[i] = grain_at(d.grains[i], reg[i]).web > d.config.burnout_web;
   double Kn = design_kn(d, reg, burning, throat);
   double P = design_pressure(d.propellant, Kn);
-  s.t.push_back(0);
-  s.F.push_back(0);
-  s.P.push_back(P);
-  s.Kn.push_back(Kn);
-  s.mass.push_back(mass);
-  s.burning.push_back(static_cast<int>(std::count(burning.begin(), burning.end(), 1)));
+  double F = 0, t = 0;
+  s.Pmax = std::max(s.Pmax, P);
+  long steps = 0, kept = -1;
+  const auto keep = [&] {
+    s.t.push_back(t);
+    s.F.push_back(F);
+    s.P.push_back(P);
+    s.Kn.push_back(Kn);
+    s.mass.push_back(mass);
+    s.burning.push_back(static_cast<int>(std::count(burning.begin(), burning.end(), 1)));
+    kept = steps;
+  };
+  keep();
   const double thrust_floor = d.config.burnout_thrust / 100;
-  long steps = 0;
+  const long every = std::max(1L, span.every);
   for (;;) {
     const bool any = std::find(burning.begin(), burning.end(), 1) != burning.end();
     if (!any) break;
-    if (steps > 0 && !(s.F.back() > thrust_floor * s.Fmax)) break;
-    if (++steps > kMostSteps)
+    if (steps > 0 && !(F > thrust_floor * s.Fmax)) break;
+    if (span.steps > 0 && steps == span.steps) break;
+    if (++steps > kMostSimulationSteps)
       throw CaseError("ERRO: a simulacao do projeto passou de 10 milhoes de passos");
     const double r = design_burn_rate(d.propellant, P);
     mass = 0;
@@ -218,32 +225,26 @@ DesignSimulation simulate_design(const MotorDesign& d) {
     Kn = design_kn(d, reg, burning, throat);
     P = design_pressure(d.propellant, Kn);
     const PropellantTab& tab = tab_holding(d.propellant, P);
-    const double F = std::max(0.0, flow.thrust_coefficient(tab.k, throat, P, d.config.ambient) *
-                                       kQuarterPi * throat * throat * P);
-    const double t = static_cast<double>(steps) * dt;
+    F = std::max(0.0, flow.thrust_coefficient(tab.k, throat, P, d.config.ambient) * kQuarterPi *
+                          throat * throat * P);
+    t = static_cast<double>(steps) * dt;
     s.It += F * dt;
     s.Fmax = std::max(s.Fmax, F);
-    s.t.push_back(t);
-    s.F.push_back(F);
-    s.P.push_back(P);
-    s.Kn.push_back(Kn);
-    s.mass.push_back(mass);
-    s.burning.push_back(static_cast<int>(std::count(burning.begin(), burning.end(), 1)));
+    s.Pmax = std::max(s.Pmax, P);
+    if (steps % every == 0 || !std::isfinite(P)) keep();
     if (d.nozzle.erosion > 0 || d.nozzle.slag > 0) {
       const double slag = P_before > 0 ? d.nozzle.slag / P_before : 0;
       throat = std::max(throat + dt * 2 * (d.nozzle.erosion * P_before - slag), 1e-6);
     }
   }
+  if (kept != steps) keep();
   s.sliver = mass;
   s.tq = s.t.back();
   if (std::find(burning.begin(), burning.end(), 1) != burning.end()) s.t_out = s.tq;
   s.Isp = s.M > 0 ? s.It / (s.M * kGo) : 0;
   s.Fmed = s.tq > 0 ? s.It / s.tq : 0;
   double sum = 0;
-  for (double p : s.P) {
-    s.Pmax = std::max(s.Pmax, p);
-    sum += p;
-  }
+  for (double p : s.P) sum += p;
   s.Pmed = sum / static_cast<double>(s.P.size());
   return s;
 }

@@ -1,7 +1,8 @@
-#include "design/motor_simulation.h"
+#include "simulation/motor_simulation.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "design/design_motors.h"
@@ -114,6 +115,52 @@ TEST(MotorSimulation, SegmentsBurnOutOneByOneLeavingTheirSliver) {
   const double ring = kPi / 4 * (0.050 * 0.050 - 0.0498 * 0.0498) * 0.100 * 1800;
   expect_close(2 * ring, s.sliver, 1e-9);
   expect_close(kPi / 4 * (2 * 0.0025 - 0.0009 - 0.0004) * 0.100 * 1800, s.M, 1e-12);
+}
+
+// A span keeps what the whole run computes: the curves thinned to every k-th step (and the last)
+// and the same totals; a run of a few steps stops there; a run from a receded grain starts at the
+// pressure of its receded surfaces.
+TEST(MotorSimulation, ASpanKeepsEveryKthStepOfTheWholeRun) {
+  MotorDesign d;
+  DesignGrain g;
+  g.diameter = 0.044;
+  g.core = 0.016;
+  g.length = 0.07;
+  d.grains = {g, g};
+  d.nozzle.throat = 0.008;
+  d.nozzle.exit = 0.02;
+  d.propellant.density = 1800;
+  d.propellant.tabs = {{0, 1e8, 8e-5, 0.3, 1.2, 1600, 40}};
+  d.config.timestep = 0.001;
+  const DesignSimulation whole = simulate_design(d);
+  ASSERT_GT(whole.t.size(), 100U);
+  const DesignSimulation kept = simulate_design(d, {0, 0, 7});
+  const std::size_t last = whole.t.size() - 1;
+  ASSERT_EQ(kept.t.size(), last / 7 + 1 + (last % 7 != 0 ? 1 : 0));
+  for (std::size_t j = 0; j < kept.t.size(); ++j) {
+    const std::size_t k = std::min(7 * j, last);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(kept.t[j], whole.t[k]);
+    EXPECT_EQ(kept.P[j], whole.P[k]);
+    EXPECT_EQ(kept.F[j], whole.F[k]);
+  }
+  EXPECT_EQ(kept.It, whole.It);
+  EXPECT_EQ(kept.Fmax, whole.Fmax);
+  EXPECT_EQ(kept.Pmax, whole.Pmax);
+  EXPECT_EQ(kept.t_out, whole.t_out);
+  EXPECT_EQ(kept.tq, whole.tq);
+
+  const DesignSimulation few = simulate_design(d, {0, 30, 1});
+  ASSERT_EQ(few.t.size(), 31U);
+  EXPECT_EQ(few.P.back(), whole.P[30]);
+
+  // Receded by 2 mm: the cores 20 mm, the segments 66 mm long with both ends burning.
+  const DesignSimulation receded = simulate_design(d, {0.002, 1, 1});
+  const double core = 0.02, length = 0.066;
+  const double area = 2 * (kPi * core * length + 2 * kPi / 4 * (0.044 * 0.044 - core * core));
+  const double At = kPi / 4 * 0.008 * 0.008;
+  EXPECT_NEAR(receded.Kn[0] / (area / At), 1, 1e-12);
+  EXPECT_NEAR(receded.M / (1800 * 2 * kPi / 4 * (0.044 * 0.044 - core * core) * length), 1, 1e-12);
 }
 
 }  // namespace

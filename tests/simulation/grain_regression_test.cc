@@ -1,4 +1,4 @@
-#include "design/grain_regression.h"
+#include "simulation/grain_regression.h"
 
 #include <gtest/gtest.h>
 
