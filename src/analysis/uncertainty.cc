@@ -309,7 +309,7 @@ Uncertainty uncertainty_budget(std::span<const double> F, double dt, double M,
   // A partial U that already reaches across a bound tells that the class is uncertain; one
   // that does not tells nothing.
   if (u.Itc.partial() && u.class_certain) {
-    u.classe = "-";
+    u.classe = std::string(1, '-');
     u.class_certain = false;
   }
   return u;

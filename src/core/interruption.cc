@@ -42,9 +42,9 @@ std::atomic<int> making{0};  // paths noted and not yet made
 void write_slot(PathSlot& s, int kind, const char* path, std::size_t n) {
   const uint32_t seq = s.seq.load(std::memory_order_relaxed);
   s.seq.store(seq + 1, std::memory_order_relaxed);
-  std::atomic_thread_fence(std::memory_order_release);
-  for (std::size_t j = 0; j < n; ++j) s.path[j].store(path[j], std::memory_order_relaxed);
-  s.path[n].store('\0', std::memory_order_relaxed);
+  // Each store releases the odd seq before it: a reader that sees a changed byte sees it too.
+  for (std::size_t j = 0; j < n; ++j) s.path[j].store(path[j], std::memory_order_release);
+  s.path[n].store('\0', std::memory_order_release);
   s.kind.store(kind, std::memory_order_relaxed);
   s.seq.store(seq + 2, std::memory_order_release);
 }
@@ -55,11 +55,11 @@ bool read_slot(const PathSlot& s, int kind, char (&buf)[kPathBytes]) {
   if (before % 2 != 0 || s.kind.load(std::memory_order_relaxed) != kind) return false;
   std::size_t j = 0;
   for (; j + 1 < kPathBytes; ++j) {
-    buf[j] = s.path[j].load(std::memory_order_relaxed);
+    // Acquired, so that seq is read again after every byte.
+    buf[j] = s.path[j].load(std::memory_order_acquire);
     if (buf[j] == '\0') break;
   }
   buf[j] = '\0';
-  std::atomic_thread_fence(std::memory_order_acquire);
   return s.seq.load(std::memory_order_relaxed) == before;
 }
 

@@ -1,6 +1,7 @@
 #include "importer/robust_level.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace korvel {
@@ -15,10 +16,11 @@ std::size_t peak_of(const std::vector<double>& F) {
 double median5(const std::vector<double>& F, long k) {
   const auto n = static_cast<long>(F.size());
   const long first = std::max(0L, k - 2), last = std::min(n - 1, k + 2);
-  double v[5];
-  const long m = last - first + 1;
-  for (long j = 0; j < m; ++j) v[j] = F[static_cast<std::size_t>(first + j)];
-  std::sort(v, v + m);
+  if (first > last) return NAN;  // no sample at all
+  std::array<double, 5> v{};
+  const auto m = static_cast<std::size_t>(std::min(last - first + 1, 5L));
+  for (std::size_t j = 0; j < m; ++j) v[j] = F[static_cast<std::size_t>(first) + j];
+  std::sort(v.begin(), v.begin() + static_cast<long>(m));
   return m % 2 == 1 ? v[m / 2] : 0.5 * (v[m / 2 - 1] + v[m / 2]);
 }
 

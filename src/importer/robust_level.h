@@ -16,7 +16,7 @@ inline constexpr double kMadToSd = 1.4826;    // standard deviations per median 
 std::size_t peak_of(const std::vector<double>& F);
 
 // The median of the five samples around k (fewer at the ends): a lone spike or dropout, or two
-// side by side, does not move it.
+// side by side, does not move it. NaN when F holds no sample there.
 double median5(const std::vector<double>& F, long k);
 
 // The median of v; NaN when empty.
