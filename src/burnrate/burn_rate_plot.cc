@@ -12,7 +12,7 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/trimmed.h"
-#include "plots/image_check.h"
+#include "plots/hidden_drawing.h"
 #include "plots/plot_scripts.h"
 #include "text/csv.h"
 #include "text/number_format.h"
@@ -121,55 +121,6 @@ std::string law_title(const char* method, const LawFit& f) {
          " mm/s, n = " + plain_number(f.n, 4);
 }
 
-void write_script(const std::string& path, const std::string& text) {
-  Output out = Output::file(path);
-  out.write_block(text);
-  out.close();
-}
-
-// Writes the script and draws its image hidden, from a hidden copy of the script that names
-// the hidden image: the image takes its name only when whole, so a plot that fails, is killed
-// or is interrupted leaves the earlier image as it was.
-std::string draw(const std::string& script, const std::string& text, const std::string& image,
-                 const std::function<ProcessResult(const std::string&)>& run) {
-  const std::string hidden_image = hidden_path(image, ".desenho");
-  const std::string hidden_script = hidden_path(script, ".desenho");
-  const std::string out_line = "set out '" + gnuplot_quoted(image) + "'\n";
-  std::string hidden_text = text;
-  const std::size_t at = hidden_text.find(out_line);
-  if (at != std::string::npos)
-    hidden_text.replace(at, out_line.size(), "set out '" + gnuplot_quoted(hidden_image) + "'\n");
-  HiddenPath noted_image(hidden_image, HiddenPath::Kind::file);
-  HiddenPath noted_script(hidden_script, HiddenPath::Kind::file);
-  std::error_code ignored;
-  const auto remove_hidden = [&] {
-    std::filesystem::remove(fs_path(hidden_image), ignored);
-    std::filesystem::remove(fs_path(hidden_script), ignored);
-  };
-  try {
-    write_script(script, text);
-    write_script(hidden_script, hidden_text);
-  } catch (const FileError& e) {
-    remove_hidden();
-    return "AVISO: o grafico " + image + " nao foi desenhado (" + e.what() + ")";
-  }
-  noted_script.made();
-  noted_image.made();  // the plotter makes it
-  // The plotter's process starts as a copy of this one: what is still buffered for standard
-  // output would be written twice by a copy that cannot start the plotter and ends.
-  std::fflush(stdout);
-  std::string warning = plot_warning(run(hidden_script), hidden_image);
-  if (warning.empty()) {
-    if (const int error_number = rename_over(hidden_image, image); error_number != 0)
-      warning =
-          "AVISO: o grafico " + image + " nao foi desenhado (" + system_cause(error_number) + ")";
-  } else if (const std::size_t named = warning.find(hidden_image); named != std::string::npos) {
-    warning.replace(named, hidden_image.size(), image);
-  }
-  remove_hidden();
-  return warning;
-}
-
 }  // namespace
 
 std::string firing_plot_script(const FiringResult& r) {
@@ -226,10 +177,10 @@ std::string combined_plot_script(const std::vector<NamedFiring>& firings, const 
 
 std::string draw_firing_plot(const FiringResult& r, const PlotterOptions& plotter) {
   const std::string script = std::string(kScriptFolder) + kFiringScript;
-  return draw(script, firing_plot_script(r), result_path(r.firing.in, "_taxa.png"),
-              [&](const std::string& drawn) {
-                return run_command(".\\gnuplot\\GNUPLOT.exe " + drawn, plotter);
-              });
+  return draw_hidden(script, firing_plot_script(r), result_path(r.firing.in, "_taxa.png"),
+                     [&](const std::string& drawn) {
+                       return run_command(".\\gnuplot\\GNUPLOT.exe " + drawn, plotter);
+                     });
 }
 
 std::string draw_combined_plot(const std::vector<NamedFiring>& firings, const CombinedLaw& law,
@@ -237,10 +188,10 @@ std::string draw_combined_plot(const std::vector<NamedFiring>& firings, const Co
   const std::string script = path_in(folder, "taxa.gnu");
   // The folder may hold blanks: the script is handed over as one argument.
   const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
-  return draw(script, combined_plot_script(firings, law, folder), path_in(folder, "taxa.png"),
-              [&](const std::string& drawn) {
-                return start_process({program, drawn}, plotter.time_limit);
-              });
+  return draw_hidden(script, combined_plot_script(firings, law, folder),
+                     path_in(folder, "taxa.png"), [&](const std::string& drawn) {
+                       return start_process({program, drawn}, plotter.time_limit);
+                     });
 }
 
 }  // namespace korvel

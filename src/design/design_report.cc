@@ -10,7 +10,7 @@
 #include "core/paths.h"
 #include "core/trimmed.h"
 #include "numeric/correctly_rounded.h"
-#include "plots/image_check.h"
+#include "plots/hidden_drawing.h"
 #include "plots/plot_scripts.h"
 #include "reports/run_log.h"
 #include "text/csv.h"
@@ -343,37 +343,19 @@ std::string firings_plot_script(const DesignSimulation& s,
 
 std::string draw_firings_plot(const DesignSimulation& s, const std::vector<ComparedFiring>& firings,
                               const PlotterOptions& plotter) {
-  try {
-    Output out = Output::file(kFiringsScript);
-    out.write_block(firings_plot_script(s, firings));
-    out.close();
-  } catch (const FileError& e) {
-    return std::string("AVISO: o grafico ") + kFiringsImage + " nao foi desenhado (" + e.what() +
-           ")";
-  }
-  std::error_code ec;
-  std::filesystem::remove(kFiringsImage, ec);
-  std::fflush(stdout);
   const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
-  const ProcessResult p = start_process({program, kFiringsScript}, plotter.time_limit);
-  return plot_warning(p, kFiringsImage);
+  return draw_hidden(kFiringsScript, firings_plot_script(s, firings), kFiringsImage,
+                     [&](const std::string& drawn) {
+                       return start_process({program, drawn}, plotter.time_limit);
+                     });
 }
 
 std::string draw_design_plot(const Run& run, const DesignSimulation& s, const DesignComparison& c,
                              const MeasuredFiring& m, const PlotterOptions& plotter) {
-  const std::string script = std::string(kScriptFolder) + kScript;
-  const std::string image = result_path(run.in, "_projeto.png");
-  try {
-    Output out = Output::file(script);
-    out.write_block(design_plot_script(run, s, c, m));
-    out.close();
-  } catch (const FileError& e) {
-    return "AVISO: o grafico " + image + " nao foi desenhado (" + e.what() + ")";
-  }
-  std::error_code ec;
-  std::filesystem::remove(image, ec);
-  std::fflush(stdout);
-  return plot_warning(run_command(".\\gnuplot\\GNUPLOT.exe " + script, plotter), image);
+  return draw_hidden(std::string(kScriptFolder) + kScript, design_plot_script(run, s, c, m),
+                     result_path(run.in, "_projeto.png"), [&](const std::string& drawn) {
+                       return run_command(".\\gnuplot\\GNUPLOT.exe " + drawn, plotter);
+                     });
 }
 
 }  // namespace korvel

@@ -49,7 +49,8 @@ void write_firings_csv(const std::vector<ComparedFiring>& firings, const std::st
 std::string firings_plot_script(const DesignSimulation& s,
                                 const std::vector<ComparedFiring>& firings);
 
-// Returns the warning line, or "" when the image is there.
+// Writes the script and draws its image hidden (draw_hidden): the image takes its name only when
+// whole. Returns the warning line, or "" when the image is there.
 std::string draw_firings_plot(const DesignSimulation& s, const std::vector<ComparedFiring>& firings,
                               const PlotterOptions& plotter);
 
@@ -73,8 +74,9 @@ std::vector<ExtraChart> design_charts(const DesignSimulation& s, const DesignCom
 std::string design_plot_script(const Run& run, const DesignSimulation& s, const DesignComparison& c,
                                const MeasuredFiring& m);
 
-// Writes the script and runs the plotter in the working folder (the firing's); returns the
-// warning line (ASCII, beginning with AVISO), or "" when the image is there.
+// Writes the script and runs the plotter in the working folder (the firing's) on a hidden copy
+// of it (draw_hidden); returns the warning line (ASCII, beginning with AVISO), or "" when the
+// image is there.
 std::string draw_design_plot(const Run& run, const DesignSimulation& s, const DesignComparison& c,
                              const MeasuredFiring& m, const PlotterOptions& plotter);
 

@@ -16,6 +16,7 @@
 
 #include "input/grain_file.h"
 #include "support/case_folder.h"
+#include "support/image_plotters.h"
 #include "support/run_binary.h"
 #include "support/tiny_png.h"
 #include "text/csv.h"
@@ -494,14 +495,6 @@ TEST(BurnRateEndToEnd, TheOlympusRecordDoesNotDetermineItsLaw) {
       << text;
 }
 
-// Names in a folder that begin with a dot, and the folder's files by name.
-std::vector<std::string> hidden_names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder))
-    if (e.path().filename().string()[0] == '.') names.push_back(e.path().filename().string());
-  return names;
-}
-
 // A plotter that fails, is killed or writes no image leaves the earlier image as it was and
 // nothing hidden; a plotter that draws puts its whole image in place. A disk that fills while
 // a firing's files are written leaves the earlier ones, every one.
@@ -512,28 +505,11 @@ TEST(BurnRateEndToEnd, AnImageOrAFileTakesItsNameOnlyWhenWhole) {
   const fs::path results = here.at("ensaio1/resultados");
   fs::create_directory(results);
   fs::create_directory(here.at("ensaio1/gnu"));
-  write_file(here.at("png_head"), kPngHead);
-  write_file(here.at("png_end"), kPngEnd);
   const fs::path image = results / "ensaio1_taxa.png";
   write_file(image, "anterior");
-  struct Plotter {
-    const char* what;
-    const char* body;  // after $out is the image the script names
-    bool drawn;
-  };
-  const Plotter plotters[] = {
-      {"random bytes", "head -c 300 /dev/urandom > \"$out\"\n", false},
-      {"killed while drawing", "printf meia > \"$out\"; kill -9 $$\n", false},
-      {"exits 3", "cat \"$ROOT/png_head\" > \"$out\"; exit 3\n", false},
-      {"draws", "{ cat \"$ROOT/png_head\"; printf taxa; cat \"$ROOT/png_end\"; } > \"$out\"\n",
-       true},
-  };
-  for (const Plotter& p : plotters) {
+  for (const ImagePlotter& p : image_plotters("taxa")) {
     SCOPED_TRACE(p.what);
-    write_file(here.at("plotter.sh"),
-               "#!/bin/sh\nROOT='" + here.root().string() +
-                   "'\nout=$(sed -n \"s/^set out '\\(.*\\)'$/\\1/p\" \"$1\")\n" + p.body);
-    fs::permissions(here.at("plotter.sh"), fs::perms::owner_all);
+    write_image_plotter(here.root(), p);
     const RunResult r = run_korvel_in(
         here.root(), "--gnuplot '" + here.at("plotter.sh").string() + "' taxa ensaio1");
     EXPECT_EQ(0, r.status) << r.err;

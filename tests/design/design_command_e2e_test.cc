@@ -18,7 +18,9 @@
 #include "numeric/correctly_rounded.h"
 #include "simulation/motor_simulation.h"
 #include "support/case_folder.h"
+#include "support/image_plotters.h"
 #include "support/run_binary.h"
+#include "support/tiny_png.h"
 #include "text/csv.h"
 
 namespace korvel {
@@ -222,6 +224,43 @@ TEST(DesignCommandEndToEnd, SetsTheDesignBesideSeveralFirings) {
     }
   }
   EXPECT_TRUE(here.exists("projeto_ensaios.gnu"));
+}
+
+// The images of the design beside each firing and beside all of them take their names only when
+// whole: a plotter that fails, is killed or writes no image leaves the earlier images as they were
+// and nothing hidden; one that draws puts its images in place.
+TEST(DesignCommandEndToEnd, AnImageTakesItsNameOnlyWhenWhole) {
+  if (!motor_files_readable()) GTEST_SKIP() << "built without yaml-cpp";
+  const CaseFolder here = CaseFolder::bare();
+  const test::StoredMotor m = test::stored_bates_motors()[0];
+  here.write("motor.ric", m.ric);
+  here.write("bancada.csv", synthetic_stand_file(motor_design_from_text(m.ric, "motor.ric")));
+  // Imported with its plots (graficos = 1), which no plotter draws here.
+  for (const char* f : {"um", "dois"}) {
+    const RunResult imported =
+        run_korvel_in(here.root(), std::string(kNoPlotter) +
+                                       "importar bancada.csv --projeto motor.ric --pasta " + f);
+    ASSERT_EQ(0, imported.status) << imported.err;
+  }
+  const fs::path images[] = {here.at("um/resultados/bancada_projeto.png"),
+                             here.at("dois/resultados/bancada_projeto.png"),
+                             here.at("projeto_ensaios.png")};
+  for (const fs::path& image : images) write_file(image, "anterior");
+  for (const ImagePlotter& p : image_plotters("projeto")) {
+    SCOPED_TRACE(p.what);
+    write_image_plotter(here.root(), p);
+    const RunResult r = run_korvel_in(here.root(), "--gnuplot '" + here.at("plotter.sh").string() +
+                                                       "' projeto motor.ric um dois");
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ(p.drawn, r.err.find("projeto.png nao") == std::string::npos &&
+                           r.err.find("projeto_ensaios.png nao") == std::string::npos)
+        << r.err;
+    for (const fs::path& image : images) {
+      EXPECT_EQ(p.drawn ? tiny_png("projeto") : "anterior", file_bytes(image)) << image;
+      EXPECT_EQ(std::vector<std::string>{}, hidden_names(image.parent_path())) << image;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, hidden_names(here.at("um/gnu")));
+  }
 }
 
 TEST(DesignCommandEndToEnd, RefusesWhatItCannotRead) {
