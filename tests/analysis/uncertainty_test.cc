@@ -358,6 +358,18 @@ std::vector<double> noisy_record(std::mt19937_64& random, std::normal_distributi
   return F;
 }
 
+// The budget's inputs that state the sources noisy_record draws from: the noise's sd and lag-one
+// correlation, the zero's sd and the scale's relative sd in per cent.
+UncertaintyInputs stated_sources(double sigma, double rho, double scale, double zero) {
+  UncertaintyInputs in;
+  in.given = true;
+  in.ruido = sigma;
+  in.rho = rho;
+  in.u_tara = zero;
+  in.u_carga = 100 * scale;
+  return in;
+}
+
 struct Spread {
   double sd;       // of the impulses about the true one
   double mean_u;   // root mean square of the budgets' combined uncertainty
@@ -372,12 +384,7 @@ Spread impulse_spread(double sigma, double rho, double scale, double zero, uint6
   std::vector<double> truth = true_curve();
   threshold(truth, Fzero);
   const double Itc_true = certify(truth, dt, 1).It_total;
-  UncertaintyInputs in;
-  in.given = true;
-  in.ruido = sigma;
-  in.rho = rho;
-  in.u_tara = zero;
-  in.u_carga = 100 * scale;
+  const UncertaintyInputs in = stated_sources(sigma, rho, scale, zero);
   UncertaintyInputs naive = in;
   naive.rho = 0;
   std::mt19937_64 random(seed);
@@ -443,12 +450,7 @@ std::vector<FigureSpread> figure_spreads(double sigma, double rho, double scale,
   std::vector<double> truth = true_curve();
   threshold(truth, Fzero);
   const Certification t = certify(truth, dt, M);
-  UncertaintyInputs in;
-  in.given = true;
-  in.ruido = sigma;
-  in.rho = rho;
-  in.u_tara = zero;
-  in.u_carga = 100 * scale;
+  const UncertaintyInputs in = stated_sources(sigma, rho, scale, zero);
   struct Figure {
     const char* name;
     double Certification::*value;
