@@ -41,21 +41,6 @@ double value_of(std::string_view text) {
   return x;
 }
 
-bool delays_field(std::string_view d) {
-  if (d == "P") return true;
-  bool digit = false;
-  for (char c : d) {
-    if (c >= '0' && c <= '9') {
-      digit = true;
-    } else if (c == '-' && digit) {
-      digit = false;
-    } else {
-      return false;
-    }
-  }
-  return digit;
-}
-
 // The value of attribute name in the element text (from its '<' to its '>'); false without it.
 bool attribute_of(std::string_view element, std::string_view name, std::string& value) {
   const std::string key = " " + std::string(name) + "=\"";
@@ -121,6 +106,21 @@ std::string number_rule(const char* what, const std::string& value) {
 }
 
 }  // namespace
+
+bool delays_field(std::string_view d) {
+  if (d == "P") return true;
+  bool digit = false;
+  for (char c : d) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '-' && digit) {
+      digit = false;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
 
 bool plain_decimal(std::string_view text) {
   if (!text.empty() && text.front() == '-') text.remove_prefix(1);

@@ -21,6 +21,10 @@ namespace korvel {
 // A plain decimal: an optional '-', digits with at most one '.', at least one digit.
 bool plain_decimal(std::string_view text);
 
+// Delays as the library takes them: "P" (plugged), or whole seconds "d-d-d" (one or more
+// numbers, each of digits, one '-' between two).
+bool delays_field(std::string_view d);
+
 std::string eng_fault(std::string_view text);
 
 // The same check fed one line at a time (with or without its line end), for a file written in

@@ -72,26 +72,6 @@ std::string or_unknown(const std::string& text, const char* what) {
   return text.empty() ? std::string(what) : ascii_text(text);
 }
 
-// Delays as the curve library takes them: "P" (plugged), or whole seconds "d-d-d".
-bool delays_stated(const std::string& text) {
-  bool delays = text == "P";
-  if (!delays) {
-    bool digit = false;
-    delays = true;
-    for (char c : text) {
-      if (c >= '0' && c <= '9') {
-        digit = true;
-      } else if (c == '-' && digit) {
-        digit = false;
-      } else {
-        delays = false;
-      }
-    }
-    delays = delays && digit;
-  }
-  return delays;
-}
-
 // The stand file's name, size and digest: the import's note of it, or the record itself.
 void stand_file(const Run& run, Sheet& s) {
   if (run.notes.source_given) {
@@ -135,7 +115,7 @@ Sheet make_sheet(const Run& run) {
   s.length_mm = least(m.length, 1, "comprimento do estojo");
   s.diameter = plain_number(s.diameter_mm, kDigits);
   s.length = plain_number(s.length_mm, kDigits);
-  const bool delays = delays_stated(m.delays);
+  const bool delays = delays_field(m.delays);
   s.delays = delays ? m.delays : "P";
   if (!delays)
     s.warnings.push_back("os retardos '" + ascii_text(m.delays) +

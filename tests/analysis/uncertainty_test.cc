@@ -341,6 +341,35 @@ void threshold(std::vector<double>& F, double Fzero) {
     if (x < Fzero) x = 0;
 }
 
+// A record of the true curve with a scale error of relative sd scale, a zero error of sd zero
+// and first-order autoregressive noise of sd sigma and lag-one correlation rho (white for rho 0),
+// its draws taken from normal over random; then thresholded at Fzero.
+std::vector<double> noisy_record(std::mt19937_64& random, std::normal_distribution<double>& normal,
+                                 double sigma, double rho, double scale, double zero,
+                                 double Fzero) {
+  const double e = scale * normal(random), z = zero * normal(random);
+  double noise = sigma * normal(random);
+  std::vector<double> F = true_curve();
+  for (double& x : F) {
+    x = x * (1 + e) + z + noise;
+    noise = rho * noise + sigma * std::sqrt(1 - rho * rho) * normal(random);
+  }
+  threshold(F, Fzero);
+  return F;
+}
+
+// The budget's inputs that state the sources noisy_record draws from: the noise's sd and lag-one
+// correlation, the zero's sd and the scale's relative sd in per cent.
+UncertaintyInputs stated_sources(double sigma, double rho, double scale, double zero) {
+  UncertaintyInputs in;
+  in.given = true;
+  in.ruido = sigma;
+  in.rho = rho;
+  in.u_tara = zero;
+  in.u_carga = 100 * scale;
+  return in;
+}
+
 struct Spread {
   double sd;       // of the impulses about the true one
   double mean_u;   // root mean square of the budgets' combined uncertainty
@@ -355,12 +384,7 @@ Spread impulse_spread(double sigma, double rho, double scale, double zero, uint6
   std::vector<double> truth = true_curve();
   threshold(truth, Fzero);
   const double Itc_true = certify(truth, dt, 1).It_total;
-  UncertaintyInputs in;
-  in.given = true;
-  in.ruido = sigma;
-  in.rho = rho;
-  in.u_tara = zero;
-  in.u_carga = 100 * scale;
+  const UncertaintyInputs in = stated_sources(sigma, rho, scale, zero);
   UncertaintyInputs naive = in;
   naive.rho = 0;
   std::mt19937_64 random(seed);
@@ -369,14 +393,7 @@ Spread impulse_spread(double sigma, double rho, double scale, double zero, uint6
   double squares = 0, u2 = 0, naive2 = 0;
   int covered = 0;
   for (int k = 0; k < trials; ++k) {
-    const double e = scale * normal(random), z = zero * normal(random);
-    double noise = sigma * normal(random);
-    std::vector<double> F = true_curve();
-    for (double& x : F) {
-      x = x * (1 + e) + z + noise;
-      noise = rho * noise + sigma * std::sqrt(1 - rho * rho) * normal(random);
-    }
-    threshold(F, Fzero);
+    const std::vector<double> F = noisy_record(random, normal, sigma, rho, scale, zero, Fzero);
     const Certification c = certify(F, dt, 1);
     const Uncertainty u = uncertainty_budget(F, dt, 1, c, in);
     squares += (c.It_total - Itc_true) * (c.It_total - Itc_true);
@@ -433,12 +450,7 @@ std::vector<FigureSpread> figure_spreads(double sigma, double rho, double scale,
   std::vector<double> truth = true_curve();
   threshold(truth, Fzero);
   const Certification t = certify(truth, dt, M);
-  UncertaintyInputs in;
-  in.given = true;
-  in.ruido = sigma;
-  in.rho = rho;
-  in.u_tara = zero;
-  in.u_carga = 100 * scale;
+  const UncertaintyInputs in = stated_sources(sigma, rho, scale, zero);
   struct Figure {
     const char* name;
     double Certification::*value;
@@ -454,14 +466,7 @@ std::vector<FigureSpread> figure_spreads(double sigma, double rho, double scale,
   std::mt19937_64 random(seed);
   std::normal_distribution<double> normal(0.0, 1.0);
   for (int k = 0; k < trials; ++k) {
-    const double e = scale * normal(random), z = zero * normal(random);
-    double noise = sigma * normal(random);
-    std::vector<double> F = true_curve();
-    for (double& x : F) {
-      x = x * (1 + e) + z + noise;
-      noise = rho * noise + sigma * std::sqrt(1 - rho * rho) * normal(random);
-    }
-    threshold(F, Fzero);
+    const std::vector<double> F = noisy_record(random, normal, sigma, rho, scale, zero, Fzero);
     const Certification c = certify(F, dt, M);
     const Uncertainty u = uncertainty_budget(F, dt, M, c, in);
     for (std::size_t j = 0; j < out.size(); ++j) {

@@ -25,15 +25,15 @@ import pathlib
 import queue
 import re
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
-import zlib
 
 SOURCE = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(SOURCE / 'tests' / 'plots'))
+from png_pixels import decode_png  # noqa: E402
 SKIP = 77
 TIMEOUT = 20.0  # seconds for any one step
 
@@ -198,55 +198,17 @@ class Page:
         self.b.call('Target.closeTarget', {'targetId': self.target})
 
 
-# --- a PNG read back, to tell a blank screenshot -----------------------------------------------
-
-def png_pixels(data):
-    """Width, height and rows of RGB(A) tuples of an 8-bit RGB or RGBA PNG."""
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise Fault('the screenshot is not a PNG')
-    pos, idat, width = 8, b'', 0
-    while pos < len(data):
-        n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + n]
-        if kind == b'IHDR':
-            width, height, depth, colour = struct.unpack('>IIBB', body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise Fault(f'unexpected PNG form {depth} {colour}')
-            channels = 3 if colour == 2 else 4
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + n
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, prev, k = [], bytearray(stride), 0
-    for _ in range(height):
-        kind, line = raw[k], bytearray(raw[k + 1:k + 1 + stride])
-        k += 1 + stride
-        for i in range(stride):
-            a = line[i - channels] if i >= channels else 0
-            b = prev[i]
-            c = prev[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + a) & 255
-            elif kind == 2:
-                line[i] = (line[i] + b) & 255
-            elif kind == 3:
-                line[i] = (line[i] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(bytes(line))
-        prev = line
-    return width, height, channels, rows
-
+# --- a screenshot read back, to tell a blank one -----------------------------------------------
 
 def expect_not_blank(png, name):
-    width, height, channels, rows = png_pixels(png)
+    try:
+        width, height, rows = decode_png(png, f'{name}: the screenshot')
+    except ValueError as e:
+        raise Fault(str(e))
     colours = {}
     for row in rows:
-        for i in range(0, len(row), channels):
-            px = row[i:i + 3]
+        for rgba in row:
+            px = rgba[:3]
             colours[px] = colours.get(px, 0) + 1
     total = sum(colours.values())
     background = max(colours.values())

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,24 +12,13 @@
 #include <vector>
 
 #include "support/case_folder.h"
+#include "support/limited_import.h"
 #include "support/run_binary.h"
 
 namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A stand file of n rows at 10 kHz: a burn of 100 N from 40 % to 80 % of it.
-std::string stand_file(int n) {
-  std::string text = "t,F\n";
-  char line[48];
-  for (int i = 0; i < n; ++i) {
-    const double F = i > 4 * n / 10 && i < 8 * n / 10 ? 100 : 0.5 * std::sin(i);
-    std::snprintf(line, sizeof line, "%.4f,%.4f\n", i / 10000.0, F);
-    text += line;
-  }
-  return text;
-}
 
 using Files = std::map<std::string, std::string>;
 
@@ -42,17 +29,6 @@ Files files_in(const fs::path& folder) {
     if (e.is_regular_file())
       files[fs::relative(e.path(), folder).generic_string()] = file_bytes(e.path());
   return files;
-}
-
-bool under_a_checker() {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-  return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-  return true;
-#endif
-#endif
-  return std::getenv("KORVEL_TEST_WRAPPER") != nullptr;
 }
 
 // The old set (a small record, 100 g) and the new one (a large record, 250 g), each made once

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "core/errors.h"
@@ -14,6 +15,34 @@ namespace korvel {
 namespace {
 
 bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// A grain file the reader refuses: the line it names, the kind of fault and a part of its text.
+struct BadGrainFile {
+  const char* text;
+  long line;
+  FileError::Kind kind;
+  const char* says;
+};
+
+// Each file, written as entrada/korvel_grao.txt, is refused with its line, its kind and a text
+// that names the file.
+void expect_refused(std::span<const BadGrainFile> cases) {
+  const CaseFolder folder;
+  const std::string path = folder.at("entrada/korvel_grao.txt").string();
+  for (const BadGrainFile& c : cases) {
+    SCOPED_TRACE(c.text);
+    folder.write("entrada/korvel_grao.txt", c.text);
+    try {
+      read_grain_file(path);
+      ADD_FAILURE() << "no error";
+    } catch (const FileError& e) {
+      EXPECT_EQ(c.kind, e.kind);
+      EXPECT_EQ(c.line, e.line);
+      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
+      EXPECT_NE(std::string::npos, std::string(e.what()).find("korvel_grao.txt")) << e.what();
+    }
+  }
+}
 
 TEST(GrainFile, WhatTheWriterWritesReadsBackBitForBit) {
   const Grain grains[] = {
@@ -52,13 +81,7 @@ TEST(GrainFile, AFolderWithoutTheFileHasNoGrain) {
 }
 
 TEST(GrainFile, AFaultNamesItsLine) {
-  struct Case {
-    const char* text;
-    long line;
-    FileError::Kind kind;
-    const char* says;
-  };
-  const Case cases[] = {
+  const BadGrainFile cases[] = {
       {"2\n0.044\n0.044\n0.07\n1800\n0\n", 3, FileError::Kind::refused, "nao e um grao BATES"},
       {"2\n0.044\n0.05\n0.07\n1800\n0\n", 3, FileError::Kind::refused, "menor que o diametro"},
       {"2\n0.044\n0\n0.07\n1800\n0\n", 3, FileError::Kind::refused, "d0 = 0 m"},
@@ -80,21 +103,7 @@ TEST(GrainFile, AFaultNamesItsLine) {
       {"2 N\n\n0.044 D\n0.016 d0\n0.07 L0\n1800 rho\n-1 E\n", 7, FileError::Kind::refused,
        "E = -1"},
   };
-  const CaseFolder folder;
-  const std::string path = folder.at("entrada/korvel_grao.txt").string();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    folder.write("entrada/korvel_grao.txt", c.text);
-    try {
-      read_grain_file(path);
-      ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-      EXPECT_EQ(c.kind, e.kind);
-      EXPECT_EQ(c.line, e.line);
-      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
-      EXPECT_NE(std::string::npos, std::string(e.what()).find("korvel_grao.txt")) << e.what();
-    }
-  }
+  expect_refused(cases);
 }
 
 TEST(GrainFile, WebAndMassByHand) {
@@ -149,13 +158,7 @@ TEST(GrainFile, SegmentsThatDifferReadBackRowByRow) {
 }
 
 TEST(GrainFile, AFaultOfASegmentNamesItsRow) {
-  struct Case {
-    const char* text;
-    long line;
-    FileError::Kind kind;
-    const char* says;
-  };
-  const Case cases[] = {
+  const BadGrainFile cases[] = {
       {"segmentos\n2\n1656\n0.1 0.05 0.2 0\n0.1 0.12 0.2 0\n", 5, FileError::Kind::refused,
        "segmento 2: o nucleo d0 = 0.12 m"},
       {"segmentos\n2\n1656\n0.1 0.05 0.2 0\n0.1 0.05 0.2 0.5\n", 5, FileError::Kind::refused,
@@ -165,20 +168,7 @@ TEST(GrainFile, AFaultOfASegmentNamesItsRow) {
       {"segmentos\n1\n-1\n0.1 0.05 0.2 0\n", 3, FileError::Kind::refused, "densidade"},
       {"segmentos\n1\n1656\n0.1 0.05 x 0\n", 4, FileError::Kind::unreadable, "x"},
   };
-  const CaseFolder folder;
-  const std::string path = folder.at("entrada/korvel_grao.txt").string();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.text);
-    folder.write("entrada/korvel_grao.txt", c.text);
-    try {
-      read_grain_file(path);
-      ADD_FAILURE() << "no error";
-    } catch (const FileError& e) {
-      EXPECT_EQ(c.kind, e.kind);
-      EXPECT_EQ(c.line, e.line);
-      EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
-    }
-  }
+  expect_refused(cases);
 }
 
 // Two segments of one grain: one 50 by 20 by 100 mm with free faces (web 15 mm, volume

@@ -47,9 +47,13 @@ def _unfilter(data, width, height, bpp):
 
 def read_png(path):
     """(width, height, rows): each row a list of (r, g, b, a)."""
-    b = open(path, 'rb').read()
+    return decode_png(open(path, 'rb').read(), path)
+
+
+def decode_png(b, name):
+    """read_png of the bytes of an image; name names it in a ValueError."""
     if b[:8] != SIGNATURE:
-        raise ValueError(f'{path}: not a PNG image')
+        raise ValueError(f'{name}: not a PNG image')
     pos, idat, palette, alpha = 8, b'', None, None
     while pos < len(b):
         (n,) = struct.unpack('>I', b[pos:pos + 4])
@@ -58,7 +62,7 @@ def read_png(path):
         if kind == b'IHDR':
             width, height, depth, colour, _, _, interlace = struct.unpack('>IIBBBBB', chunk)
             if depth != 8 or interlace != 0 or colour not in CHANNELS:
-                raise ValueError(f'{path}: depth {depth}, colour {colour}, interlace {interlace}')
+                raise ValueError(f'{name}: depth {depth}, colour {colour}, interlace {interlace}')
         elif kind == b'PLTE':
             palette = [tuple(chunk[i:i + 3]) for i in range(0, len(chunk), 3)]
         elif kind == b'tRNS':

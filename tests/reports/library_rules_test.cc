@@ -24,6 +24,18 @@ TEST(LibraryRules, PlainDecimalsOnly) {
   }
 }
 
+TEST(LibraryRules, DelaysArePluggedOrWholeSecondsBetweenDashes) {
+  for (const char* good : {"P", "0", "6", "6-10-14", "10-0", "007"}) {
+    SCOPED_TRACE(good);
+    EXPECT_TRUE(delays_field(good));
+  }
+  for (const char* bad :
+       {"", "-", "p", "PP", "P-6", "6-P", "-6", "6-", "6--10", "6 10", "6,10", "1.5", "+6"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(delays_field(bad));
+  }
+}
+
 // Each text breaks one rule, which the check names; the first passes.
 TEST(LibraryRules, AnEngFileBreakingARuleIsNamed) {
   struct Case {

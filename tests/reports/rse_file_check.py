@@ -17,34 +17,16 @@ the mass itself); and whose impulse is Itc within 1 %.
 """
 
 import pathlib
-import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from readback import certification, committed_case, delivered_impulse, demo, values  # noqa: E402
+
 REQUIRED = ['mfg', 'code', 'dia', 'len', 'initWt', 'propWt', 'delays', 'Itot', 'avgThrust',
             'peakThrust', 'burn-time', 'auto-calc-mass', 'auto-calc-cg']
-
-
-def values(path):
-    """The first value of each line (a quoted text without its apostrophes)."""
-    out = []
-    for line in path.read_bytes().decode('cp1252').splitlines():
-        line = line.strip()
-        if line:
-            out.append(line[1:line.index(line[0], 1)] if line[0] in '\'"' else line.split()[0])
-    return out
-
-
-def certification(path):
-    figures = {}
-    for line in path.read_bytes().decode('cp1252').splitlines():
-        parts = line.split()
-        if parts and '=' in line:
-            figures.setdefault(parts[0], line.rsplit('=', 1)[1].strip())
-    return figures
 
 
 def eng_points(path):
@@ -110,9 +92,7 @@ def check(folder, caso, motor):
         faults.append(f'{caso}: the points are not those of the .eng file')
     if any(abs(r[3] - length / 2) > 5e-4 for r in rows):
         faults.append(f'{caso}: cg is not at half the length')
-    delivered = [0.0]
-    for k in range(1, len(t)):
-        delivered.append(delivered[-1] + 0.5 * (f[k - 1] + f[k]) * (t[k] - t[k - 1]))
+    delivered = delivered_impulse(t, f)
     total = delivered[-1]
     init, prop = num['initWt'], num['propWt']
     for k in range(len(t)):
@@ -133,20 +113,6 @@ def run(korvel, folder):
         raise SystemExit(f'korvel failed in {folder}: {r.stdout}{r.stderr}')
 
 
-def demo(work, name, motor_text=None):
-    folder = work / name
-    shutil.copytree(SOURCE / 'examples' / 'demo' / 'entrada', folder / 'entrada')
-    for sub in ('resultados', 'gnu'):
-        (folder / sub).mkdir()
-    case = folder / 'entrada' / 'demo_caso.txt'
-    lines = case.read_bytes().split(b'\n')
-    lines[8] = b'0' + lines[8][1:]  # graficos 0
-    case.write_bytes(b'\n'.join(lines))
-    if motor_text:
-        (folder / 'entrada' / 'korvel_motor.txt').write_bytes(motor_text.encode('cp1252'))
-    return folder
-
-
 def main():
     korvel = str(pathlib.Path(sys.argv[1]).resolve())
     faults = []
@@ -158,11 +124,7 @@ def main():
                  (demo(work, 'light', "38\r\n150\r\n0.5\r\nP\r\nx<y\r\n"), 'demo',
                   (38.0, 150.0, 0.5, 'P', 'x<y'))]
         for name, caso in (('hanaro_pressure', 'hanaro_p'), ('openmotor_pressure', 'openmotor_p')):
-            folder = work / name
-            shutil.copytree(SOURCE / 'tests' / 'cases' / name / 'entrada', folder / 'entrada')
-            for sub in ('resultados', 'gnu'):
-                (folder / sub).mkdir()
-            cases.append((folder, caso, None))
+            cases.append((committed_case(work, name), caso, None))
         for folder, caso, motor in cases:
             run(korvel, folder)
             faults += check(folder, caso, motor)

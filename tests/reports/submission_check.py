@@ -36,13 +36,14 @@ import io
 import os
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import xml.etree.ElementTree as ET
 
-SOURCE = pathlib.Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+from readback import (SOURCE, certification, committed_case, delivered_impulse,  # noqa: E402
+                      demo, first_value)
 PLAIN = re.compile(r'-?(\d+\.?\d*|\.\d+)$')
 
 
@@ -129,23 +130,12 @@ def rse_rules(text, name, reduced, De):
         raise ValueError(f'{name}: times closer than 5e-5 s or a negative thrust')
     if list(zip(t, f)) != [(0.0, 0.0)] + reduced:
         raise ValueError(f'{name}: the points are not those of the reduced .eng')
-    delivered = [0.0]
-    for k in range(1, len(t)):
-        delivered.append(delivered[-1] + 0.5 * (f[k - 1] + f[k]) * (t[k] - t[k - 1]))
+    delivered = delivered_impulse(t, f)
     prop = float(a['propWt'])
     for k in range(len(t)):
         want = prop * (1 - delivered[k] / delivered[-1]) if delivered[-1] > 0 else prop
         if abs(m[k] - want) > 6e-4:
             raise ValueError(f'{name}: m = {m[k]} at t = {t[k]}, the propellant left is {want}')
-
-
-def certification(path):
-    figures = {}
-    for line in path.read_bytes().decode('cp1252').splitlines():
-        parts = line.split()
-        if parts and '=' in line:
-            figures.setdefault(parts[0], line.rsplit('=', 1)[1].strip())
-    return figures
 
 
 def dat_rules(text, name, complete, tini):
@@ -232,31 +222,11 @@ def dat_read_back(korvel, folder, work):
         raise ValueError(f'{dat.name} imports at {values[5]} Hz, its header says {rows[25]}')
 
 
-def first_value(path):
-    """The first value of the file: a quoted text without its apostrophes, or the first word."""
-    line = path.read_bytes().decode('cp1252').lstrip().splitlines()[0].strip()
-    return line[1:line.index(line[0], 1)] if line[0] in '\'"' else line.split()[0]
-
-
 def run(command, folder):
     env = dict(os.environ, SOURCE_DATE_EPOCH='1700000000')
     r = subprocess.run(command, cwd=folder, capture_output=True, text=True, timeout=300, env=env)
     if r.returncode != 0:
         raise SystemExit(f'{command} failed in {folder}: {r.stdout}{r.stderr}')
-
-
-def demo(work, name, motor_text=None):
-    folder = work / name
-    shutil.copytree(SOURCE / 'examples' / 'demo' / 'entrada', folder / 'entrada')
-    for sub in ('resultados', 'gnu'):
-        (folder / sub).mkdir()
-    case = folder / 'entrada' / 'demo_caso.txt'
-    lines = case.read_bytes().split(b'\n')
-    lines[8] = b'0' + lines[8][1:]  # graficos 0
-    case.write_bytes(b'\n'.join(lines))
-    if motor_text:
-        (folder / 'entrada' / 'korvel_motor.txt').write_bytes(motor_text.encode('cp1252'))
-    return folder
 
 
 MOTOR = ('54 diametro\n236 comprimento\n1.232 massa total\n6-10-14 retardos\nEquipe fabricante\n'
@@ -284,10 +254,7 @@ def main():
             run([korvel], f)
             folders.append((f, bancada / stand))
         for case in ('hanaro_pressure', 'full_run'):
-            f = work / case
-            shutil.copytree(SOURCE / 'tests' / 'cases' / case / 'entrada', f / 'entrada')
-            for sub in ('resultados', 'gnu'):
-                (f / sub).mkdir()
+            f = committed_case(work, case)
             run([korvel], f)
             folders.append((f, None))
         realdata = os.environ.get('KORVEL_REALDATA')

@@ -4,61 +4,27 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "support/case_folder.h"
+#include "support/figure_after.h"
 #include "support/run_binary.h"
+#include "support/steady_firing.h"
 
 namespace korvel {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-// The number after `label` in the text.
-double figure_after(const std::string& text, const std::string& label) {
-  const std::size_t at = text.find(label);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << label;
-    return NAN;
-  }
-  return std::stod(text.substr(at + label.size()));
-}
 
 // KNSB 65/35 at 1000 psia (68.947 bar) has an ideal c* of 910.7 m/s (NASA's equilibrium program,
 // CEA 2002 through rocketcea, shifting). A record whose pressure stays at 1000 psia for 1 s
 // (10 ms ramps from and to the ambient at 1 kHz), through a 6 mm throat, with a propellant mass
 // M = Ag * integral(P dt) / (0.95 * 910.7), has a c* of 95 % of the ideal.
 TEST(FiringEfficiency, SyntheticFiringAtNinetyFivePercentOfTheIdeal) {
-  const double pc = 68.947e5, pa = 101325, dg = 0.006, ag = kPi * dg * dg / 4;
-  const double integral = pc * 1.0 + 2 * (pc + pa) / 2 * 0.01;  // the ramps' share above the
-                                                                // choke is below 1e-4 of it
-  const double mass = ag * integral / (0.95 * 910.7);
-  std::string record;
-  for (int i = 0; i <= 1300; ++i) {
-    const double t = i / 1000.0;
-    double p = pa;
-    if (t > 0.1 && t < 0.11) p = pa + (pc - pa) * (t - 0.1) / 0.01;
-    if (t >= 0.11 && t <= 1.11) p = pc;
-    if (t > 1.11 && t < 1.12) p = pc - (pc - pa) * (t - 1.11) / 0.01;
-    const double f = 1.5 * ag * (p - pa);
-    char line[96];
-    std::snprintf(line, sizeof line, "%.3f %.9g %.9g\n", t, f, p);
-    record += line;
-  }
   CaseFolder dir;
-  CaseInputs in;
-  in.ti = "0.1";
-  in.tf = "1.12";
-  in.M = std::to_string(mass);
-  in.w = "1000";
-  in.nmax = "2000";
-  dir.write_inputs(in);
-  dir.write("entrada/registro.txt", record);
+  write_steady_firing(dir, 910.7, 0.95,
+                      [](double p) { return 1.5 * SteadyFiring::ag * (p - SteadyFiring::pa); });
   dir.write("entrada/korvel_formulacao.txt", "# KNSB\nKNO3:65\nsorbitol:35\n");
   const RunResult r = run_korvel_in(dir.root());
   ASSERT_EQ(0, r.status) << r.err;
@@ -86,30 +52,11 @@ TEST(FiringEfficiency, SyntheticFiringAtNinetyFivePercentOfTheIdeal) {
 // mass Ag integral(Pm dt) / c*) is reconstructed within 2 % of its measured pressure, and the
 // model's c* is the ideal's within 1 %.
 TEST(FiringEfficiency, TheFormulationsOwnSetReconstructsACompositeFiring) {
-  const double pc = 68.947e5, pa = 101325, dg = 0.006, ag = kPi * dg * dg / 4;
-  const double integral = pc * 1.0 + 2 * (pc + pa) / 2 * 0.01;
-  std::string record;
-  for (int i = 0; i <= 1300; ++i) {
-    const double t = i / 1000.0;
-    double p = pa;
-    if (t > 0.1 && t < 0.11) p = pa + (pc - pa) * (t - 0.1) / 0.01;
-    if (t >= 0.11 && t <= 1.11) p = pc;
-    if (t > 1.11 && t < 1.12) p = pc - (pc - pa) * (t - 1.11) / 0.01;
-    char line[96];
-    std::snprintf(line, sizeof line, "%.3f %.9g %.9g\n", t, 1.5669 * ag * (p - pa) * pc / (pc - pa),
-                  p);
-    record += line;
-  }
+  constexpr double pc = SteadyFiring::pc, pa = SteadyFiring::pa, ag = SteadyFiring::ag;
   CaseFolder dir;
-  CaseInputs in;
-  in.ti = "0.1";
-  in.tf = "1.12";
-  in.M = std::to_string(ag * integral / 1425.3);
-  in.w = "1000";
-  in.nmax = "2000";
-  dir.write_inputs(in);
+  write_steady_firing(dir, 1425.3, 1.0,
+                      [](double p) { return 1.5669 * ag * (p - pa) * pc / (pc - pa); });
   dir.replace_line("entrada/caso.txt", 15, "4");
-  dir.write("entrada/registro.txt", record);
   dir.write("entrada/korvel_formulacao.txt", "AP:80\nHTPB:20\n");
   const RunResult r = run_korvel_in(dir.root());
   ASSERT_EQ(0, r.status) << r.err;

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "support/case_folder.h"
+#include "support/figure_after.h"
 #include "support/run_binary.h"
+#include "support/steady_firing.h"
 
 namespace korvel {
 
@@ -17,49 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kPi = 3.14159265358979323846;
-
-double figure_after(const std::string& text, const std::string& label) {
-  const std::size_t at = text.find(label);
-  if (at == std::string::npos) {
-    ADD_FAILURE() << "no " << label;
-    return NAN;
-  }
-  return std::stod(text.substr(at + label.size()));
-}
-
-// A firing at 1000 psia for 1 s through a 6 mm throat (10 ms ramps from and to the ambient at
-// 1 kHz) whose propellant mass makes its c* the fraction `share` of `cstar`:
-// M = Ag * integral(P dt) / (share * cstar).
-void write_firing(const CaseFolder& dir, double cstar, double share) {
-  const double pc = 68.947e5, pa = 101325, dg = 0.006, ag = kPi * dg * dg / 4;
-  const double integral = pc * 1.0 + 2 * (pc + pa) / 2 * 0.01;
-  std::string record;
-  for (int i = 0; i <= 1300; ++i) {
-    const double t = i / 1000.0;
-    double p = pa;
-    if (t > 0.1 && t < 0.11) p = pa + (pc - pa) * (t - 0.1) / 0.01;
-    if (t >= 0.11 && t <= 1.11) p = pc;
-    if (t > 1.11 && t < 1.12) p = pc - (pc - pa) * (t - 1.11) / 0.01;
-    char line[96];
-    std::snprintf(line, sizeof line, "%.3f %.9g %.9g\n", t, 1.5 * ag * (p - pa), p);
-    record += line;
-  }
-  CaseInputs in;
-  in.ti = "0.1";
-  in.tf = "1.12";
-  in.M = std::to_string(ag * integral / (share * cstar));
-  in.w = "1000";
-  in.nmax = "2000";
-  dir.write_inputs(in);
-  dir.write("entrada/registro.txt", record);
-}
-
 // An ideal typed by hand (c* 1000 m/s, Cf 1.4, gamma 1.2): the firing built at 95 % of that c*
 // gives eta_c* 0.950, and the reports name the file as the ideal's source.
 TEST(GivenIdeal, SyntheticFiringAtNinetyFivePercentOfTheFilesCstar) {
   CaseFolder dir;
-  write_firing(dir, 1000, 0.95);
+  write_steady_firing(dir, 1000, 0.95,
+                      [](double p) { return 1.5 * SteadyFiring::ag * (p - SteadyFiring::pa); });
   dir.write("entrada/korvel_ideal.csv",
             "grandeza,valor,unidade\r\nT0,1600,K\r\ngamma,1.2,\r\ncstar,1000,m/s\r\nCf,1.4,\r\n"
             "pe,0.101325,MPa\r\n");
