@@ -56,9 +56,29 @@ std::vector<double> forward_pressure(const Grain& grain, const ForwardLaw& law, 
   std::vector<double> P(count, pa);
   if (count == 0) return P;
   const long intervals = static_cast<long>(count - 1);
-  const long every = intervals > 0
-                         ? std::clamp(kMostForwardSteps / intervals, 1L, long{kForwardSubsteps})
-                         : long{kForwardSubsteps};
+  if (intervals > kMostForwardSteps) {
+    // A record so long that even one step per sample would pass the steps' bound: steps of
+    // several samples, each sample's pressure taken between the steps on either side of it.
+    const long stride = (intervals + kMostForwardSteps - 1) / kMostForwardSteps;
+    const MotorDesign design = forward_design(grain, law, dt * static_cast<double>(stride));
+    const DesignSimulation s = simulate_design(design, {s0, intervals / stride + 1, 1});
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::size_t j = k / static_cast<std::size_t>(stride);
+      if (j >= s.P.size()) break;
+      if (!std::isfinite(s.P[j]) || (j + 1 < s.P.size() && !std::isfinite(s.P[j + 1]))) {
+        std::fill(P.begin() + static_cast<std::ptrdiff_t>(k), P.end(), HUGE_VAL);
+        break;
+      }
+      const double part =
+          static_cast<double>(k % static_cast<std::size_t>(stride)) / static_cast<double>(stride);
+      const double next = j + 1 < s.P.size() ? s.P[j + 1] : s.P[j];
+      P[k] = std::fmax(pa, s.P[j] + part * (next - s.P[j]));
+    }
+    return P;
+  }
+  const long every = intervals > 0 ? std::clamp(kMostForwardSteps / intervals, 1L,
+                                                static_cast<long>(kForwardSubsteps))
+                                   : static_cast<long>(kForwardSubsteps);
   const MotorDesign design = forward_design(grain, law, dt / static_cast<double>(every));
   const DesignSimulation s = simulate_design(design, {s0, intervals * every, every});
   for (std::size_t k = 0; k < count && k < s.P.size(); ++k) {

@@ -20,9 +20,10 @@ struct ForwardLaw {
 };
 
 // The pressure [Pa] at samples 0 .. count-1, dt apart, from the web s0 at sample 0, in
-// kForwardSubsteps simulation steps per interval (fewer for a record so long that they would
-// pass a million steps). Below pa, and once every segment is consumed, the pressure is pa. A
-// pressure beyond the double range is +inf from there on.
+// kForwardSubsteps simulation steps per interval: fewer for a record so long that they would
+// pass a million steps, and past a million intervals steps of several samples, the samples
+// between two steps taken on the straight line between them. Below pa, and once every segment
+// is consumed, the pressure is pa. A pressure beyond the double range is +inf from there on.
 inline constexpr int kForwardSubsteps = 10;
 std::vector<double> forward_pressure(const Grain& grain, const ForwardLaw& law, double s0,
                                      double dt, std::size_t count, double pa);

@@ -39,6 +39,24 @@ TEST(ForwardPressure, ACoreBurningTubeByHand) {
   }
 }
 
+// A record of more intervals than the simulation takes steps (two million) steps over two
+// samples at a time and takes the samples between on the line: with n = 0 the pressure is a
+// straight line in time until the web is through, so every sample is the one by hand.
+TEST(ForwardPressure, ARecordOfMillionsOfSamplesStepsOverSeveral) {
+  const Grain tube{1, 0.05, 0.02, 0.1, 1700, 2};
+  const double At = kPi / 4 * 1e-4, cstar = 900, pa = 1e5, a0 = 0.005;
+  const std::size_t count = 2'000'001;
+  const double dt = 2.0 / static_cast<double>(count - 1);  // 2 s: the web of 15 mm in 3 s
+  const std::vector<double> P = forward_pressure(tube, {a0, 0, cstar, At}, 0, dt, count, pa);
+  ASSERT_EQ(P.size(), count);
+  for (std::size_t k = 0; k < count; k += 99'999) {
+    SCOPED_TRACE(k);
+    const double s = a0 * dt * static_cast<double>(k);
+    EXPECT_NEAR(1, P[k] / (kPi * (0.02 + 2 * s) * 0.1 / At * 1700 * a0 * cstar), 1e-9);
+  }
+  EXPECT_NEAR(1, P[1] / (kPi * (0.02 + 2 * a0 * dt) * 0.1 / At * 1700 * a0 * cstar), 1e-9);
+}
+
 // A law whose pressure runs away gives an infinite pressure from there on, never a number that
 // passes for one; after the web the chamber is at the ambient.
 TEST(ForwardPressure, ARunawayIsInfiniteAndABurntGrainIsAtTheAmbient) {
