@@ -12,7 +12,7 @@ the thrust chart's peak equal to Fpico; the figures shown must equal those of th
 (the certification report, the summary report, campanha.csv); the buttons, the wheel and a
 legend click must zoom, pan and switch curves; the console must log no error or warning, no
 request may leave file:, the file must name no http: or https: address and stay under 2 MB, and
-a screenshot must not be blank. --screenshots DIR keeps the screenshots there.
+a screenshot must not be blank. --screenshots DIR keeps the screenshots there (made when missing).
 
 Exits 77 (the test is skipped) when no Chromium is installed, 1 on a fault, 0 when all hold.
 """
@@ -489,6 +489,7 @@ def main():
     if '--screenshots' in args:
         k = args.index('--screenshots')
         screenshots = pathlib.Path(args[k + 1]).resolve()
+        screenshots.mkdir(parents=True, exist_ok=True)
         del args[k:k + 2]
     korvel = str(pathlib.Path(args[0]).resolve())
     chromium = os.environ.get('KORVEL_CHROMIUM') or shutil.which('chromium') or \
