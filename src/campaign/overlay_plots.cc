@@ -1,12 +1,18 @@
 #include "campaign/overlay_plots.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "campaign/campaign_report.h"
+#include "campaign/overlay_curves.h"
 #include "core/errors.h"
 #include "core/hidden_files.h"
 #include "core/interruption.h"
@@ -15,7 +21,9 @@
 #include "core/platform.h"
 #include "core/worker_threads.h"
 #include "plots/image_check.h"
+#include "plots/pixel_columns.h"
 #include "plots/plot_scripts.h"
+#include "plots/reduce_table.h"
 #include "plots/run_command.h"
 #include "text/csv.h"
 
@@ -55,24 +63,103 @@ std::vector<const FolderResult*> shown_of(const std::vector<FolderResult>& resul
   return shown;
 }
 
-// The encoding and the curves' data blocks, $curva1, $curva2, ...
-std::string data_blocks(const std::vector<const FolderResult*>& shown) {
-  std::string s = "set encoding utf8\n";
+// A firing's curve as the overlays draw it: the whole one where it could be read, its thinned
+// one otherwise.
+struct Curve {
+  std::optional<std::vector<CurvePoint>> whole;
+  const std::vector<CurvePoint>* points = nullptr;
+};
+
+// The curves of the firings, read from their folders side by side.
+std::vector<Curve> curves_of(const std::vector<const FolderResult*>& shown) {
+  std::vector<Curve> curves(shown.size());
+  const std::size_t parts = std::min<std::size_t>(
+      shown.size(), static_cast<std::size_t>(std::max<int64_t>(usable_cores(), 1)));
+  run_in_parts(parts, [&](std::size_t part) {
+    for (std::size_t k = part; k < shown.size(); k += parts) {
+      try {
+        curves[k].whole = whole_curve(shown[k]->folder.path, *shown[k]->firing);
+      } catch (const std::bad_alloc&) {
+        curves[k].whole.reset();  // drawn from its thinned curve
+      }
+    }
+  });
   for (std::size_t k = 0; k < shown.size(); ++k) {
+    curves[k].points = curves[k].whole ? &*curves[k].whole : &shown[k]->firing->curve;
+  }
+  return curves;
+}
+
+// The points (1-based columns of the data blocks) overlay j draws of firing k.
+std::vector<std::size_t> drawn_points(const FolderResult& r, std::size_t j) {
+  std::vector<std::size_t> points{static_cast<std::size_t>(kOverlays[j].column) - 1};
+  if (kOverlays[j].column == 3 && r.firing->value[kPmaxM]) points.push_back(3);
+  return points;
+}
+
+// Per firing, the points of its curve a script holds (ascending); nothing: all of them.
+using Rows = std::vector<std::optional<std::vector<int64_t>>>;
+
+// The encoding and the curves' data blocks, $curva1, $curva2, ..., each holding the rows given
+// of its curve.
+std::string data_blocks(const std::vector<Curve>& curves, const Rows& rows) {
+  std::string s = "set encoding utf8\n";
+  auto point = [&s](const CurvePoint& p) {
+    append_csv_number(s, p[0]);
+    s += ' ';
+    append_csv_number(s, p[1]);
+    s += ' ';
+    append_csv_number(s, p[2]);
+    s += ' ';
+    append_csv_number(s, p[3]);
+    s += '\n';
+  };
+  for (std::size_t k = 0; k < curves.size(); ++k) {
     s.append("$curva").append(std::to_string(k + 1)).append(" << EOD\n");
-    for (const std::array<double, 4>& p : shown[k]->firing->curve) {
-      append_csv_number(s, p[0]);
-      s += ' ';
-      append_csv_number(s, p[1]);
-      s += ' ';
-      append_csv_number(s, p[2]);
-      s += ' ';
-      append_csv_number(s, p[3]);
-      s += '\n';
+    const std::vector<CurvePoint>& c = *curves[k].points;
+    if (rows[k]) {
+      for (int64_t i : *rows[k]) point(c[static_cast<std::size_t>(i)]);
+    } else {
+      for (const CurvePoint& p : c) point(p);
     }
     s += "EOD\n";
   }
   return s;
+}
+
+// The rows of firing k's curve that hold the extremes overlay j draws of it.
+std::vector<int64_t> extremes_drawn(const std::vector<CurvePoint>& c,
+                                    const std::vector<std::size_t>& points) {
+  return extreme_rows(
+      static_cast<int64_t>(c.size()), [&c](int64_t i) { return c[static_cast<std::size_t>(i)][0]; },
+      points.size(),
+      [&c, &points](std::size_t y, int64_t i) {
+        return c[static_cast<std::size_t>(i)][points[y]];
+      });
+}
+
+// The rows of the curve that draw in the pixel columns of the area what the whole curve draws;
+// a curve narrower than the image is kept whole.
+std::optional<std::vector<int64_t>> rows_drawn(const std::vector<CurvePoint>& c,
+                                               const std::vector<std::size_t>& points,
+                                               const PlotArea& area) {
+  if (static_cast<int64_t>(c.size()) < kImageWidth) return std::nullopt;
+  return pixel_column_rows(
+      static_cast<int64_t>(c.size()),
+      [&c, &area](int64_t i) { return pixel_position(area, c[static_cast<std::size_t>(i)][0]); },
+      points.size(),
+      [&c, &points](std::size_t y, int64_t i) {
+        return c[static_cast<std::size_t>(i)][points[y]];
+      });
+}
+
+// The rows of both sets (ascending); nothing when either is all of them.
+std::optional<std::vector<int64_t>> union_of(const std::optional<std::vector<int64_t>>& a,
+                                             const std::optional<std::vector<int64_t>>& b) {
+  if (!a || !b) return std::nullopt;
+  std::vector<int64_t> u;
+  std::set_union(a->begin(), a->end(), b->begin(), b->end(), std::back_inserter(u));
+  return u;
 }
 
 // The commands that draw overlay j from the data blocks into its image in folder.
@@ -120,7 +207,8 @@ std::string fault_of(const ProcessResult& p, const std::string& drawn) {
 
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder) {
   const std::vector<const FolderResult*> shown = shown_of(results);
-  std::string s = data_blocks(shown);
+  const std::vector<Curve> curves = curves_of(shown);
+  std::string s = data_blocks(curves, Rows(curves.size()));
   for (std::size_t j = 0; j < kAllOverlays; ++j) s += image_commands(shown, folder, j);
   return s;
 }
@@ -132,23 +220,68 @@ void warn_overlay(const std::string& why) {
   std::fprintf(stderr, "AVISO: os graficos da campanha nao foram desenhados (%s)\n", why.c_str());
 }
 
+namespace {
+
+// One image drawn in the hidden folder: its script there, where the plotter leaves it, its
+// place, the rows of each firing's curve its script holds, and what became of its plotter.
+struct Drawing {
+  std::string script, drawn, image;
+  Rows rows;
+  std::optional<ProcessResult> result;  // set by a first draw that ended the image's plot
+};
+
+// The rows of each curve that draw image j as the whole curves draw it (see plots/reduce_table.h):
+// the plotter draws, in the hidden folder, the rows holding each curve's extremes, which give the
+// same ranges, and prints its plot area, whose pixel columns then give the rows. Where that
+// fails the curves stay whole; a plotter that could not start or ran out of time ends the
+// image's plot there.
+void reduce_curves(Drawing& d, std::size_t j, const std::vector<const FolderResult*>& shown,
+                   const std::vector<Curve>& curves, const std::string& staging,
+                   const std::string& program, const PlotterOptions& plotter) {
+  const std::string probe = d.script + ".area.gnu";
+  const std::string area_file = d.script + ".area.txt";
+  Rows extremes(curves.size());
+  for (std::size_t k = 0; k < curves.size(); ++k)
+    extremes[k] = extremes_drawn(*curves[k].points, drawn_points(*shown[k], j));
+  {
+    Output out = Output::file_in_place(probe);
+    out.write_block(data_blocks(curves, extremes));
+    out.write_block(image_commands(shown, staging, j));
+    out.write_block(plot_area_commands(gnuplot_quoted(area_file)));
+    out.close();
+  }
+  const ProcessResult r = start_process({program, probe}, plotter.time_limit);
+  if (!r.started || r.timed_out) {
+    d.result = r;
+    return;
+  }
+  std::ifstream in(fs_path(area_file), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  const std::optional<PlotArea> area = read_plot_area(text);
+  std::error_code ec;
+  fs::remove(fs_path(d.drawn), ec);
+  if (r.exit_code != 0 || !area) return;
+  for (std::size_t k = 0; k < curves.size(); ++k)
+    d.rows[k] = rows_drawn(*curves[k].points, drawn_points(*shown[k], j), *area);
+}
+
+}  // namespace
+
 // The script the user keeps draws both images; korvel draws each on its own, side by side, from
 // a script of its own in a hidden folder beside them, .campanha_graficos.gnu.desenho/, that
 // names the image there; the image takes its name only when whole, so a plot that fails or is
 // interrupted leaves the image of an earlier campaign as it was. The folder goes at the end.
-// Where it cannot be made, the kept script draws the images in place.
+// Where it cannot be made, the kept script draws the images in place from the firings' thinned
+// curves.
+//
+// The curves are the whole ones where the firings' series files hold them. Where they have rows
+// enough to make a second plotter start worth it (reduction_threshold()), each image's script
+// holds, of each curve, the rows that draw the same pixels, and the kept script the rows of
+// either image.
 void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
                          const PlotterOptions& plotter) {
   const std::string script = output_path(folder, "campanha_graficos.gnu");
   const std::vector<const FolderResult*> shown = shown_of(results);
-  const std::string data = data_blocks(shown);
-  {
-    Output out = Output::file(script);
-    out.write_block(data);
-    for (std::size_t j = 0; j < kAllOverlays; ++j)
-      out.write_block(image_commands(shown, folder, j));
-    out.close();
-  }
   const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
   const std::string staging = hidden_path(script, ".desenho");
   std::error_code ec;
@@ -156,35 +289,77 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
   std::vector<HiddenPath> notes;
   const bool made = make_hidden_folder(staging, notes);
   if (!made) {
+    std::vector<Curve> thinned(shown.size());
+    for (std::size_t k = 0; k < shown.size(); ++k) thinned[k].points = &shown[k]->firing->curve;
+    Output out = Output::file(script);
+    out.write_block(data_blocks(thinned, Rows(shown.size())));
+    for (std::size_t j = 0; j < kAllOverlays; ++j)
+      out.write_block(image_commands(shown, folder, j));
+    out.close();
     warn_overlay(fault_of(start_process({program, script}, plotter.time_limit), ""));
     return;
   }
-  struct Drawing {
-    std::string script, drawn, image;
-    ProcessResult result;
-  };
   std::vector<Drawing> drawings(kAllOverlays);
   std::string why;
   try {
+    const std::vector<Curve> curves = curves_of(shown);
+    int64_t rows = 0;
+    for (const Curve& c : curves) rows += static_cast<int64_t>(c.points->size());
+    const bool reduced = rows >= reduction_threshold();
     for (std::size_t j = 0; j < kAllOverlays; ++j) {
       Drawing& d = drawings[j];
       d.script = output_path(staging, std::string(kOverlays[j].image) + ".gnu");
       d.drawn = output_path(staging, kOverlays[j].image);
       d.image = output_path(folder, kOverlays[j].image);
+      d.rows.resize(curves.size());
       notes.emplace_back(d.drawn, HiddenPath::Kind::file);
       notes.back().made();  // the plotter makes it
       // Written in place: the folder itself is hidden, and goes whatever it holds.
-      notes.emplace_back(d.script, HiddenPath::Kind::file);
+      for (const char* file : {"", ".area.gnu", ".area.txt"}) {
+        notes.emplace_back(d.script + file, HiddenPath::Kind::file);
+        notes.back().made();
+      }
+    }
+    if (reduced) {
+      std::vector<std::jthread> side_by_side(kAllOverlays);
+      for (std::size_t j = 0; j < kAllOverlays; ++j) {
+        auto job = [&, j] {
+          Drawing& d = drawings[j];
+          try {
+            reduce_curves(d, j, shown, curves, staging, program, plotter);
+          } catch (...) {  // a probe that cannot be written, say: the curves stay whole
+            d.rows.assign(curves.size(), std::nullopt);
+            d.result.reset();
+          }
+        };
+        if (!start_thread(side_by_side[j], job)) job();
+      }
+    }
+    {
+      Rows kept = drawings[0].rows;
+      for (std::size_t j = 1; j < kAllOverlays; ++j) {
+        for (std::size_t k = 0; k < curves.size(); ++k)
+          kept[k] = union_of(kept[k], drawings[j].rows[k]);
+      }
+      Output out = Output::file(script);
+      out.write_block(data_blocks(curves, kept));
+      for (std::size_t j = 0; j < kAllOverlays; ++j)
+        out.write_block(image_commands(shown, folder, j));
+      out.close();
+    }
+    for (std::size_t j = 0; j < kAllOverlays; ++j) {
+      Drawing& d = drawings[j];
+      if (d.result) continue;
       Output out = Output::file_in_place(d.script);
-      out.write_block(data);
+      out.write_block(data_blocks(curves, d.rows));
       out.write_block(image_commands(shown, staging, j));
       out.close();
-      notes.back().made();
     }
     {
       std::vector<std::jthread> side_by_side(kAllOverlays);
       for (std::size_t j = 0; j < kAllOverlays; ++j) {
         Drawing& d = drawings[j];
+        if (d.result) continue;
         auto job = [&d, &program, &plotter] {
           d.result = start_process({program, d.script}, plotter.time_limit);
         };
@@ -192,7 +367,7 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
       }
     }
     for (const Drawing& d : drawings) {
-      std::string fault = fault_of(d.result, d.drawn);
+      std::string fault = fault_of(*d.result, d.drawn);
       if (fault.empty()) {
         const int error = move_into_place(d.drawn, d.image);
         if (error != 0) fault = d.image + ": " + write_cause(error);
