@@ -1,9 +1,12 @@
 #include "campaign/overlay_plots.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <optional>
@@ -100,27 +103,68 @@ std::vector<std::size_t> drawn_points(const FolderResult& r, std::size_t j) {
 // Per firing, the points of its curve a script holds (ascending); nothing: all of them.
 using Rows = std::vector<std::optional<std::vector<int64_t>>>;
 
-// The encoding and the curves' data blocks, $curva1, $curva2, ..., each holding the rows given
-// of its curve.
-std::string data_blocks(const std::vector<Curve>& curves, const Rows& rows) {
-  std::string s = "set encoding utf8\n";
-  auto point = [&s](const CurvePoint& p) {
-    append_csv_number(s, p[0]);
-    s += ' ';
-    append_csv_number(s, p[1]);
-    s += ' ';
-    append_csv_number(s, p[2]);
-    s += ' ';
-    append_csv_number(s, p[3]);
-    s += '\n';
-  };
-  for (std::size_t k = 0; k < curves.size(); ++k) {
-    s.append("$curva").append(std::to_string(k + 1)).append(" << EOD\n");
+// The lines of the data blocks of the curves: of each, the rows given (all of them where none
+// are), each formatted once and then taken by every script that holds it, side by side.
+struct CurveLines {
+  std::optional<std::vector<int64_t>> rows;  // nothing: every row
+  std::string text;                          // the lines, one after another
+  std::vector<std::size_t> ends;             // where each ends in text
+};
+
+std::vector<CurveLines> lines_of(const std::vector<Curve>& curves, const Rows& rows) {
+  std::vector<CurveLines> lines(curves.size());
+  auto format = [&](std::size_t k) {
+    CurveLines& l = lines[k];
+    l.rows = rows[k];
     const std::vector<CurvePoint>& c = *curves[k].points;
-    if (rows[k]) {
-      for (int64_t i : *rows[k]) point(c[static_cast<std::size_t>(i)]);
+    const std::size_t n = l.rows ? l.rows->size() : c.size();
+    l.ends.reserve(n);
+    l.text.reserve(n * 64);
+    for (std::size_t j = 0; j < n; ++j) {
+      const CurvePoint& p = c[l.rows ? static_cast<std::size_t>((*l.rows)[j]) : j];
+      append_csv_number(l.text, p[0]);
+      l.text += ' ';
+      append_csv_number(l.text, p[1]);
+      l.text += ' ';
+      append_csv_number(l.text, p[2]);
+      l.text += ' ';
+      append_csv_number(l.text, p[3]);
+      l.text += '\n';
+      l.ends.push_back(l.text.size());
+    }
+  };
+  const std::size_t parts = std::min<std::size_t>(
+      curves.size(), static_cast<std::size_t>(std::max<int64_t>(usable_cores(), 1)));
+  run_in_parts(parts, [&](std::size_t part) {
+    for (std::size_t k = part; k < curves.size(); k += parts) format(k);
+  });
+  return lines;
+}
+
+// The encoding and the curves' data blocks, $curva1, $curva2, ..., each holding the rows given
+// of its curve (all its lines where none are), which its lines hold.
+std::string data_blocks(const std::vector<CurveLines>& lines, const Rows& rows) {
+  std::size_t size = 0;
+  for (const CurveLines& l : lines) size += l.text.size() + 24;
+  std::string s;
+  s.reserve(size + 32);
+  s += "set encoding utf8\n";
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const CurveLines& l = lines[k];
+    s.append("$curva").append(std::to_string(k + 1)).append(" << EOD\n");
+    if (!rows[k] || (l.rows && rows[k]->size() == l.rows->size())) {
+      s += l.text;
     } else {
-      for (const CurvePoint& p : c) point(p);
+      std::size_t at = 0;  // the line of the row, found in l.rows (both ascending)
+      for (int64_t r : *rows[k]) {
+        if (l.rows) {
+          while ((*l.rows)[at] != r) ++at;
+        } else {
+          at = static_cast<std::size_t>(r);
+        }
+        const std::size_t from = at == 0 ? 0 : l.ends[at - 1];
+        s.append(l.text, from, l.ends[at] - from);
+      }
     }
     s += "EOD\n";
   }
@@ -162,10 +206,15 @@ std::optional<std::vector<int64_t>> union_of(const std::optional<std::vector<int
   return u;
 }
 
-// The commands that draw overlay j from the data blocks into its image in folder.
+// The commands that draw overlay j into its image in folder, each curve k from source(k) (its
+// data block where none is given).
 std::string image_commands(const std::vector<const FolderResult*>& shown, const std::string& folder,
-                           std::size_t j) {
+                           std::size_t j,
+                           const std::function<std::string(std::size_t)>& source = {}) {
   const Overlay& o = kOverlays[j];
+  auto from = [&source](std::size_t k) {
+    return source ? source(k) : "$curva" + std::to_string(k + 1);
+  };
   std::string s;
   // Titles, labels and legends print as written: no enhanced-text markup ('_' a subscript).
   s += "set term png nocrop enhanced size 1280, 720\n";
@@ -177,14 +226,14 @@ std::string image_commands(const std::vector<const FolderResult*>& shown, const 
   s += "set grid\n";
   s.append("set title '").append(o.title).append("' noenhanced\n");
   for (std::size_t k = 0; k < shown.size(); ++k) {
-    s.append(k == 0 ? "plot " : ", \\\n     ").append("$curva").append(std::to_string(k + 1));
+    s.append(k == 0 ? "plot " : ", \\\n     ").append(from(k));
     s.append(" using 1:").append(std::to_string(o.column));
     s.append(" title '").append(gnuplot_quoted(shown[k]->folder.name)).append("'");
   }
   // A measured chamber pressure, where a firing has one, is a curve of its own ("(medida)").
   for (std::size_t k = 0; o.column == 3 && k < shown.size(); ++k) {
     if (!shown[k]->firing->value[kPmaxM]) continue;
-    s.append(", \\\n     $curva").append(std::to_string(k + 1)).append(" using 1:4 dt 2");
+    s.append(", \\\n     ").append(from(k)).append(" using 1:4 dt 2");
     std::string title = shown[k]->folder.name;
     title.append(" (medida)");
     s.append(" title '").append(gnuplot_quoted(title)).append("'");
@@ -208,7 +257,8 @@ std::string fault_of(const ProcessResult& p, const std::string& drawn) {
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder) {
   const std::vector<const FolderResult*> shown = shown_of(results);
   const std::vector<Curve> curves = curves_of(shown);
-  std::string s = data_blocks(curves, Rows(curves.size()));
+  const Rows all(curves.size());
+  std::string s = data_blocks(lines_of(curves, all), all);
   for (std::size_t j = 0; j < kAllOverlays; ++j) s += image_commands(shown, folder, j);
   return s;
 }
@@ -222,6 +272,26 @@ void warn_overlay(const std::string& why) {
 
 namespace {
 
+// A point of a curve as the plotter reads it from a binary file.
+constexpr const char* kBinaryPoint = "%double%double%double%double";
+static_assert(sizeof(CurvePoint) == 4 * sizeof(double));
+
+// The doubles of the rows given of the curve (all of them where none are), point after point.
+std::string curve_bytes(const Curve& c, const std::optional<std::vector<int64_t>>& rows) {
+  const std::vector<CurvePoint>& p = *c.points;
+  std::string bytes;
+  if (!rows) {
+    bytes.assign(reinterpret_cast<const char*>(p.data()), p.size() * sizeof(CurvePoint));
+    return bytes;
+  }
+  bytes.reserve(rows->size() * sizeof(CurvePoint));
+  for (int64_t r : *rows) {
+    bytes.append(reinterpret_cast<const char*>(&p[static_cast<std::size_t>(r)]),
+                 sizeof(CurvePoint));
+  }
+  return bytes;
+}
+
 // One image drawn in the hidden folder: its script there, where the plotter leaves it, its
 // place, the rows of each firing's curve its script holds, and what became of its plotter.
 struct Drawing {
@@ -229,6 +299,11 @@ struct Drawing {
   Rows rows;
   std::optional<ProcessResult> result;  // set by a first draw that ended the image's plot
 };
+
+// The file the drawing reads curve k from.
+std::string binary_curve(const Drawing& d, std::size_t k) {
+  return d.script + "." + std::to_string(k + 1) + ".bin";
+}
 
 // The rows of each curve that draw image j as the whole curves draw it (see plots/reduce_table.h):
 // the plotter draws, in the hidden folder, the rows holding each curve's extremes, which give the
@@ -245,7 +320,7 @@ void reduce_curves(Drawing& d, std::size_t j, const std::vector<const FolderResu
     extremes[k] = extremes_drawn(*curves[k].points, drawn_points(*shown[k], j));
   {
     Output out = Output::file_in_place(probe);
-    out.write_block(data_blocks(curves, extremes));
+    out.write_block(data_blocks(lines_of(curves, extremes), extremes));
     out.write_block(image_commands(shown, staging, j));
     out.write_block(plot_area_commands(gnuplot_quoted(area_file)));
     out.close();
@@ -292,7 +367,8 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
     std::vector<Curve> thinned(shown.size());
     for (std::size_t k = 0; k < shown.size(); ++k) thinned[k].points = &shown[k]->firing->curve;
     Output out = Output::file(script);
-    out.write_block(data_blocks(thinned, Rows(shown.size())));
+    const Rows all(shown.size());
+    out.write_block(data_blocks(lines_of(thinned, all), all));
     for (std::size_t j = 0; j < kAllOverlays; ++j)
       out.write_block(image_commands(shown, folder, j));
     out.close();
@@ -319,6 +395,10 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
         notes.emplace_back(d.script + file, HiddenPath::Kind::file);
         notes.back().made();
       }
+      for (std::size_t k = 0; k < curves.size(); ++k) {
+        notes.emplace_back(binary_curve(d, k), HiddenPath::Kind::file);
+        notes.back().made();
+      }
     }
     if (reduced) {
       std::vector<std::jthread> side_by_side(kAllOverlays);
@@ -335,37 +415,49 @@ void write_overlay_plots(const std::vector<FolderResult>& results, const std::st
         if (!start_thread(side_by_side[j], job)) job();
       }
     }
-    {
-      Rows kept = drawings[0].rows;
-      for (std::size_t j = 1; j < kAllOverlays; ++j) {
-        for (std::size_t k = 0; k < curves.size(); ++k)
-          kept[k] = union_of(kept[k], drawings[j].rows[k]);
-      }
-      Output out = Output::file(script);
-      out.write_block(data_blocks(curves, kept));
-      for (std::size_t j = 0; j < kAllOverlays; ++j)
-        out.write_block(image_commands(shown, folder, j));
-      out.close();
+    Rows kept = drawings[0].rows;
+    for (std::size_t j = 1; j < kAllOverlays; ++j) {
+      for (std::size_t k = 0; k < curves.size(); ++k)
+        kept[k] = union_of(kept[k], drawings[j].rows[k]);
     }
-    for (std::size_t j = 0; j < kAllOverlays; ++j) {
-      Drawing& d = drawings[j];
-      if (d.result) continue;
-      Output out = Output::file_in_place(d.script);
-      out.write_block(data_blocks(curves, d.rows));
-      out.write_block(image_commands(shown, staging, j));
-      out.close();
-    }
+    const std::vector<CurveLines> lines = lines_of(curves, kept);
+    // Each image's script written and drawn on a thread of its own, the kept script meanwhile.
+    std::vector<std::exception_ptr> failures(kAllOverlays);
     {
       std::vector<std::jthread> side_by_side(kAllOverlays);
       for (std::size_t j = 0; j < kAllOverlays; ++j) {
         Drawing& d = drawings[j];
         if (d.result) continue;
-        auto job = [&d, &program, &plotter] {
-          d.result = start_process({program, d.script}, plotter.time_limit);
+        auto job = [&, j] {
+          try {
+            // The plotter reads the curves' rows from files of their doubles as they stand in
+            // memory (this machine's own), which it reads far quicker than their text.
+            for (std::size_t k = 0; k < curves.size(); ++k) {
+              if (!write_noted_file(binary_curve(d, k), curve_bytes(curves[k], d.rows[k])))
+                throw write_error(binary_curve(d, k), errno);
+            }
+            Output out = Output::file_in_place(d.script);
+            out.write_block("set encoding utf8\n");
+            out.write_block(image_commands(shown, staging, j, [&d](std::size_t k) {
+              return "'" + gnuplot_quoted(binary_curve(d, k)) + "' binary format='" +
+                     std::string(kBinaryPoint) + "'";
+            }));
+            out.close();
+            d.result = start_process({program, d.script}, plotter.time_limit);
+          } catch (...) {
+            failures[j] = std::current_exception();
+          }
         };
         if (!start_thread(side_by_side[j], job)) job();
       }
+      Output out = Output::file(script);
+      out.write_block(data_blocks(lines, kept));
+      for (std::size_t j = 0; j < kAllOverlays; ++j)
+        out.write_block(image_commands(shown, folder, j));
+      out.close();
     }
+    for (const std::exception_ptr& failure : failures)
+      if (failure) std::rethrow_exception(failure);
     for (const Drawing& d : drawings) {
       std::string fault = fault_of(*d.result, d.drawn);
       if (fault.empty()) {
