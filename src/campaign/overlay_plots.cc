@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -352,126 +353,177 @@ void reduce_curves(Drawing& d, std::size_t j, const std::vector<const FolderResu
 // The curves are the whole ones where the firings' series files hold them. Where they have rows
 // enough to make a second plotter start worth it (reduction_threshold()), each image's script
 // holds, of each curve, the rows that draw the same pixels, and the kept script the rows of
-// either image.
-void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
-                         const PlotterOptions& plotter) {
-  const std::string script = output_path(folder, "campanha_graficos.gnu");
-  const std::vector<const FolderResult*> shown = shown_of(results);
-  const std::string program = plotter.program.empty() ? "gnuplot" : plotter.program;
-  const std::string staging = hidden_path(script, ".desenho");
-  std::error_code ec;
-  fs::remove_all(fs_path(staging), ec);  // left by a campaign that was killed outright
+// either image. The curves are read and the rows found on a thread of their own, from the
+// object's making on.
+struct OverlayPlots::State {
+  std::string folder, script, program, staging;
+  PlotterOptions plotter;
+  std::vector<const FolderResult*> shown;
   std::vector<HiddenPath> notes;
-  const bool made = make_hidden_folder(staging, notes);
-  if (!made) {
-    std::vector<Curve> thinned(shown.size());
-    for (std::size_t k = 0; k < shown.size(); ++k) thinned[k].points = &shown[k]->firing->curve;
+  bool made = false;
+  // Made by the preparation.
+  std::vector<Curve> curves;
+  std::vector<Drawing> drawings;
+  std::exception_ptr failure;
+  std::jthread preparing;  // joined first
+
+  void prepare();
+  void draw();
+  void remove_staging() {
+    std::error_code ec;
+    fs::remove_all(fs_path(staging), ec);
+  }
+};
+
+void OverlayPlots::State::prepare() {
+  curves = curves_of(shown);
+  int64_t rows = 0;
+  for (const Curve& c : curves) rows += static_cast<int64_t>(c.points->size());
+  const bool reduced = rows >= reduction_threshold();
+  drawings.resize(kAllOverlays);
+  for (std::size_t j = 0; j < kAllOverlays; ++j) {
+    Drawing& d = drawings[j];
+    d.script = output_path(staging, std::string(kOverlays[j].image) + ".gnu");
+    d.drawn = output_path(staging, kOverlays[j].image);
+    d.image = output_path(folder, kOverlays[j].image);
+    d.rows.resize(curves.size());
+    notes.emplace_back(d.drawn, HiddenPath::Kind::file);
+    notes.back().made();  // the plotter makes it
+    // Written in place: the folder itself is hidden, and goes whatever it holds.
+    for (const char* file : {"", ".area.gnu", ".area.txt"}) {
+      notes.emplace_back(d.script + file, HiddenPath::Kind::file);
+      notes.back().made();
+    }
+    for (std::size_t k = 0; k < curves.size(); ++k) {
+      notes.emplace_back(binary_curve(d, k), HiddenPath::Kind::file);
+      notes.back().made();
+    }
+  }
+  if (!reduced) return;
+  std::vector<std::jthread> side_by_side(kAllOverlays);
+  for (std::size_t j = 0; j < kAllOverlays; ++j) {
+    auto job = [this, j] {
+      Drawing& d = drawings[j];
+      try {
+        reduce_curves(d, j, shown, curves, staging, program, plotter);
+      } catch (...) {  // a probe that cannot be written, say: the curves stay whole
+        d.rows.assign(curves.size(), std::nullopt);
+        d.result.reset();
+      }
+    };
+    if (!start_thread(side_by_side[j], job)) job();
+  }
+}
+
+void OverlayPlots::State::draw() {
+  Rows kept = drawings[0].rows;
+  for (std::size_t j = 1; j < kAllOverlays; ++j) {
+    for (std::size_t k = 0; k < curves.size(); ++k)
+      kept[k] = union_of(kept[k], drawings[j].rows[k]);
+  }
+  // Each image's script written and drawn on a thread of its own, the kept script meanwhile.
+  std::vector<std::exception_ptr> failures(kAllOverlays);
+  {
+    std::vector<std::jthread> side_by_side(kAllOverlays);
+    for (std::size_t j = 0; j < kAllOverlays; ++j) {
+      Drawing& d = drawings[j];
+      if (d.result) continue;
+      auto job = [this, &d, &failures, j] {
+        try {
+          // The plotter reads the curves' rows from files of their doubles as they stand in
+          // memory (this machine's own), which it reads far quicker than their text.
+          for (std::size_t k = 0; k < curves.size(); ++k) {
+            if (!write_noted_file(binary_curve(d, k), curve_bytes(curves[k], d.rows[k])))
+              throw write_error(binary_curve(d, k), errno);
+          }
+          Output out = Output::file_in_place(d.script);
+          out.write_block("set encoding utf8\n");
+          out.write_block(image_commands(shown, staging, j, [&d](std::size_t k) {
+            return "'" + gnuplot_quoted(binary_curve(d, k)) + "' binary format='" +
+                   std::string(kBinaryPoint) + "'";
+          }));
+          out.close();
+          d.result = start_process({program, d.script}, plotter.time_limit);
+        } catch (...) {
+          failures[j] = std::current_exception();
+        }
+      };
+      if (!start_thread(side_by_side[j], job)) job();
+    }
+    const std::vector<CurveLines> lines = lines_of(curves, kept);
     Output out = Output::file(script);
-    const Rows all(shown.size());
-    out.write_block(data_blocks(lines_of(thinned, all), all));
+    out.write_block(data_blocks(lines, kept));
     for (std::size_t j = 0; j < kAllOverlays; ++j)
       out.write_block(image_commands(shown, folder, j));
     out.close();
-    warn_overlay(fault_of(start_process({program, script}, plotter.time_limit), ""));
+  }
+  for (const std::exception_ptr& thrown : failures)
+    if (thrown) std::rethrow_exception(thrown);
+  std::string why;
+  for (const Drawing& d : drawings) {
+    std::string fault = fault_of(*d.result, d.drawn);
+    if (fault.empty()) {
+      const int error = move_into_place(d.drawn, d.image);
+      if (error != 0) fault = d.image + ": " + write_cause(error);
+    }
+    if (why.empty()) why = fault;
+  }
+  remove_staging();
+  warn_overlay(why);
+}
+
+OverlayPlots::OverlayPlots(const std::vector<FolderResult>& results, const std::string& folder,
+                           const PlotterOptions& plotter)
+    : state_(std::make_unique<State>()) {
+  State& s = *state_;
+  s.folder = folder;
+  s.script = output_path(folder, "campanha_graficos.gnu");
+  s.program = plotter.program.empty() ? "gnuplot" : plotter.program;
+  s.plotter = plotter;
+  s.staging = hidden_path(s.script, ".desenho");
+  s.shown = shown_of(results);
+  s.remove_staging();  // left by a campaign that was killed outright
+  s.made = make_hidden_folder(s.staging, s.notes);
+  if (!s.made) return;
+  auto job = [&s] {
+    try {
+      s.prepare();
+    } catch (...) {
+      s.failure = std::current_exception();
+    }
+  };
+  if (!start_thread(s.preparing, job)) job();
+}
+
+OverlayPlots::~OverlayPlots() {
+  if (!state_) return;
+  if (state_->preparing.joinable()) state_->preparing.join();
+  if (state_->made) state_->remove_staging();
+}
+
+void OverlayPlots::write() {
+  State& s = *state_;
+  if (s.preparing.joinable()) s.preparing.join();
+  if (!s.made) {
+    std::vector<Curve> thinned(s.shown.size());
+    for (std::size_t k = 0; k < s.shown.size(); ++k) thinned[k].points = &s.shown[k]->firing->curve;
+    Output out = Output::file(s.script);
+    const Rows all(s.shown.size());
+    out.write_block(data_blocks(lines_of(thinned, all), all));
+    for (std::size_t j = 0; j < kAllOverlays; ++j)
+      out.write_block(image_commands(s.shown, s.folder, j));
+    out.close();
+    warn_overlay(fault_of(start_process({s.program, s.script}, s.plotter.time_limit), ""));
     return;
   }
-  std::vector<Drawing> drawings(kAllOverlays);
-  std::string why;
-  try {
-    const std::vector<Curve> curves = curves_of(shown);
-    int64_t rows = 0;
-    for (const Curve& c : curves) rows += static_cast<int64_t>(c.points->size());
-    const bool reduced = rows >= reduction_threshold();
-    for (std::size_t j = 0; j < kAllOverlays; ++j) {
-      Drawing& d = drawings[j];
-      d.script = output_path(staging, std::string(kOverlays[j].image) + ".gnu");
-      d.drawn = output_path(staging, kOverlays[j].image);
-      d.image = output_path(folder, kOverlays[j].image);
-      d.rows.resize(curves.size());
-      notes.emplace_back(d.drawn, HiddenPath::Kind::file);
-      notes.back().made();  // the plotter makes it
-      // Written in place: the folder itself is hidden, and goes whatever it holds.
-      for (const char* file : {"", ".area.gnu", ".area.txt"}) {
-        notes.emplace_back(d.script + file, HiddenPath::Kind::file);
-        notes.back().made();
-      }
-      for (std::size_t k = 0; k < curves.size(); ++k) {
-        notes.emplace_back(binary_curve(d, k), HiddenPath::Kind::file);
-        notes.back().made();
-      }
-    }
-    if (reduced) {
-      std::vector<std::jthread> side_by_side(kAllOverlays);
-      for (std::size_t j = 0; j < kAllOverlays; ++j) {
-        auto job = [&, j] {
-          Drawing& d = drawings[j];
-          try {
-            reduce_curves(d, j, shown, curves, staging, program, plotter);
-          } catch (...) {  // a probe that cannot be written, say: the curves stay whole
-            d.rows.assign(curves.size(), std::nullopt);
-            d.result.reset();
-          }
-        };
-        if (!start_thread(side_by_side[j], job)) job();
-      }
-    }
-    Rows kept = drawings[0].rows;
-    for (std::size_t j = 1; j < kAllOverlays; ++j) {
-      for (std::size_t k = 0; k < curves.size(); ++k)
-        kept[k] = union_of(kept[k], drawings[j].rows[k]);
-    }
-    const std::vector<CurveLines> lines = lines_of(curves, kept);
-    // Each image's script written and drawn on a thread of its own, the kept script meanwhile.
-    std::vector<std::exception_ptr> failures(kAllOverlays);
-    {
-      std::vector<std::jthread> side_by_side(kAllOverlays);
-      for (std::size_t j = 0; j < kAllOverlays; ++j) {
-        Drawing& d = drawings[j];
-        if (d.result) continue;
-        auto job = [&, j] {
-          try {
-            // The plotter reads the curves' rows from files of their doubles as they stand in
-            // memory (this machine's own), which it reads far quicker than their text.
-            for (std::size_t k = 0; k < curves.size(); ++k) {
-              if (!write_noted_file(binary_curve(d, k), curve_bytes(curves[k], d.rows[k])))
-                throw write_error(binary_curve(d, k), errno);
-            }
-            Output out = Output::file_in_place(d.script);
-            out.write_block("set encoding utf8\n");
-            out.write_block(image_commands(shown, staging, j, [&d](std::size_t k) {
-              return "'" + gnuplot_quoted(binary_curve(d, k)) + "' binary format='" +
-                     std::string(kBinaryPoint) + "'";
-            }));
-            out.close();
-            d.result = start_process({program, d.script}, plotter.time_limit);
-          } catch (...) {
-            failures[j] = std::current_exception();
-          }
-        };
-        if (!start_thread(side_by_side[j], job)) job();
-      }
-      Output out = Output::file(script);
-      out.write_block(data_blocks(lines, kept));
-      for (std::size_t j = 0; j < kAllOverlays; ++j)
-        out.write_block(image_commands(shown, folder, j));
-      out.close();
-    }
-    for (const std::exception_ptr& failure : failures)
-      if (failure) std::rethrow_exception(failure);
-    for (const Drawing& d : drawings) {
-      std::string fault = fault_of(*d.result, d.drawn);
-      if (fault.empty()) {
-        const int error = move_into_place(d.drawn, d.image);
-        if (error != 0) fault = d.image + ": " + write_cause(error);
-      }
-      if (why.empty()) why = fault;
-    }
-  } catch (...) {
-    fs::remove_all(fs_path(staging), ec);
-    throw;
-  }
-  fs::remove_all(fs_path(staging), ec);
-  warn_overlay(why);
+  if (s.failure) std::rethrow_exception(s.failure);
+  s.draw();
+}
+
+void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
+                         const PlotterOptions& plotter) {
+  OverlayPlots overlays(results, folder, plotter);
+  overlays.write();
 }
 
 }  // namespace korvel

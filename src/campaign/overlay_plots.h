@@ -11,6 +11,7 @@
 // the plotter; plots/reduce_table.h). A firing whose series cannot be read whole is drawn from
 // its thinned curve (Firing::curve).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,24 @@ namespace korvel {
 // The script, with the whole curves (never reduced); the images are named by their paths in
 // folder.
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder);
+
+// The overlays of the results (which must outlive it): from its making on, on a thread of its
+// own, the curves are read and, where they are reduced, each image's plot area is learned from
+// a first draw, while the campaign writes its other reports; write() then writes the script and
+// draws the images (as write_overlay_plots). Made and never written, it leaves nothing behind.
+class OverlayPlots {
+ public:
+  OverlayPlots(const std::vector<FolderResult>& results, const std::string& folder,
+               const PlotterOptions& plotter);
+  ~OverlayPlots();
+  OverlayPlots(const OverlayPlots&) = delete;
+  OverlayPlots& operator=(const OverlayPlots&) = delete;
+  void write();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Writes the script and runs the plotter on it (gnuplot on the PATH unless another is named),
 // within its time limit. A plotter that cannot be started, fails or runs out of time gives one
