@@ -144,10 +144,11 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   }
   if (any) {
     try {
+      OverlayPlots overlays(results, line.saida, options.plotter);  // read meanwhile
       write_campaign_reports(results, line.saida);
       write_series_verdict(results, line.saida);
       if (!options.sem_html) write_campaign_page(results, line.saida);
-      write_overlay_plots(results, line.saida, options.plotter);
+      overlays.write();
     } catch (const FileError& e) {
       report_failure(e.what());
       all = false;

@@ -63,7 +63,7 @@ Firing firing_of(const Run& run) {
   const std::string path = series_csv_path(run.in);  // "./resultados/..."
   f.series_csv = path.substr(2);
   const int32_t rows = run.win.i_tf >= i ? run.win.i_tf - i + 1 : 0;
-  const int32_t step = rows > kCurvePoints ? (rows + kCurvePoints - 1) / kCurvePoints : 1;
+  const int32_t step = curve_step(rows);
   auto add = [&](int32_t j) {
     const double Pm = measured ? run.pc.Pm(j) / kPascalsPerBar : NAN;
     f.curve.push_back(

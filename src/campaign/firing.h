@@ -3,6 +3,7 @@
 // passage from the run's process to the campaign's as text.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,6 +63,10 @@ struct Firing {
 
 // An image 1280 points wide shows no more; more would only make the plotter slower.
 inline constexpr int kCurvePoints = 1000;
+// The curve of a window of the rows given holds every step-th of them (and the last).
+inline int32_t curve_step(int32_t rows) {
+  return rows > kCurvePoints ? (rows + kCurvePoints - 1) / kCurvePoints : 1;
+}
 
 // The figures of a complete run.
 Firing firing_of(const Run& run);

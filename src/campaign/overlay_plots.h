@@ -4,8 +4,14 @@
 // campanha_empuxo.png (the thrust) and campanha_pressao.png (the reconstructed chamber
 // pressure). Every completed firing is one curve with its folder's name in the legend, shifted
 // in time so that all curves rise through 5 % of their peak at t = 0. The curves are held in the
-// script itself (the firings' thinned curves), so that it runs again without the folders.
+// script itself, so that it runs again without the folders: each firing's whole window, read
+// back from its series file (campaign/overlay_curves.h), or, where the curves have rows enough
+// that a first draw pays (reduction_threshold()), the rows of it that draw the same pixels (the
+// first, last, smallest and largest sample of each pixel column of the plot area, learned from
+// the plotter; plots/reduce_table.h). A firing whose series cannot be read whole is drawn from
+// its thinned curve (Firing::curve).
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +20,27 @@
 
 namespace korvel {
 
-// The script; the images are named by their paths in folder.
+// The script, with the whole curves (never reduced); the images are named by their paths in
+// folder.
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder);
+
+// The overlays of the results (which must outlive it): from its making on, on a thread of its
+// own, the curves are read and, where they are reduced, each image's plot area is learned from
+// a first draw, while the campaign writes its other reports; write() then writes the script and
+// draws the images (as write_overlay_plots). Made and never written, it leaves nothing behind.
+class OverlayPlots {
+ public:
+  OverlayPlots(const std::vector<FolderResult>& results, const std::string& folder,
+               const PlotterOptions& plotter);
+  ~OverlayPlots();
+  OverlayPlots(const OverlayPlots&) = delete;
+  OverlayPlots& operator=(const OverlayPlots&) = delete;
+  void write();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Writes the script and runs the plotter on it (gnuplot on the PATH unless another is named),
 // within its time limit. A plotter that cannot be started, fails or runs out of time gives one

@@ -11,6 +11,7 @@
 #include "core/hidden_files.h"
 #include "core/platform.h"
 #include "core/worker_threads.h"
+#include "plots/pixel_columns.h"
 
 namespace korvel {
 
@@ -208,30 +209,14 @@ bool PlotTable::reducible(int column) const {
   return false;
 }
 
-namespace {
-
-void sort_unique(std::vector<int64_t>& v) {
-  std::sort(v.begin(), v.end());
-  v.erase(std::unique(v.begin(), v.end()), v.end());
-}
-
-template <class T>
-void add_extremes(std::vector<int64_t>& rows, const std::vector<T>& v) {
-  // The first row of each.
-  rows.push_back(std::min_element(v.begin(), v.end()) - v.begin());
-  rows.push_back(std::max_element(v.begin(), v.end()) - v.begin());
-}
-
-}  // namespace
-
 std::vector<int64_t> PlotTable::extreme_rows(const std::vector<int>& curves) const {
-  std::vector<int64_t> rows{0, rows_ - 1};
-  add_extremes(rows, time_);
+  std::vector<const std::vector<int32_t>*> ys;
   for (int c : curves) {
-    if (const std::vector<int32_t>* v = values(c)) add_extremes(rows, *v);
+    if (const std::vector<int32_t>* v = values(c)) ys.push_back(v);
   }
-  sort_unique(rows);
-  return rows;
+  return korvel::extreme_rows(
+      rows_, [this](int64_t i) { return time_[static_cast<std::size_t>(i)]; }, ys.size(),
+      [&ys](std::size_t y, int64_t i) { return (*ys[y])[static_cast<std::size_t>(i)]; });
 }
 
 std::vector<int64_t> PlotTable::reduced_rows(const std::vector<int>& curves,
@@ -240,46 +225,17 @@ std::vector<int64_t> PlotTable::reduced_rows(const std::vector<int>& curves,
   for (int c : curves) {
     if (const std::vector<int32_t>* v = values(c)) ys.push_back(v);
   }
-  // The plotter's column of a time x is (int)(left + (x - x_min) scale + 0.5), with the scale
-  // (right - left) / (x_max - x_min); here x = key 1e-7 and the sum is taken as a + key b, which
-  // differs from it by far less than the margin kept at the columns' edges.
+  // The place of a time x (pixel_position) taken as a + key b, here x = key 1e-7, which differs
+  // from it by far less than the margin kept at the columns' edges.
   const double scale = (area.right - area.left) / (area.x_max - area.x_min);
   const double a = area.left + 0.5 - area.x_min * scale;
   const double b = 1e-7 * scale;
-  constexpr double kEdge = 1e-6;
-  std::vector<int64_t> kept;
-  std::vector<int64_t> run;  // the rows to keep of the column being gone through
-  std::vector<int64_t> lo(ys.size()), hi(ys.size());
-  int64_t first = 0;
-  double column = NAN;
-  auto close_run = [&](int64_t last) {
-    run.assign({first, last});
-    run.insert(run.end(), lo.begin(), lo.end());
-    run.insert(run.end(), hi.begin(), hi.end());
-    sort_unique(run);
-    kept.insert(kept.end(), run.begin(), run.end());
-  };
-  for (int64_t i = 0; i < rows_; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    const double position = a + static_cast<double>(time_[at]) * b;
-    const double c = std::floor(position);
-    const bool near_edge = position - c < kEdge || c + 1 - position < kEdge;
-    if (i > 0 && (near_edge || c != column)) close_run(i - 1);
-    if (i == 0 || near_edge || c != column) {
-      first = i;
-      column = near_edge ? NAN : c;
-      std::fill(lo.begin(), lo.end(), i);
-      std::fill(hi.begin(), hi.end(), i);
-      continue;
-    }
-    for (std::size_t y = 0; y < ys.size(); ++y) {
-      const int32_t v = (*ys[y])[at];
-      if (v < (*ys[y])[static_cast<std::size_t>(lo[y])]) lo[y] = i;
-      if (v > (*ys[y])[static_cast<std::size_t>(hi[y])]) hi[y] = i;
-    }
-  }
-  if (rows_ > 0) close_run(rows_ - 1);
-  return kept;
+  return pixel_column_rows(
+      rows_,
+      [this, a, b](int64_t i) {
+        return a + static_cast<double>(time_[static_cast<std::size_t>(i)]) * b;
+      },
+      ys.size(), [&ys](std::size_t y, int64_t i) { return (*ys[y])[static_cast<std::size_t>(i)]; });
 }
 
 bool PlotTable::write_rows(const std::string& path, const std::vector<int64_t>& rows) const {

@@ -10,7 +10,13 @@ table and once from the whole table of the run, its timestamp line frozen in bot
 two images are compared pixel by pixel. The runs: the demo, the golden cases (their plots turned
 on), the stand files of examples/bancada imported as README does, records of several shapes
 (one-sample spikes, steps, noise, gaps in time, a record shorter than the image is wide), a
-campaign of two such folders and, with KORVEL_REALDATA, the public records. Exits with 77 (skipped) without gnuplot.
+campaign of such folders and, with KORVEL_REALDATA, the public records. Exits with 77 (skipped) without gnuplot.
+
+The campaign's overlay scripts carry their curves inline: the campaign (folders of several
+shapes and lengths, one shorter than the image is wide, one with a noisy measured pressure) is
+run again with KORVEL_REDUCAO above its rows, so that its scripts carry the whole curves; those
+are checked against the folders' series files, the reduced curves must be rows of them, and the
+images korvel drew both times, and those the two kept scripts draw, must be the same pixels.
 """
 
 import concurrent.futures
@@ -109,6 +115,27 @@ def plots_on(folder):
         (folder / sub).mkdir(exist_ok=True)
 
 
+def measured_stand_file(path, n):
+    """A stand file of n samples at 10 kHz, noisy, with a chamber pressure, both holding
+    one-sample spikes small enough to leave the burn window as it is."""
+    rng = random.Random(n)
+    quiet = n // 20
+    lines = ['time (s),thrust (N),chamber pressure (bar)\n']
+    for i in range(n):
+        if i < quiet or i >= n - quiet:
+            f, p = rng.uniform(-1.0, 1.0), rng.uniform(-0.05, 0.05)
+        else:
+            x = (i - quiet) / (n - 2 * quiet)
+            f = 300.0 + 120.0 * math.sin(4.0 * x) + rng.gauss(0.0, 5.0)
+            p = 30.0 + 12.0 * math.sin(4.0 * x) + rng.gauss(0.0, 1.5)
+            if i % 2011 == 0:
+                p += 25.0  # one-sample spikes
+            if i % 1733 == 0:
+                f -= 90.0
+        lines.append(f'{i / RATE:.4f},{f:.3f},{p:.4f}\n')
+    path.write_text(''.join(lines))
+
+
 def run(argv, cwd, env):
     r = subprocess.run(argv, cwd=cwd, env=env, capture_output=True)
     if r.returncode != 0:
@@ -145,6 +172,86 @@ def compare(noted, work):
     image = script[script.find(b"set out '") + 9:].split(b"'")[0].decode('latin-1')
     fault = f'{case.name}/{image}: {differ} pixels differ' if differ else ''
     return fault, True
+
+
+OVERLAYS = ('campanha_empuxo.png', 'campanha_pressao.png')
+
+
+def data_blocks(script):
+    """The rows of the script's data blocks $curva1, $curva2, ..., in their order."""
+    blocks = []
+    lines = script.decode('utf-8').split('\n')
+    for k, line in enumerate(lines):
+        if line.startswith('$curva') and line.endswith(' << EOD'):
+            end = lines.index('EOD', k)
+            blocks.append(lines[k + 1:end])
+    return blocks
+
+
+def series_of(folder):
+    """The rows of a folder's series file as floats: t, F, Ii, P0, ... (Pm last, if any)."""
+    (path,) = (folder / 'resultados').glob('*_serie.csv')
+    rows = path.read_text().splitlines()[1:]
+    return [[float(x) for x in row.split(',')] for row in rows]
+
+
+def whole_curve_faults(name, block, series):
+    """The block must hold the window as the series file has it: F, P0 and Pm in bar, and the
+    time shifted by one constant."""
+    if len(block) != len(series):
+        return [f'campanha/{name}: {len(block)} rows, the series has {len(series)}']
+    measured = len(series[0]) == 9
+    shift = series[0][0] - float(block[0].split()[0])
+    for row, s in zip(block, series):
+        t, f, p0, pm = (float(x) for x in row.split())
+        want_pm = s[8] / 1e5 if measured else math.nan
+        same_pm = math.isnan(pm) if math.isnan(want_pm) else pm == want_pm
+        if f != s[1] or p0 != s[3] / 1e5 or not same_pm or abs(s[0] - t - shift) > 1e-9:
+            return [f'campanha/{name}: row {row!r} is not the series row {s}']
+    return []
+
+
+def overlay_faults(korvel, folder, names, work):
+    """Runs the campaign again drawing its overlays from the whole curves, and compares."""
+    reduced_script = (folder / 'campanha_graficos.gnu').read_bytes()
+    reduced_images = {}
+    for image in OVERLAYS:
+        reduced_images[image] = work / 'reduzidas' / image
+        reduced_images[image].parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(folder / image, reduced_images[image])
+    run([str(korvel), *names], folder, dict(os.environ, KORVEL_REDUCAO=str(10**12)))
+    whole_script = (folder / 'campanha_graficos.gnu').read_bytes()
+    faults = []
+    whole, reduced = data_blocks(whole_script), data_blocks(reduced_script)
+    if len(whole) != len(names) or len(reduced) != len(names):
+        return [f'campanha: {len(whole)} and {len(reduced)} curves for {len(names)} folders']
+    for name, w, r in zip(names, whole, reduced):
+        faults += whole_curve_faults(name, w, series_of(folder / name))
+        at = {row: k for k, row in enumerate(w)}
+        places = [at.get(row, -1) for row in r]
+        if -1 in places or places != sorted(set(places)):
+            faults.append(f'campanha/{name}: the reduced curve is not rows of the whole one')
+        if len(w) >= 1280 and not len(r) < len(w):
+            faults.append(f'campanha/{name}: the curve of {len(w)} rows was not reduced')
+        if len(w) < 1280 and r != w:
+            faults.append(f'campanha/{name}: the curve of {len(w)} rows is not whole')
+    print(f'campanha overlays: {sum(map(len, reduced))} rows of {sum(map(len, whole))} drawn')
+    # The kept scripts drawn again, each in a folder of its own.
+    kept = {}
+    for kind, script in (('reduzido', reduced_script), ('inteiro', whole_script)):
+        (work / kind).mkdir(parents=True)
+        (work / kind / 'campanha_graficos.gnu').write_bytes(script)
+        subprocess.run(['gnuplot', 'campanha_graficos.gnu'], cwd=work / kind, check=True,
+                       capture_output=True)
+        kept[kind] = work / kind
+    for image in OVERLAYS:
+        for what, a in (('drawn by korvel', reduced_images[image]),
+                        ('of the kept reduced script', kept['reduzido'] / image),
+                        ('of the kept whole script', kept['inteiro'] / image)):
+            differ = differing_pixels(a, folder / image)
+            if differ:
+                faults.append(f'campanha/{image} {what}: {differ} pixels differ from the whole')
+    return faults
 
 
 def main():
@@ -196,11 +303,20 @@ def main():
                 plots_on(folder)
                 cases.append((folder, [], False))
 
-        # A campaign of two folders: its folders' plots are drawn by its children.
+        # A campaign: its folders' plots are drawn by its children, its overlays by itself.
         campaign = tmp / 'campanha'
-        for shape in ('degraus', 'ruido'):
-            make_shaped_case(campaign / shape, shape, 30000)
-        cases.append((campaign, ['degraus', 'ruido'], True))
+        lengths = {'degraus': 20000, 'ruido': 36000, 'lacunas': 25000}
+        for shape, n in lengths.items():
+            make_shaped_case(campaign / shape, shape, n)
+        # Spikes in a long window, and a window shorter than the image is wide.
+        stands = {'medida': 30000, 'curta': 1300}
+        for name, n in stands.items():
+            measured_stand_file(tmp / f'{name}.csv', n)
+            run([str(korvel), 'importar', str(tmp / f'{name}.csv'), '--pasta',
+                 str(campaign / name), '--massa', '250', '--garganta', '0.010',
+                 '--pressao-relativa', '--substituir'], SOURCE, dict(os.environ))
+            plots_on(campaign / name)
+        cases.append((campaign, [*lengths, *stands], True))
 
         faults = []
 
@@ -218,6 +334,8 @@ def main():
                     found.append(fault)
             if must_reduce and reduced == 0:
                 found.append(f'{folder.name}: no table was reduced')
+            if args:
+                found += overlay_faults(korvel, folder, args, tmp / 'sobrepostos')
             print(f'{folder.name}: {reduced} plots drawn from reduced tables')
             return found
 
