@@ -134,7 +134,13 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   const int jobs =
       jobs_within_open_files(line.trabalhos > 0 ? line.trabalhos : static_cast<int>(usable_cores()),
                              open_file_limit(), kFilesPerChild, kFilesKept);
-  const std::vector<FolderResult> results = run_folders(folders, jobs, options, stdout);
+  // The overlays learn their plot areas, and read each firing's curve, while the folders run.
+  OverlayPlots overlays(line.saida, options.plotter);
+  const std::vector<FolderResult> results =
+      run_folders(folders, jobs, options, stdout,
+                  [&overlays](std::size_t k, const FolderResult& r, bool last_started) {
+                    overlays.ended(k, r, last_started);
+                  });
   const std::string summary = campaign_summary(results);
   bool all = true;
   bool any = false;
@@ -144,7 +150,7 @@ int run_campaign(const CampaignLine& line, const std::vector<std::string>& names
   }
   if (any) {
     try {
-      OverlayPlots overlays(results, line.saida, options.plotter);  // read meanwhile
+      overlays.draw(results);  // drawn meanwhile
       write_campaign_reports(results, line.saida);
       write_series_verdict(results, line.saida);
       if (!options.sem_html) write_campaign_page(results, line.saida);

@@ -33,7 +33,8 @@ std::string block_heading(const FolderResult& r) {
 }
 
 std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,
-                                      const RunOptions& options, std::FILE* out) {
+                                      const RunOptions& options, std::FILE* out,
+                                      const FolderEnded& ended) {
   std::vector<FolderResult> results(folders.size());
   // The cores are shared among the runs that go on together: a run on a core of its own formats
   // its tables and solves on one thread, with no pool to feed.
@@ -73,6 +74,7 @@ std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders
       r.console = std::move(c.console);
       if (r.status == 0) r.firing = decode(c.figures);
       print_block(r, out);
+      if (ended) ended(c.index, r, next >= folders.size());
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(k));
     }
     const int idle = std::max(0, all_cores - static_cast<int>(running.size()));

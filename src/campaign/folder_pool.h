@@ -7,6 +7,7 @@
 // that child ends.
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,8 +34,12 @@ struct FolderResult {
 // Runs the folders, at most jobs at a time, each writing <caso>_serie.csv beside its reports
 // too. As each ends, its block goes to out: a heading line with its name and whether it
 // completed, then its console output. The results keep the order of the folders.
+// ended, where given, is called with each folder's index and result as its run ends, and
+// whether the last folder has been started (no fork of this process follows).
+using FolderEnded = std::function<void(std::size_t, const FolderResult&, bool last_started)>;
 std::vector<FolderResult> run_folders(const std::vector<CampaignFolder>& folders, int jobs,
-                                      const RunOptions& options, std::FILE* out);
+                                      const RunOptions& options, std::FILE* out,
+                                      const FolderEnded& ended = {});
 
 // The heading line of a folder's block.
 std::string block_heading(const FolderResult& r);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <list>
 #include <memory>
 #include <new>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "core/paths.h"
 #include "core/platform.h"
 #include "core/worker_threads.h"
+#include "numeric/correctly_rounded.h"
 #include "plots/image_check.h"
 #include "plots/pixel_columns.h"
 #include "plots/plot_scripts.h"
@@ -74,24 +77,58 @@ struct Curve {
   const std::vector<CurvePoint>* points = nullptr;
 };
 
+// The curve of a firing: its whole one where its series holds it, else nothing.
+std::optional<std::vector<CurvePoint>> read_whole(const std::string& path, const Firing& f) {
+  try {
+    return whole_curve(path, f);
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;  // drawn from its thinned curve
+  }
+}
+
 // The curves of the firings, read from their folders side by side.
 std::vector<Curve> curves_of(const std::vector<const FolderResult*>& shown) {
   std::vector<Curve> curves(shown.size());
   const std::size_t parts = std::min<std::size_t>(
       shown.size(), static_cast<std::size_t>(std::max<int64_t>(usable_cores(), 1)));
   run_in_parts(parts, [&](std::size_t part) {
-    for (std::size_t k = part; k < shown.size(); k += parts) {
-      try {
-        curves[k].whole = whole_curve(shown[k]->folder.path, *shown[k]->firing);
-      } catch (const std::bad_alloc&) {
-        curves[k].whole.reset();  // drawn from its thinned curve
-      }
-    }
+    for (std::size_t k = part; k < shown.size(); k += parts)
+      curves[k].whole = read_whole(shown[k]->folder.path, *shown[k]->firing);
   });
   for (std::size_t k = 0; k < shown.size(); ++k) {
     curves[k].points = curves[k].whole ? &*curves[k].whole : &shown[k]->firing->curve;
   }
   return curves;
+}
+
+// The time axis of the overlays, the same for both images: from a whole tick below the curves'
+// first time to one above their last, ticks of 1, 2 or 5 times a power of ten, about ten of
+// them. Set, not autoscaled, so that the plot area is known before the curves are.
+struct TimeAxis {
+  double from = 0, to = 1;
+};
+
+TimeAxis time_axis(const std::vector<Curve>& curves) {
+  double lo = HUGE_VAL, hi = -HUGE_VAL;
+  for (const Curve& c : curves) {
+    for (const CurvePoint& p : *c.points) {
+      lo = std::fmin(lo, p[0]);
+      hi = std::fmax(hi, p[0]);
+    }
+  }
+  if (!(lo <= hi)) return {};
+  const double span = hi > lo ? hi - lo : std::fmax(std::fabs(lo), 1.0);
+  const double power = cr_pow(10, std::floor(cr_log10(span / 10)));
+  double step = 10 * power;
+  for (double m : {1.0, 2.0, 5.0}) {
+    if (m * power >= span / 10) {
+      step = m * power;
+      break;
+    }
+  }
+  TimeAxis a{std::floor(lo / step) * step, std::ceil(hi / step) * step};
+  if (!(a.to > a.from)) a.to = a.from + step;
+  return a;
 }
 
 // The points (1-based columns of the data blocks) overlay j draws of firing k.
@@ -172,17 +209,6 @@ std::string data_blocks(const std::vector<CurveLines>& lines, const Rows& rows) 
   return s;
 }
 
-// The rows of firing k's curve that hold the extremes overlay j draws of it.
-std::vector<int64_t> extremes_drawn(const std::vector<CurvePoint>& c,
-                                    const std::vector<std::size_t>& points) {
-  return extreme_rows(
-      static_cast<int64_t>(c.size()), [&c](int64_t i) { return c[static_cast<std::size_t>(i)][0]; },
-      points.size(),
-      [&c, &points](std::size_t y, int64_t i) {
-        return c[static_cast<std::size_t>(i)][points[y]];
-      });
-}
-
 // The rows of the curve that draw in the pixel columns of the area what the whole curve draws;
 // a curve narrower than the image is kept whole.
 std::optional<std::vector<int64_t>> rows_drawn(const std::vector<CurvePoint>& c,
@@ -207,15 +233,11 @@ std::optional<std::vector<int64_t>> union_of(const std::optional<std::vector<int
   return u;
 }
 
-// The commands that draw overlay j into its image in folder, each curve k from source(k) (its
-// data block where none is given).
-std::string image_commands(const std::vector<const FolderResult*>& shown, const std::string& folder,
-                           std::size_t j,
-                           const std::function<std::string(std::size_t)>& source = {}) {
+// The commands that lay out overlay j's image in folder, up to its plot: a fixed left and right
+// margin (room for tick labels of eight characters), so that its plot area does not depend on
+// the curves, and the time axis.
+std::string layout_commands(const std::string& folder, std::size_t j, const TimeAxis& axis) {
   const Overlay& o = kOverlays[j];
-  auto from = [&source](std::size_t k) {
-    return source ? source(k) : "$curva" + std::to_string(k + 1);
-  };
   std::string s;
   // Titles, labels and legends print as written: no enhanced-text markup ('_' a subscript).
   s += "set term png nocrop enhanced size 1280, 720\n";
@@ -226,6 +248,25 @@ std::string image_commands(const std::vector<const FolderResult*>& shown, const 
   s.append("set ylabel '").append(o.ylabel).append("' noenhanced\n");
   s += "set grid\n";
   s.append("set title '").append(o.title).append("' noenhanced\n");
+  s += "set lmargin 12\nset rmargin 3\n";
+  s += "set xrange [";
+  append_csv_number(s, axis.from);
+  s += ':';
+  append_csv_number(s, axis.to);
+  s += "]\n";
+  return s;
+}
+
+// The commands that draw overlay j into its image in folder, each curve k from source(k) (its
+// data block where none is given).
+std::string image_commands(const std::vector<const FolderResult*>& shown, const std::string& folder,
+                           std::size_t j, const TimeAxis& axis,
+                           const std::function<std::string(std::size_t)>& source = {}) {
+  const Overlay& o = kOverlays[j];
+  auto from = [&source](std::size_t k) {
+    return source ? source(k) : "$curva" + std::to_string(k + 1);
+  };
+  std::string s = layout_commands(folder, j, axis);
   for (std::size_t k = 0; k < shown.size(); ++k) {
     s.append(k == 0 ? "plot " : ", \\\n     ").append(from(k));
     s.append(" using 1:").append(std::to_string(o.column));
@@ -258,9 +299,10 @@ std::string fault_of(const ProcessResult& p, const std::string& drawn) {
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder) {
   const std::vector<const FolderResult*> shown = shown_of(results);
   const std::vector<Curve> curves = curves_of(shown);
+  const TimeAxis axis = time_axis(curves);
   const Rows all(curves.size());
   std::string s = data_blocks(lines_of(curves, all), all);
-  for (std::size_t j = 0; j < kAllOverlays; ++j) s += image_commands(shown, folder, j);
+  for (std::size_t j = 0; j < kAllOverlays; ++j) s += image_commands(shown, folder, j, axis);
   return s;
 }
 
@@ -294,9 +336,12 @@ std::string curve_bytes(const Curve& c, const std::optional<std::vector<int64_t>
 }
 
 // One image drawn in the hidden folder: its script there, where the plotter leaves it, its
-// place, the rows of each firing's curve its script holds, and what became of its plotter.
+// place, its plot area as the plotter laid it out, the rows of each firing's curve its script
+// holds, and what became of its plotter.
 struct Drawing {
   std::string script, drawn, image;
+  std::unique_ptr<StartedProcess> probe;  // the draw of the layout alone
+  std::optional<PlotArea> area;           // the columns; the time axis is the script's own
   Rows rows;
   std::optional<ProcessResult> result;  // set by a first draw that ended the image's plot
 };
@@ -306,120 +351,125 @@ std::string binary_curve(const Drawing& d, std::size_t k) {
   return d.script + "." + std::to_string(k + 1) + ".bin";
 }
 
-// The rows of each curve that draw image j as the whole curves draw it (see plots/reduce_table.h):
-// the plotter draws, in the hidden folder, the rows holding each curve's extremes, which give the
-// same ranges, and prints its plot area, whose pixel columns then give the rows. Where that
-// fails the curves stay whole; a plotter that could not start or ran out of time ends the
-// image's plot there.
-void reduce_curves(Drawing& d, std::size_t j, const std::vector<const FolderResult*>& shown,
-                   const std::vector<Curve>& curves, const std::string& staging,
-                   const std::string& program, const PlotterOptions& plotter) {
+// The plot area of image j, whose margins and time axis its script sets, from the plotter: a
+// draw of nothing but the layout, which prints the area, started here and waited for by
+// learned_plot_area.
+std::string area_file(const Drawing& d) { return d.script + ".area.txt"; }
+
+void start_area_draw(Drawing& d, std::size_t j, const std::string& staging,
+                     const std::string& program) {
   const std::string probe = d.script + ".area.gnu";
-  const std::string area_file = d.script + ".area.txt";
-  Rows extremes(curves.size());
-  for (std::size_t k = 0; k < curves.size(); ++k)
-    extremes[k] = extremes_drawn(*curves[k].points, drawn_points(*shown[k], j));
   {
     Output out = Output::file_in_place(probe);
-    out.write_block(data_blocks(lines_of(curves, extremes), extremes));
-    out.write_block(image_commands(shown, staging, j));
-    out.write_block(plot_area_commands(gnuplot_quoted(area_file)));
+    out.write_block(layout_commands(staging, j, {}));
+    out.write_block("plot [] [0:1] 0.5 notitle\nset out\n");
+    out.write_block(plot_area_commands(gnuplot_quoted(area_file(d))));
     out.close();
   }
-  const ProcessResult r = start_process({program, probe}, plotter.time_limit);
+  d.probe = std::make_unique<StartedProcess>(std::vector<std::string>{program, probe});
+}
+
+// The area the draw printed; nothing where it failed. A plotter that could not start or ran out
+// of time ends the image's plot there.
+void learned_plot_area(Drawing& d, const PlotterOptions& plotter) {
+  if (!d.probe) return;
+  const ProcessResult r = d.probe->wait(plotter.time_limit);
+  d.probe.reset();
   if (!r.started || r.timed_out) {
     d.result = r;
     return;
   }
-  std::ifstream in(fs_path(area_file), std::ios::binary);
+  std::ifstream in(fs_path(area_file(d)), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
-  const std::optional<PlotArea> area = read_plot_area(text);
   std::error_code ec;
   fs::remove(fs_path(d.drawn), ec);
-  if (r.exit_code != 0 || !area) return;
-  for (std::size_t k = 0; k < curves.size(); ++k)
-    d.rows[k] = rows_drawn(*curves[k].points, drawn_points(*shown[k], j), *area);
+  if (r.exit_code == 0) d.area = read_plot_area(text);
+}
+
+// A firing whose run has ended, its whole curve read meanwhile.
+struct Reading {
+  std::size_t index = 0;
+  std::string path;
+  Firing firing;  // the run's figures, for the check that the series is its own
+  std::optional<std::vector<CurvePoint>> whole;
+  bool started = false;
+  std::jthread reader;
+};
+
+// Reads the curve on a thread of its own.
+void start_reading(Reading& r) {
+  r.started = true;
+  auto job = [&r] { r.whole = read_whole(r.path, r.firing); };
+  if (!start_thread(r.reader, job)) job();
 }
 
 }  // namespace
 
 // The script the user keeps draws both images; korvel draws each on its own, side by side, from
 // a script of its own in a hidden folder beside them, .campanha_graficos.gnu.desenho/, that
-// names the image there; the image takes its name only when whole, so a plot that fails or is
-// interrupted leaves the image of an earlier campaign as it was. The folder goes at the end.
-// Where it cannot be made, the kept script draws the images in place from the firings' thinned
-// curves.
+// names the image there; the images and the kept script (written there too) take their names
+// only when whole, so a plot that fails or is interrupted leaves those of an earlier campaign
+// as they were. The folder goes at the end. Where it cannot be made, the kept script draws the
+// images in place from the firings' thinned curves.
 //
-// The curves are the whole ones where the firings' series files hold them. Where they have rows
-// enough to make a second plotter start worth it (reduction_threshold()), each image's script
-// holds, of each curve, the rows that draw the same pixels, and the kept script the rows of
-// either image. The curves are read and the rows found on a thread of their own, from the
-// object's making on.
+// The images' margins and time axis are set by their scripts, so each image's plot area is
+// learned from the plotter while the folders run, from a draw of its layout alone. The curves
+// are the whole ones where the firings' series files hold them, each read as its run ends once
+// the last folder has started (the folders' runs are forks of this process, which must find no
+// other thread of it running), the others when all have ended.
+// Where they have rows enough (reduction_threshold()), each image's script holds, of each curve,
+// the rows that draw the same pixels, and the kept script the rows of either image. The images
+// are drawn while the campaign writes its reports.
 struct OverlayPlots::State {
-  std::string folder, script, program, staging;
+  std::string folder, script, program, staging, kept;
   PlotterOptions plotter;
-  std::vector<const FolderResult*> shown;
   std::vector<HiddenPath> notes;
   bool made = false;
-  // Made by the preparation.
-  std::vector<Curve> curves;
   std::vector<Drawing> drawings;
+  std::list<Reading> readings;
+  // Made by draw().
+  std::vector<const FolderResult*> shown;
+  std::vector<Curve> curves;
   std::exception_ptr failure;
-  std::jthread preparing;  // joined first
+  std::jthread drawing;
 
-  void prepare();
-  void draw();
+  void draw_hidden();
   void remove_staging() {
     std::error_code ec;
     fs::remove_all(fs_path(staging), ec);
   }
 };
 
-void OverlayPlots::State::prepare() {
-  curves = curves_of(shown);
-  int64_t rows = 0;
-  for (const Curve& c : curves) rows += static_cast<int64_t>(c.points->size());
-  const bool reduced = rows >= reduction_threshold();
-  drawings.resize(kAllOverlays);
+void OverlayPlots::State::draw_hidden() {
+  const TimeAxis axis = time_axis(curves);
+  int64_t all_rows = 0;
+  for (const Curve& c : curves) all_rows += static_cast<int64_t>(c.points->size());
+  const bool reduced = all_rows >= reduction_threshold();
+  std::vector<std::optional<PlotArea>> areas(kAllOverlays);
   for (std::size_t j = 0; j < kAllOverlays; ++j) {
     Drawing& d = drawings[j];
-    d.script = output_path(staging, std::string(kOverlays[j].image) + ".gnu");
-    d.drawn = output_path(staging, kOverlays[j].image);
-    d.image = output_path(folder, kOverlays[j].image);
-    d.rows.resize(curves.size());
-    notes.emplace_back(d.drawn, HiddenPath::Kind::file);
-    notes.back().made();  // the plotter makes it
-    // Written in place: the folder itself is hidden, and goes whatever it holds.
-    for (const char* file : {"", ".area.gnu", ".area.txt"}) {
-      notes.emplace_back(d.script + file, HiddenPath::Kind::file);
-      notes.back().made();
-    }
-    for (std::size_t k = 0; k < curves.size(); ++k) {
-      notes.emplace_back(binary_curve(d, k), HiddenPath::Kind::file);
-      notes.back().made();
-    }
+    d.rows.assign(curves.size(), std::nullopt);
+    if (!reduced || !d.area) continue;
+    areas[j] = d.area;
+    areas[j]->x_min = axis.from;
+    areas[j]->x_max = axis.to;
   }
-  if (!reduced) return;
-  std::vector<std::jthread> side_by_side(kAllOverlays);
-  for (std::size_t j = 0; j < kAllOverlays; ++j) {
-    auto job = [this, j] {
-      Drawing& d = drawings[j];
-      try {
-        reduce_curves(d, j, shown, curves, staging, program, plotter);
-      } catch (...) {  // a probe that cannot be written, say: the curves stay whole
-        d.rows.assign(curves.size(), std::nullopt);
-        d.result.reset();
+  // Each curve reduced for each image, the curves side by side.
+  const std::size_t parts = std::min<std::size_t>(
+      curves.size(), static_cast<std::size_t>(std::max<int64_t>(usable_cores(), 1)));
+  run_in_parts(parts, [&](std::size_t part) {
+    for (std::size_t k = part; k < curves.size(); k += parts) {
+      for (std::size_t j = 0; j < kAllOverlays; ++j) {
+        if (areas[j])
+          drawings[j].rows[k] =
+              rows_drawn(*curves[k].points, drawn_points(*shown[k], j), *areas[j]);
       }
-    };
-    if (!start_thread(side_by_side[j], job)) job();
-  }
-}
-
-void OverlayPlots::State::draw() {
-  Rows kept = drawings[0].rows;
+    }
+  });
+  Rows kept_rows = drawings[0].rows;
   for (std::size_t j = 1; j < kAllOverlays; ++j) {
     for (std::size_t k = 0; k < curves.size(); ++k)
-      kept[k] = union_of(kept[k], drawings[j].rows[k]);
+      kept_rows[k] = union_of(kept_rows[k], drawings[j].rows[k]);
   }
   // Each image's script written and drawn on a thread of its own, the kept script meanwhile.
   std::vector<std::exception_ptr> failures(kAllOverlays);
@@ -428,7 +478,7 @@ void OverlayPlots::State::draw() {
     for (std::size_t j = 0; j < kAllOverlays; ++j) {
       Drawing& d = drawings[j];
       if (d.result) continue;
-      auto job = [this, &d, &failures, j] {
+      auto job = [this, &d, &failures, &axis, j] {
         try {
           // The plotter reads the curves' rows from files of their doubles as they stand in
           // memory (this machine's own), which it reads far quicker than their text.
@@ -438,42 +488,33 @@ void OverlayPlots::State::draw() {
           }
           Output out = Output::file_in_place(d.script);
           out.write_block("set encoding utf8\n");
-          out.write_block(image_commands(shown, staging, j, [&d](std::size_t k) {
+          out.write_block(image_commands(shown, staging, j, axis, [&d](std::size_t k) {
             return "'" + gnuplot_quoted(binary_curve(d, k)) + "' binary format='" +
                    std::string(kBinaryPoint) + "'";
           }));
           out.close();
           d.result = start_process({program, d.script}, plotter.time_limit);
+          std::error_code ec;  // read: the curves' files go now, beside the other image's draw
+          for (std::size_t k = 0; k < curves.size(); ++k)
+            fs::remove(fs_path(binary_curve(d, k)), ec);
         } catch (...) {
           failures[j] = std::current_exception();
         }
       };
       if (!start_thread(side_by_side[j], job)) job();
     }
-    const std::vector<CurveLines> lines = lines_of(curves, kept);
-    Output out = Output::file(script);
-    out.write_block(data_blocks(lines, kept));
+    const std::vector<CurveLines> lines = lines_of(curves, kept_rows);
+    Output out = Output::file_in_place(kept);
+    out.write_block(data_blocks(lines, kept_rows));
     for (std::size_t j = 0; j < kAllOverlays; ++j)
-      out.write_block(image_commands(shown, folder, j));
+      out.write_block(image_commands(shown, folder, j, axis));
     out.close();
   }
   for (const std::exception_ptr& thrown : failures)
     if (thrown) std::rethrow_exception(thrown);
-  std::string why;
-  for (const Drawing& d : drawings) {
-    std::string fault = fault_of(*d.result, d.drawn);
-    if (fault.empty()) {
-      const int error = move_into_place(d.drawn, d.image);
-      if (error != 0) fault = d.image + ": " + write_cause(error);
-    }
-    if (why.empty()) why = fault;
-  }
-  remove_staging();
-  warn_overlay(why);
 }
 
-OverlayPlots::OverlayPlots(const std::vector<FolderResult>& results, const std::string& folder,
-                           const PlotterOptions& plotter)
+OverlayPlots::OverlayPlots(const std::string& folder, const PlotterOptions& plotter)
     : state_(std::make_unique<State>()) {
   State& s = *state_;
   s.folder = folder;
@@ -481,48 +522,131 @@ OverlayPlots::OverlayPlots(const std::vector<FolderResult>& results, const std::
   s.program = plotter.program.empty() ? "gnuplot" : plotter.program;
   s.plotter = plotter;
   s.staging = hidden_path(s.script, ".desenho");
-  s.shown = shown_of(results);
+  s.kept = output_path(s.staging, "campanha_graficos.gnu");
   s.remove_staging();  // left by a campaign that was killed outright
   s.made = make_hidden_folder(s.staging, s.notes);
   if (!s.made) return;
-  auto job = [&s] {
-    try {
-      s.prepare();
-    } catch (...) {
-      s.failure = std::current_exception();
+  s.drawings.resize(kAllOverlays);
+  for (std::size_t j = 0; j < kAllOverlays; ++j) {
+    Drawing& d = s.drawings[j];
+    d.script = output_path(s.staging, std::string(kOverlays[j].image) + ".gnu");
+    d.drawn = output_path(s.staging, kOverlays[j].image);
+    d.image = output_path(folder, kOverlays[j].image);
+    s.notes.emplace_back(d.drawn, HiddenPath::Kind::file);
+    s.notes.back().made();  // the plotter makes it
+    // Written in place: the folder itself is hidden, and goes whatever it holds.
+    for (const char* file : {"", ".area.gnu", ".area.txt"}) {
+      s.notes.emplace_back(d.script + file, HiddenPath::Kind::file);
+      s.notes.back().made();
     }
-  };
-  if (!start_thread(s.preparing, job)) job();
+  }
+  s.notes.emplace_back(s.kept, HiddenPath::Kind::file);
+  s.notes.back().made();
+  for (std::size_t j = 0; j < kAllOverlays; ++j) {
+    try {
+      start_area_draw(s.drawings[j], j, s.staging, s.program);
+    } catch (const FileError&) {  // a probe that cannot be written: the curves stay whole
+      s.drawings[j].probe.reset();
+    }
+  }
 }
 
 OverlayPlots::~OverlayPlots() {
   if (!state_) return;
-  if (state_->preparing.joinable()) state_->preparing.join();
+  for (Drawing& d : state_->drawings) d.probe.reset();  // ended and waited for
+  state_->readings.clear();                             // each joined
+  if (state_->drawing.joinable()) state_->drawing.join();
   if (state_->made) state_->remove_staging();
+}
+
+void OverlayPlots::ended(std::size_t index, const FolderResult& r, bool last_started) {
+  State& s = *state_;
+  if (!s.made) return;
+  if (r.completed()) {
+    Reading& reading = s.readings.emplace_back();
+    reading.index = index;
+    reading.path = r.folder.path;
+    reading.firing = *r.firing;
+  }
+  if (!last_started) return;
+  for (Reading& reading : s.readings)
+    if (!reading.started) start_reading(reading);
+}
+
+void OverlayPlots::draw(const std::vector<FolderResult>& results) {
+  State& s = *state_;
+  s.shown = shown_of(results);
+  if (!s.made) return;
+  for (Reading& r : s.readings)
+    if (!r.started) start_reading(r);
+  for (Drawing& d : s.drawings) learned_plot_area(d, s.plotter);
+  for (Reading& r : s.readings)
+    if (r.reader.joinable()) r.reader.join();
+  s.curves.assign(s.shown.size(), Curve{});
+  for (std::size_t k = 0; k < s.shown.size(); ++k) {
+    const auto index = static_cast<std::size_t>(s.shown[k] - results.data());
+    for (Reading& r : s.readings) {
+      if (r.index == index && r.whole) s.curves[k].whole = std::move(r.whole);
+    }
+    // A firing whose run did not say it had ended is read here.
+    if (!s.curves[k].whole && std::none_of(s.readings.begin(), s.readings.end(),
+                                           [index](const Reading& r) { return r.index == index; }))
+      s.curves[k].whole = read_whole(s.shown[k]->folder.path, *s.shown[k]->firing);
+    s.curves[k].points = s.curves[k].whole ? &*s.curves[k].whole : &s.shown[k]->firing->curve;
+  }
+  for (std::size_t j = 0; j < kAllOverlays; ++j) {
+    for (std::size_t k = 0; k < s.curves.size(); ++k) {
+      s.notes.emplace_back(binary_curve(s.drawings[j], k), HiddenPath::Kind::file);
+      s.notes.back().made();
+    }
+  }
+  auto job = [&s] {
+    try {
+      s.draw_hidden();
+    } catch (...) {
+      s.failure = std::current_exception();
+    }
+  };
+  if (!start_thread(s.drawing, job)) job();
 }
 
 void OverlayPlots::write() {
   State& s = *state_;
-  if (s.preparing.joinable()) s.preparing.join();
   if (!s.made) {
     std::vector<Curve> thinned(s.shown.size());
     for (std::size_t k = 0; k < s.shown.size(); ++k) thinned[k].points = &s.shown[k]->firing->curve;
     Output out = Output::file(s.script);
     const Rows all(s.shown.size());
     out.write_block(data_blocks(lines_of(thinned, all), all));
+    const TimeAxis axis = time_axis(thinned);
     for (std::size_t j = 0; j < kAllOverlays; ++j)
-      out.write_block(image_commands(s.shown, s.folder, j));
+      out.write_block(image_commands(s.shown, s.folder, j, axis));
     out.close();
     warn_overlay(fault_of(start_process({s.program, s.script}, s.plotter.time_limit), ""));
     return;
   }
+  if (s.drawing.joinable()) s.drawing.join();
   if (s.failure) std::rethrow_exception(s.failure);
-  s.draw();
+  if (const int error = move_into_place(s.kept, s.script); error != 0)
+    throw write_error(s.script, error);
+  std::string why;
+  for (const Drawing& d : s.drawings) {
+    std::string fault = d.result ? fault_of(*d.result, d.drawn) : "o gnuplot nao foi iniciado";
+    if (fault.empty()) {
+      const int error = move_into_place(d.drawn, d.image);
+      if (error != 0) fault = d.image + ": " + write_cause(error);
+    }
+    if (why.empty()) why = fault;
+  }
+  s.remove_staging();
+  warn_overlay(why);
 }
 
 void write_overlay_plots(const std::vector<FolderResult>& results, const std::string& folder,
                          const PlotterOptions& plotter) {
-  OverlayPlots overlays(results, folder, plotter);
+  OverlayPlots overlays(folder, plotter);
+  for (std::size_t k = 0; k < results.size(); ++k) overlays.ended(k, results[k], true);
+  overlays.draw(results);
   overlays.write();
 }
 

@@ -11,6 +11,7 @@
 // the plotter; plots/reduce_table.h). A firing whose series cannot be read whole is drawn from
 // its thinned curve (Firing::curve).
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,17 +25,23 @@ namespace korvel {
 // folder.
 std::string overlay_script(const std::vector<FolderResult>& results, const std::string& folder);
 
-// The overlays of the results (which must outlive it): from its making on, on a thread of its
-// own, the curves are read and, where they are reduced, each image's plot area is learned from
-// a first draw, while the campaign writes its other reports; write() then writes the script and
-// draws the images (as write_overlay_plots). Made and never written, it leaves nothing behind.
+// The overlays of a campaign, drawn beside its runs. Made before the folders run, it learns each
+// image's plot area from the plotter meanwhile (the scripts set their margins and time axis);
+// ended() is told of each folder whose run has ended, and of whether the last folder has
+// started, from when on it reads the completed ones' whole curves (until then no thread of
+// its own runs: the folders' runs are forks of this process);
+// draw() then finds the rows each image needs and draws the images in the hidden folder while
+// the campaign writes its other reports; write() puts the script and the images in place (as
+// write_overlay_plots). Made and never written, it leaves nothing behind. The results given to
+// draw() must outlive it.
 class OverlayPlots {
  public:
-  OverlayPlots(const std::vector<FolderResult>& results, const std::string& folder,
-               const PlotterOptions& plotter);
+  OverlayPlots(const std::string& folder, const PlotterOptions& plotter);
   ~OverlayPlots();
   OverlayPlots(const OverlayPlots&) = delete;
   OverlayPlots& operator=(const OverlayPlots&) = delete;
+  void ended(std::size_t index, const FolderResult& r, bool last_started);
+  void draw(const std::vector<FolderResult>& results);
   void write();
 
  private:

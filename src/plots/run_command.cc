@@ -18,18 +18,43 @@ using Argv = std::vector<std::string>;
 }  // namespace
 
 ProcessResult start_process(const Argv& argv, double time_limit, const std::string& folder) {
-  ProcessResult r;
+  StartedProcess started(argv, folder);
+  return started.wait(time_limit);
+}
+
+struct StartedProcess::State {
+  platform::Child child;
+  ProcessResult result;
+  bool waited = false;
+};
+
+StartedProcess::StartedProcess(const Argv& argv, const std::string& folder)
+    : state_(std::make_unique<State>()) {
   platform::ChildRequest request;
   request.kind = platform::ChildKind::program;
   request.argv = argv;
   request.folder = folder;
-  platform::Child child;
   std::string why;
-  if (!platform::start_child(request, child, why)) {
-    r.why = argv[0] + ": " + why;
-    return r;
+  if (!platform::start_child(request, state_->child, why)) {
+    state_->result.why = argv[0] + ": " + why;
+    state_->waited = true;
+    return;
   }
-  r.started = true;
+  state_->result.started = true;
+}
+
+StartedProcess::~StartedProcess() {
+  if (!state_->waited) {
+    bool timed_out = false, missing = false;
+    platform::wait_child(state_->child, 0, timed_out, missing);  // ended at once
+  }
+}
+
+ProcessResult StartedProcess::wait(double time_limit) {
+  if (state_->waited) return state_->result;
+  state_->waited = true;
+  ProcessResult& r = state_->result;
+  platform::Child& child = state_->child;
   bool timed_out = false;
   bool missing = false;
   r.exit_code = platform::wait_child(child, time_limit, timed_out, missing);

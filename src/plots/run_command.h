@@ -10,6 +10,7 @@
 // (core/interruption.h), and on Linux it gets the parent-death signal. Several children may be
 // started and waited for at once, from several threads.
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,24 @@ using ProcessStarter = ProcessResult (*)(const std::vector<std::string>& argv, d
                                          const std::string& folder);
 ProcessResult start_process(const std::vector<std::string>& argv, double time_limit,
                             const std::string& folder = {});
+
+// start_process in two halves: the child started when made, waited for by wait(), so that a
+// process that is to fork copies of itself meanwhile (which must not find threads of its own
+// running) can have a plotter drawing while it does. Made and never waited for, it ends the
+// child and waits for it.
+class StartedProcess {
+ public:
+  explicit StartedProcess(const std::vector<std::string>& argv, const std::string& folder = {});
+  ~StartedProcess();
+  StartedProcess(const StartedProcess&) = delete;
+  StartedProcess& operator=(const StartedProcess&) = delete;
+  // Waits for it to end, for at most time_limit seconds from now; the same result from then on.
+  ProcessResult wait(double time_limit);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // The argument in quotes, as the C runtime of a Windows program splits its command line back
 // into the same argument: backslashes are doubled before a quote and at the end, and a quote is

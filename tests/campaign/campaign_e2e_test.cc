@@ -522,9 +522,10 @@ TEST(Campaign, PythonReadsTheCsvBack) {
   EXPECT_TRUE(out == want || out == want + want) << out;
 }
 
-// Ctrl-C (SIGINT to the campaign's process group) while the folders' plotters draw: each run
-// removes its hidden files and ends its plotters, the earlier images stay byte for byte, and the
-// user reads one line, from the campaign.
+// Ctrl-C (SIGINT to the campaign's process group) while the folders' plotters draw, and the
+// campaign's own first draws of its overlays: each run removes its hidden files and ends its
+// plotters, the campaign its own, the earlier images stay byte for byte, and the user reads one
+// line, from the campaign.
 TEST(Campaign, AnInterruptedCampaignLeavesTheEarlierImagesAndSaysSoOnce) {
   CaseFolder parent = CaseFolder::bare();
   const char* const folders[] = {"a", "b"};
@@ -535,7 +536,7 @@ TEST(Campaign, AnInterruptedCampaignLeavesTheEarlierImagesAndSaysSoOnce) {
   }
   const std::string pids = parent.at("pids.txt").string();
   parent.write("hang.sh",
-               "#!/bin/sh\nout=$(sed -n \"s/^set out '\\(.*\\)'.$/\\1/p\" \"$1\")\n"
+               "#!/bin/sh\nout=$(sed -n \"s/^set out '\\(.*\\)'.\\{0,1\\}$/\\1/p\" \"$1\")\n"
                "printf meia > \"$out\"\necho $$ >> '" +
                    pids + "'\nexec sleep 60\n");
   fs::permissions(parent.at("hang.sh"), fs::perms::owner_all);
@@ -556,7 +557,8 @@ TEST(Campaign, AnInterruptedCampaignLeavesTheEarlierImagesAndSaysSoOnce) {
     const std::string all = file_bytes(pids);
     return std::count(all.begin(), all.end(), '\n');
   };
-  for (int n = 0; n < 6000 && started() < 2; ++n) ::usleep(10000);
+  // The overlays' two first draws start before the folders do: two more are the folders'.
+  for (int n = 0; n < 6000 && started() < 4; ++n) ::usleep(10000);
   kill(-pid, SIGINT);
   int status = 0;
   waitpid(pid, &status, 0);
@@ -569,6 +571,10 @@ TEST(Campaign, AnInterruptedCampaignLeavesTheEarlierImagesAndSaysSoOnce) {
         const std::string file = e.path().filename().string();
         if (file[0] == '.') left.push_back(std::string(name) + "/" + file);
       }
+    }
+    for (const auto& e : fs::directory_iterator(parent.root())) {
+      const std::string file = e.path().filename().string();
+      if (file[0] == '.') left.push_back(file);
     }
     return left;
   };
