@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -341,7 +342,11 @@ std::string curve_bytes(const Curve& c, const std::optional<std::vector<int64_t>
 struct Drawing {
   std::string script, drawn, image;
   std::unique_ptr<StartedProcess> probe;  // the draw of the layout alone
-  std::optional<PlotArea> area;           // the columns; the time axis is the script's own
+  // Where the system has named pipes and the plotter is gnuplot on the PATH: the plotter of the
+  // image, started with the probe, which reads its script from the pipe at `script` once it is
+  // written (its start then costs nothing after the runs).
+  std::unique_ptr<StartedProcess> waiting;
+  std::optional<PlotArea> area;  // the columns; the time axis is the script's own
   Rows rows;
   std::optional<ProcessResult> result;  // set by a first draw that ended the image's plot
 };
@@ -384,6 +389,22 @@ void learned_plot_area(Drawing& d, const PlotterOptions& plotter) {
   std::error_code ec;
   fs::remove(fs_path(d.drawn), ec);
   if (r.exit_code == 0) d.area = read_plot_area(text);
+}
+
+// Hands the script to the plotter waiting on the named pipe and waits for it; a plotter that
+// never opens the pipe is waited for as it is (within the time limit).
+ProcessResult through_pipe(StartedProcess& p, const std::string& pipe, const std::string& text,
+                           double time_limit) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const int written = platform::write_fifo(pipe, text);
+    if (written != 0 || !p.running()) break;
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    if (!(spent.count() < time_limit)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+  return p.wait(std::fmax(0, time_limit - spent.count()));
 }
 
 // A firing whose run has ended, its whole curve read meanwhile.
@@ -486,14 +507,19 @@ void OverlayPlots::State::draw_hidden() {
             if (!write_noted_file(binary_curve(d, k), curve_bytes(curves[k], d.rows[k])))
               throw write_error(binary_curve(d, k), errno);
           }
-          Output out = Output::file_in_place(d.script);
-          out.write_block("set encoding utf8\n");
-          out.write_block(image_commands(shown, staging, j, axis, [&d](std::size_t k) {
-            return "'" + gnuplot_quoted(binary_curve(d, k)) + "' binary format='" +
-                   std::string(kBinaryPoint) + "'";
-          }));
-          out.close();
-          d.result = start_process({program, d.script}, plotter.time_limit);
+          const std::string text =
+              "set encoding utf8\n" + image_commands(shown, staging, j, axis, [&d](std::size_t k) {
+                return "'" + gnuplot_quoted(binary_curve(d, k)) + "' binary format='" +
+                       std::string(kBinaryPoint) + "'";
+              });
+          if (d.waiting) {
+            d.result = through_pipe(*d.waiting, d.script, text, plotter.time_limit);
+          } else {
+            Output out = Output::file_in_place(d.script);
+            out.write_block(text);
+            out.close();
+            d.result = start_process({program, d.script}, plotter.time_limit);
+          }
           std::error_code ec;  // read: the curves' files go now, beside the other image's draw
           for (std::size_t k = 0; k < curves.size(); ++k)
             fs::remove(fs_path(binary_curve(d, k)), ec);
@@ -543,18 +569,26 @@ OverlayPlots::OverlayPlots(const std::string& folder, const PlotterOptions& plot
   s.notes.emplace_back(s.kept, HiddenPath::Kind::file);
   s.notes.back().made();
   for (std::size_t j = 0; j < kAllOverlays; ++j) {
+    Drawing& d = s.drawings[j];
     try {
-      start_area_draw(s.drawings[j], j, s.staging, s.program);
+      start_area_draw(d, j, s.staging, s.program);
     } catch (const FileError&) {  // a probe that cannot be written: the curves stay whole
-      s.drawings[j].probe.reset();
+      d.probe.reset();
     }
+    // gnuplot reads its script once, from its start; another plotter named may read it more
+    // than once (a wrapper that looks at it first), and gets a file.
+    if (plotter.program.empty() && platform::make_fifo(d.script))
+      d.waiting = std::make_unique<StartedProcess>(std::vector<std::string>{s.program, d.script});
   }
 }
 
 OverlayPlots::~OverlayPlots() {
   if (!state_) return;
-  for (Drawing& d : state_->drawings) d.probe.reset();  // ended and waited for
-  state_->readings.clear();                             // each joined
+  for (Drawing& d : state_->drawings) {  // ended and waited for
+    d.probe.reset();
+    d.waiting.reset();
+  }
+  state_->readings.clear();  // each joined
   if (state_->drawing.joinable()) state_->drawing.join();
   if (state_->made) state_->remove_staging();
 }

@@ -173,6 +173,17 @@ struct Child {
 bool start_child(const ChildRequest& request, Child& child, std::string& why,
                  const std::vector<const Child*>& others = {});
 
+// True while the child has not ended (it is not waited for).
+bool child_running(const Child& child);
+
+// A named pipe (FIFO) at path, for a child to read as its file while korvel writes it later;
+// false where none can be made (Windows has none).
+bool make_fifo(const std::string& path);
+// Writes bytes whole to the named pipe at path and closes it, when a reader has it open: 1 when
+// written, 0 when no reader has it open yet (nothing written), -1 on a failure (the reader went
+// away while it was written, say).
+int write_fifo(const std::string& path, const std::string& bytes);
+
 // Waits for the child to end, ending it (and its group or job) once time_limit seconds have
 // passed; its exit code (128 + the signal when a signal ended it), or -1 when it could not be
 // waited for. `missing` is set when cmd.exe found no program for the line (Windows).

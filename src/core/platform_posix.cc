@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <stdio.h>
@@ -591,6 +592,49 @@ bool read_child_pipes(std::vector<ChildTexts>& children) {
 void write_results(std::intptr_t pipe, const std::string& bytes) {
   write_all(static_cast<int>(pipe), bytes);
   close(static_cast<int>(pipe));
+}
+
+bool child_running(const Child& child) {
+  siginfo_t info{};
+  return !(waitid(P_PID, static_cast<id_t>(child.process), &info, WEXITED | WNOHANG | WNOWAIT) ==
+               0 &&
+           info.si_pid == static_cast<pid_t>(child.process));
+}
+
+bool make_fifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0; }
+
+int write_fifo(const std::string& path, const std::string& bytes) {
+  // Opened without waiting: with no reader yet the open fails (ENXIO) rather than blocks.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno == ENXIO ? 0 : -1;
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    close(fd);
+    return -1;
+  }
+  // A reader that goes away would end korvel by SIGPIPE: the write fails (EPIPE) instead.
+  sigset_t pipe_signal, before;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+  std::size_t done = 0;
+  bool failed = false;
+  while (done < bytes.size()) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      failed = true;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  // A SIGPIPE raised meanwhile is taken here, blocked, and dropped.
+  const timespec none{0, 0};
+  while (sigtimedwait(&pipe_signal, nullptr, &none) == SIGPIPE) {
+  }
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return failed ? -1 : 1;
 }
 
 // --- The plotter's command line ---

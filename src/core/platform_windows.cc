@@ -433,6 +433,14 @@ bool start_child(const ChildRequest& request, Child& child, std::string& why,
                                             : start_own_run(request, child, why);
 }
 
+bool child_running(const Child& child) {
+  return WaitForSingleObject(reinterpret_cast<HANDLE>(child.process), 0) == WAIT_TIMEOUT;
+}
+
+// Named pipes of another kind only: a plotter reads its script from a file.
+bool make_fifo(const std::string&) { return false; }
+int write_fifo(const std::string&, const std::string&) { return -1; }
+
 int wait_child(Child& child, double time_limit, bool& timed_out, bool& missing) {
   timed_out = false;
   missing = false;

@@ -50,6 +50,10 @@ StartedProcess::~StartedProcess() {
   }
 }
 
+bool StartedProcess::running() const {
+  return !state_->waited && platform::child_running(state_->child);
+}
+
 ProcessResult StartedProcess::wait(double time_limit) {
   if (state_->waited) return state_->result;
   state_->waited = true;

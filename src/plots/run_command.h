@@ -51,6 +51,8 @@ class StartedProcess {
   StartedProcess& operator=(const StartedProcess&) = delete;
   // Waits for it to end, for at most time_limit seconds from now; the same result from then on.
   ProcessResult wait(double time_limit);
+  // True while it runs (started, not ended, not waited for).
+  bool running() const;
 
  private:
   struct State;

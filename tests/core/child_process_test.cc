@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace korvel {
@@ -142,6 +143,38 @@ TEST(ChildProgram, ItsOwnGroupAndTheSignalsOfTheStartingThread) {
   sigaction(SIGUSR2, &old, nullptr);
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   EXPECT_EQ(5, blocked.exit_code);
+}
+
+// A named pipe handed to a child as its file: nothing is written while no reader has it open;
+// once the child reads it, the bytes reach it whole and the child sees their end; a child that
+// went away without reading leaves the writer a failure, not a signal.
+TEST(ChildProgram, ReadsWhatANamedPipeIsGivenOnceItOpensIt) {
+  const CaseFolder here = CaseFolder::bare();
+  const std::string pipe = (here.root() / "tubo").string();
+  ASSERT_TRUE(platform::make_fifo(pipe));
+  EXPECT_EQ(0, platform::write_fifo(pipe, "ninguem le"));
+  write_program(here.at("le.sh"), "#!/bin/sh\ncat \"$1\" > \"$1.lido\"\n", true);
+  platform::ChildRequest request;
+  request.argv = {here.at("le.sh").string(), pipe};
+  platform::Child child;
+  std::string why;
+  ASSERT_TRUE(platform::start_child(request, child, why)) << why;
+  EXPECT_TRUE(platform::child_running(child));  // waiting for a writer
+  const std::string bytes(100000, 'x');         // more than the pipe holds at once
+  const auto written = [&] {
+    int w = 0;
+    for (int n = 0; n < 10000 && (w = platform::write_fifo(pipe, bytes)) == 0; ++n) ::usleep(1000);
+    return w;
+  };
+  EXPECT_EQ(1, written());
+  bool timed_out = false, missing = false;
+  EXPECT_EQ(0, platform::wait_child(child, 300, timed_out, missing));
+  EXPECT_EQ(bytes, file_bytes(pipe + ".lido"));
+  // A reader that takes ten bytes and goes.
+  write_program(here.at("le.sh"), "#!/bin/sh\nhead -c 10 \"$1\" > /dev/null\n", true);
+  ASSERT_TRUE(platform::start_child(request, child, why)) << why;
+  EXPECT_EQ(-1, written());
+  EXPECT_EQ(0, platform::wait_child(child, 300, timed_out, missing));
 }
 
 #endif

@@ -219,6 +219,13 @@ def overlay_faults(korvel, folder, names, work):
         reduced_images[image] = work / 'reduzidas' / image
         reduced_images[image].parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(folder / image, reduced_images[image])
+    # Drawn again by gnuplot found on the PATH, which korvel hands its script through a pipe.
+    piped_images = {}
+    run([str(korvel), *names], folder, dict(os.environ, KORVEL_REDUCAO='1280'))
+    for image in OVERLAYS:
+        piped_images[image] = work / 'pelo_tubo' / image
+        piped_images[image].parent.mkdir(parents=True, exist_ok=True)
+        shutil.copy(folder / image, piped_images[image])
     run([str(korvel), *names], folder, dict(os.environ, KORVEL_REDUCAO=str(10**12)))
     whole_script = (folder / 'campanha_graficos.gnu').read_bytes()
     faults = []
@@ -246,6 +253,7 @@ def overlay_faults(korvel, folder, names, work):
         kept[kind] = work / kind
     for image in OVERLAYS:
         for what, a in (('drawn by korvel', reduced_images[image]),
+                        ('drawn by korvel through the pipe', piped_images[image]),
                         ('of the kept reduced script', kept['reduzido'] / image),
                         ('of the kept whole script', kept['inteiro'] / image)):
             differ = differing_pixels(a, folder / image)
