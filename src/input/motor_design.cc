@@ -8,6 +8,8 @@ namespace {
 
 double disc(double d) { return kQuarterPi * d * d; }
 
+}  // namespace
+
 int inhibited_count(InhibitedEnds e) {
   switch (e) {
     case InhibitedEnds::neither:
@@ -20,8 +22,6 @@ int inhibited_count(InhibitedEnds e) {
   }
   return 0;
 }
-
-}  // namespace
 
 double design_propellant_mass(const MotorDesign& d) {
   double volume = 0;

@@ -20,6 +20,9 @@ enum class GrainShape {
 // Which flat ends of a grain do not burn.
 enum class InhibitedEnds { neither, top, bottom, both };
 
+// How many of the two ends do not burn.
+int inhibited_count(InhibitedEnds e);
+
 struct DesignGrain {
   GrainShape shape = GrainShape::bates;
   double diameter = 0;  // outer diameter, m (the tube's for a rod and tube)

@@ -16,16 +16,7 @@ double disc(double d) { return kQuarterPi * d * d; }
 
 int burning_ends(const DesignGrain& g) {
   if (g.shape == GrainShape::end_burner) return 1;
-  switch (g.inhibited) {
-    case InhibitedEnds::neither:
-      return 2;
-    case InhibitedEnds::top:
-    case InhibitedEnds::bottom:
-      return 1;
-    case InhibitedEnds::both:
-      return 0;
-  }
-  return 2;
+  return 2 - inhibited_count(g.inhibited);
 }
 
 GrainState grain_at(const DesignGrain& g, double x) {
