@@ -235,8 +235,8 @@ std::optional<std::vector<int64_t>> union_of(const std::optional<std::vector<int
 }
 
 // The commands that lay out overlay j's image in folder, up to its plot: a fixed left and right
-// margin (room for tick labels of eight characters), so that its plot area does not depend on
-// the curves, and the time axis.
+// margin (room for tick labels of six characters: thrusts below a meganewton), so that its plot
+// area does not depend on the curves, and the time axis.
 std::string layout_commands(const std::string& folder, std::size_t j, const TimeAxis& axis) {
   const Overlay& o = kOverlays[j];
   std::string s;
