@@ -2,7 +2,7 @@
 // The curves of the campaign's overlay plots, whole: the window of each firing as its series
 // file holds it (<caso>_serie.csv, written by the firing's own run), on the curve's scales. The
 // campaign's process has only the firings' thinned curves (firing.h); the whole ones are read
-// from their folders once all the runs have ended.
+// from their folders as the runs end (campaign/overlay_plots.h).
 
 #include <array>
 #include <optional>

@@ -6,10 +6,10 @@
 // in time so that all curves rise through 5 % of their peak at t = 0. The curves are held in the
 // script itself, so that it runs again without the folders: each firing's whole window, read
 // back from its series file (campaign/overlay_curves.h), or, where the curves have rows enough
-// that a first draw pays (reduction_threshold()), the rows of it that draw the same pixels (the
-// first, last, smallest and largest sample of each pixel column of the plot area, learned from
-// the plotter; plots/reduce_table.h). A firing whose series cannot be read whole is drawn from
-// its thinned curve (Firing::curve).
+// (reduction_threshold()), the rows of it that draw the same pixels (the first, last, smallest
+// and largest sample of each pixel column of the plot area, which the scripts fix by setting
+// their margins and time axis, learned from the plotter; plots/pixel_columns.h). A firing whose
+// series cannot be read whole is drawn from its thinned curve (Firing::curve).
 
 #include <cstddef>
 #include <memory>
